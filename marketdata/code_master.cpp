@@ -147,7 +147,8 @@ public:
     explicit FieldWriter(std::string& line) : line_(line) {}
 
     void Fixed(std::string& member, std::size_t width, std::string_view name) {
-        Put(FitField(member, width, name));
+        line_ += '\t';
+        AppendFittedField(line_, member, width, name);
     }
     void Text(std::string& member) { Put(member); }
     void Long(std::int32_t& member) { Put(std::to_string(member)); }
@@ -272,6 +273,9 @@ void CdmRecToLine(CdmRec& rec, std::string& line) {
     rec.Key.UpdateTime = platform::TimeText(now.hour, now.minute, now.second);
     rec.SeqText = SeqTextOf(rec.SeqNo);
     KeyToLine(rec.Key, line);
+    // Room for a whole line at once (most take 600 to 800 bytes), not grown
+    // step by step through its two hundred fields.
+    line.reserve(1024);
     FieldWriter writer(line);
     VisitLineFields(rec, writer);
 }

@@ -39,6 +39,10 @@ const std::array<KeyField, kKeyFieldCount> kKeyFields{{
     {&Key::UpdateTime, 8, "UpdateTime"},
 }};
 
+bool FitsAsItIs(std::string_view value, std::size_t width) {
+    return value.size() == width && platform::CharCount(value) == width;
+}
+
 }  // namespace
 
 void RaiseSubscriptOutOfRange(const std::string& source) {
@@ -46,9 +50,7 @@ void RaiseSubscriptOutOfRange(const std::string& source) {
 }
 
 std::string FitField(std::string_view value, std::size_t width, std::string_view fieldName) {
-    if (value.size() == width && platform::CharCount(value) == width) {
-        return std::string(value);
-    }
+    if (FitsAsItIs(value, width)) return std::string(value);
     std::string fitted = platform::PadRightChars(value, width);
     if (platform::CharCount(value) > width) {
         const common::RunState& state = common::State();
@@ -57,6 +59,14 @@ std::string FitField(std::string_view value, std::size_t width, std::string_view
                                   std::to_string(width) + ")=" + std::string(value));
     }
     return fitted;
+}
+
+void AppendFittedField(std::string& line, std::string_view value, std::size_t width, std::string_view fieldName) {
+    if (FitsAsItIs(value, width)) {
+        platform::AppendFieldText(line, value);
+    } else {
+        platform::AppendFieldText(line, FitField(value, width, fieldName));
+    }
 }
 
 void InitKey(std::string_view market, std::string_view code1, std::string_view category,
@@ -73,7 +83,7 @@ void KeyToLine(const Key& key, std::string& line) {
     line.reserve(kKeyLineLength);
     for (const KeyField& field : kKeyFields) {
         if (&field != &kKeyFields.front()) line += '\t';
-        platform::AppendFieldText(line, FitField(key.*field.member, field.width, field.name));
+        AppendFittedField(line, key.*field.member, field.width, field.name);
     }
 }
 

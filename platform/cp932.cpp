@@ -186,6 +186,84 @@ std::size_t CodePointBytes(std::string_view text) {
     return pos;
 }
 
+// CP932 encoded a character at a time from a table that iconv fills, each
+// entry when it is first needed, as DecodeTable does the other way: a
+// lookup a character instead of iconv over runs between ASCII.
+class EncodeTable {
+public:
+    // Appends `utf8` in CP932, a "?" for each character CP932 cannot hold and
+    // for each byte that starts no UTF-8 character. Returns how many "?" it
+    // wrote, or nothing where iconv answered in a way the table cannot hold;
+    // what was appended then is to be dropped.
+    std::optional<std::size_t> Encode(std::string_view utf8, std::string& out) {
+        std::size_t questions = 0;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::size_t asciiEnd = AsciiRunEnd(utf8, pos);
+            out.append(utf8.substr(pos, asciiEnd - pos));
+            pos = asciiEnd;
+            if (pos == utf8.size()) break;
+            char32_t cp = 0;
+            if (!NextCodePoint(utf8, pos, cp)) {  // moves one byte on
+                out.push_back('?');
+                ++questions;
+                continue;
+            }
+            const Char& c = Lookup(cp);
+            if (c.odd) return std::nullopt;
+            if (c.size == 0) {
+                out.push_back('?');
+                ++questions;
+                continue;
+            }
+            out.append(c.bytes.data(), c.size);
+        }
+        return questions;
+    }
+
+private:
+    struct Char {
+        std::array<char, 2> bytes{};
+        std::uint8_t size = 0;  // 0: CP932 cannot hold the character
+        bool known = false;
+        bool odd = false;  // neither one or two bytes nor a refusal
+    };
+    using Row = std::array<Char, 256>;
+    static constexpr std::size_t kRows = 0x110000 / 256;
+
+    // What iconv makes of the one character on its own.
+    static Char Ask(char32_t cp) {
+        std::string utf8;
+        AppendUtf8(utf8, cp);
+        std::string bytes;
+        const std::size_t refused = Encoder().Convert(utf8, bytes, CodePointBytes);
+        Char c;
+        c.known = true;
+        if (refused == 1 && bytes == "?") return c;
+        if (refused != 0 || bytes.empty() || bytes.size() > c.bytes.size()) {
+            c.odd = true;
+            return c;
+        }
+        std::copy(bytes.begin(), bytes.end(), c.bytes.begin());
+        c.size = static_cast<std::uint8_t>(bytes.size());
+        return c;
+    }
+
+    const Char& Lookup(char32_t cp) {
+        std::unique_ptr<Row>& row = rows_[cp >> 8];
+        if (!row) row = std::make_unique<Row>();
+        Char& c = (*row)[cp & 0xFF];
+        if (!c.known) c = Ask(cp);
+        return c;
+    }
+
+    std::array<std::unique_ptr<Row>, kRows> rows_;
+};
+
+EncodeTable& Encoding() {
+    thread_local EncodeTable table;
+    return table;
+}
+
 // Appends the well-formed `text` in CP932, returning the count of "?": a
 // long ASCII run as it is, the rest through iconv, so that a page of markup
 // with a few words of Japanese is not handed to iconv whole.
@@ -213,6 +291,9 @@ std::size_t AppendCp932(std::string_view utf8, std::string& out) {
         out += utf8;
         return 0;
     }
+    const std::size_t before = out.size();
+    if (const std::optional<std::size_t> questions = Encoding().Encode(utf8, out)) return *questions;
+    out.resize(before);
     // iconv cannot tell bad UTF-8 from an unmappable character, so bad bytes
     // are replaced here and only well-formed runs go to it.
     std::size_t unmappable = 0;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <time.h>
 
@@ -106,10 +109,27 @@ int Weekday(const Date& date) {
 
 DateTime LocalDateTime(const std::timespec& time) {
     // localtime_r need not look at TZ again; tzset makes a changed zone count,
-    // as localtime() itself would.
-    tzset();
-    std::tm parts{};
-    localtime_r(&time.tv_sec, &parts);
+    // as localtime() itself would. tzset costs a look at the zone file, so it
+    // runs only when the second or TZ changed: a writer stamping thousands of
+    // lines asks for the same second again and again.
+    struct Converted {
+        bool valid = false;
+        std::time_t second = 0;
+        std::optional<std::string> zone;
+        std::tm parts{};
+    };
+    thread_local Converted last;
+    const char* zone = std::getenv("TZ");
+    const bool sameZone = zone == nullptr ? !last.zone.has_value() : last.zone == zone;
+    if (!last.valid || last.second != time.tv_sec || !sameZone) {
+        tzset();
+        last.parts = std::tm{};
+        localtime_r(&time.tv_sec, &last.parts);
+        last.valid = true;
+        last.second = time.tv_sec;
+        last.zone = zone == nullptr ? std::nullopt : std::optional<std::string>(zone);
+    }
+    const std::tm& parts = last.parts;
     return {{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday},
             parts.tm_hour,
             parts.tm_min,

@@ -1,7 +1,10 @@
 #include "platform/field_text.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/byte_words.h"
 
 namespace platform {
 
@@ -13,6 +16,25 @@ constexpr unsigned char kC1Lead = 0xC2;
 bool MayStartControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F || byte == kC1Lead;
+}
+
+// Whether any of the eight bytes may start a control character; exact,
+// since every byte below 0x20 shows as a byte whose high bit is clear and
+// whose bits 5 and 6 are clear too.
+bool WordMayStartControl(std::uint64_t word) {
+    constexpr std::uint64_t kBits567 = kByteOnes * 0xE0;
+    return (ZeroBytes(word & kBits567) | BytesEqualTo(word, 0x7F) | BytesEqualTo(word, static_cast<char>(kC1Lead))) != 0;
+}
+
+// The first byte from `at` on that may start a control character, eight
+// bytes at a time where eight remain: most field texts hold none.
+std::size_t NextMayStartControl(std::string_view text, std::size_t at) {
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (WordMayStartControl(word)) break;
+    }
+    while (at < text.size() && !MayStartControl(text[at])) ++at;
+    return at;
 }
 
 // The byte length of the control character at `at`, a byte that may start
@@ -29,9 +51,7 @@ std::size_t ControlLength(std::string_view text, std::size_t at) {
 void AppendFieldText(std::string& line, std::string_view text) {
     std::size_t from = 0;  // the first byte not yet appended
     for (std::size_t at = 0;;) {
-        at = static_cast<std::size_t>(std::find_if(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
-                                                   MayStartControl) -
-                                      text.begin());
+        at = NextMayStartControl(text, at);
         if (at == text.size()) break;
         const std::size_t length = ControlLength(text, at);
         if (length == 0) {

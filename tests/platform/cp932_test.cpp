@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/utf8_text.h"
+
 namespace platform {
 namespace {
 
@@ -85,6 +87,83 @@ TEST(Cp932, DecodesAsIconvDoes) {
         const DecodeResult decoded = FromCp932(text);
         ASSERT_EQ(decoded.text, expected.text) << ::testing::PrintToString(text);
         ASSERT_EQ(decoded.invalid, expected.invalid) << ::testing::PrintToString(text);
+    }
+}
+
+// What iconv itself gives for `utf8`, a run of characters at a time: each
+// byte that starts no UTF-8 character and each character CP932 cannot hold
+// as "?".
+EncodeResult EncodeByIconv(std::string_view utf8) {
+    const iconv_t cd = iconv_open("CP932", "UTF-8");
+    EncodeResult result;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        std::size_t end = pos;
+        for (char32_t cp = 0; end < utf8.size();) {
+            std::size_t next = end;
+            if (!NextCodePoint(utf8, next, cp)) break;
+            end = next;
+        }
+        char* in = const_cast<char*>(utf8.data() + pos);
+        std::size_t inLeft = end - pos;
+        while (inLeft > 0) {
+            char buffer[64];
+            char* out = buffer;
+            std::size_t room = sizeof buffer;
+            const std::size_t rc = iconv(cd, &in, &inLeft, &out, &room);
+            const int error = errno;
+            result.bytes.append(buffer, static_cast<std::size_t>(out - buffer));
+            if (rc == static_cast<std::size_t>(-1) && error != E2BIG) {
+                result.bytes += '?';
+                ++result.unmappable;
+                std::size_t skip = 0;
+                char32_t cp = 0;
+                NextCodePoint(std::string_view(in, inLeft), skip, cp);
+                in += skip;
+                inLeft -= skip;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        pos = end;
+        if (pos < utf8.size()) {  // a byte that starts no character
+            result.bytes += '?';
+            ++result.unmappable;
+            ++pos;
+        }
+    }
+    iconv_close(cd);
+    return result;
+}
+
+// Encoding goes by character, not through iconv a run at a time: every
+// character of the first three planes, and texts of characters and bytes of
+// every kind, encode as iconv encodes.
+TEST(Cp932, EncodesAsIconvDoes) {
+    std::vector<std::string> texts;
+    for (char32_t cp = 1; cp < 0x30000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string text;
+        AppendUtf8(text, cp);
+        texts.push_back(text);
+    }
+    std::mt19937 random(20261211);
+    const std::vector<std::string> kinds[] = {
+        {"A", "\\", "~", "\n", std::string(9, 'x')},
+        {"漢", "～", "①", "㈱", "ｱ", "－", "∥", "￢", "　", "¥"},
+        {"😀", "한", "é", "\xFF", "\xE3\x81", "\xC0\xAF", "\xED\xA0\x80", "\x80"},
+    };
+    for (int t = 0; t < 20000; ++t) {
+        std::string text;
+        for (std::size_t n = random() % 12; n > 0; --n) {
+            const std::vector<std::string>& kind = kinds[random() % 3];
+            text += kind[random() % kind.size()];
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const EncodeResult expected = EncodeByIconv(text);
+        const EncodeResult encoded = ToCp932(text);
+        ASSERT_EQ(encoded.bytes, expected.bytes) << ::testing::PrintToString(text);
+        ASSERT_EQ(encoded.unmappable, expected.unmappable) << ::testing::PrintToString(text);
     }
 }
 

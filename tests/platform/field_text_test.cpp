@@ -30,4 +30,27 @@ TEST(FieldText, ControlCharactersBecomeBlanksAndNothingElseChanges) {
     }
 }
 
+// Every byte value at every place of a text longer than the eight bytes
+// looked at together: only the controls change.
+TEST(FieldText, EveryByteAtEveryPlace) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool control = byte < 0x20 || byte == 0x7F;
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::string text(20, 'a');
+            text[at] = static_cast<char>(byte);
+            std::string expected = text;
+            if (control) expected[at] = ' ';
+            std::string line;
+            platform::AppendFieldText(line, text);
+            ASSERT_EQ(line, expected) << byte << " at " << at;
+            // A C1 control there too, led by C2.
+            text.insert(at, "\xC2\x85");
+            expected.insert(at, " ");
+            line.clear();
+            platform::AppendFieldText(line, text);
+            ASSERT_EQ(line, expected) << byte << " after C1 at " << at;
+        }
+    }
+}
+
 }  // namespace
