@@ -39,11 +39,11 @@ const Mapping kMappings[] = {
     {"A～b", "A\x81\x60" "b"},
 };
 
-// What iconv itself gives for `bytes`: each byte that starts no character
-// as "?", and the rest after it.
-DecodeResult DecodeByIconv(std::string_view bytes) {
-    const iconv_t cd = iconv_open("UTF-8", "CP932");
-    DecodeResult result;
+// Appends what iconv itself gives for `bytes` through `cd`: where it
+// refuses, a "?" and `skip(rest)` bytes passed over. Returns how many "?".
+template <class Skip>
+std::size_t AppendByIconv(iconv_t cd, std::string_view bytes, std::string& text, Skip skip) {
+    std::size_t refused = 0;
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     while (inLeft > 0) {
@@ -52,14 +52,25 @@ DecodeResult DecodeByIconv(std::string_view bytes) {
         std::size_t room = sizeof buffer;
         const std::size_t rc = iconv(cd, &in, &inLeft, &out, &room);
         const int error = errno;
-        result.text.append(buffer, static_cast<std::size_t>(out - buffer));
+        text.append(buffer, static_cast<std::size_t>(out - buffer));
         if (rc == static_cast<std::size_t>(-1) && error != E2BIG) {
-            result.text += '?';
-            ++result.invalid;
-            ++in;
-            --inLeft;
+            text += '?';
+            ++refused;
+            const std::size_t passed = skip(std::string_view(in, inLeft));
+            in += passed;
+            inLeft -= passed;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    return refused;
+}
+
+// What iconv itself gives for `bytes`: each byte that starts no character
+// as "?", and the rest after it.
+DecodeResult DecodeByIconv(std::string_view bytes) {
+    const iconv_t cd = iconv_open("UTF-8", "CP932");
+    DecodeResult result;
+    result.invalid = AppendByIconv(cd, bytes, result.text, [](std::string_view) { return std::size_t{1}; });
     iconv_close(cd);
     return result;
 }
@@ -96,6 +107,12 @@ TEST(Cp932, DecodesAsIconvDoes) {
 EncodeResult EncodeByIconv(std::string_view utf8) {
     const iconv_t cd = iconv_open("CP932", "UTF-8");
     EncodeResult result;
+    const auto wholeCharacter = [](std::string_view rest) {
+        std::size_t skip = 0;
+        char32_t cp = 0;
+        NextCodePoint(rest, skip, cp);
+        return skip;
+    };
     for (std::size_t pos = 0; pos < utf8.size();) {
         std::size_t end = pos;
         for (char32_t cp = 0; end < utf8.size();) {
@@ -103,26 +120,7 @@ EncodeResult EncodeByIconv(std::string_view utf8) {
             if (!NextCodePoint(utf8, next, cp)) break;
             end = next;
         }
-        char* in = const_cast<char*>(utf8.data() + pos);
-        std::size_t inLeft = end - pos;
-        while (inLeft > 0) {
-            char buffer[64];
-            char* out = buffer;
-            std::size_t room = sizeof buffer;
-            const std::size_t rc = iconv(cd, &in, &inLeft, &out, &room);
-            const int error = errno;
-            result.bytes.append(buffer, static_cast<std::size_t>(out - buffer));
-            if (rc == static_cast<std::size_t>(-1) && error != E2BIG) {
-                result.bytes += '?';
-                ++result.unmappable;
-                std::size_t skip = 0;
-                char32_t cp = 0;
-                NextCodePoint(std::string_view(in, inLeft), skip, cp);
-                in += skip;
-                inLeft -= skip;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            }
-        }
+        result.unmappable += AppendByIconv(cd, utf8.substr(pos, end - pos), result.bytes, wholeCharacter);
         pos = end;
         if (pos < utf8.size()) {  // a byte that starts no character
             result.bytes += '?';
