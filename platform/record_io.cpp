@@ -41,14 +41,19 @@ void RecordWriter::FixedText(std::string_view utf8, std::size_t bytes) {
 }
 
 void RecordWriter::VarText(std::string_view utf8) {
-    const EncodeResult encoded = ToCp932(utf8);
-    if (encoded.bytes.size() > std::numeric_limits<std::uint16_t>::max()) {
-        throw std::length_error("record text of " + std::to_string(encoded.bytes.size()) +
-                                " bytes does not fit a 16-bit length");
+    // Encoded straight into the record behind room for its length, which is
+    // filled in once known; a text too long for it is taken back.
+    const std::size_t start = data_.size();
+    data_.append(2, '\0');
+    const std::size_t unmappable = AppendCp932(utf8, data_);
+    const std::size_t length = data_.size() - start - 2;
+    if (length > std::numeric_limits<std::uint16_t>::max()) {
+        data_.resize(start);
+        throw std::length_error("record text of " + std::to_string(length) + " bytes does not fit a 16-bit length");
     }
-    unmappable_ += encoded.unmappable;
-    Unsigned(encoded.bytes.size(), 2);
-    data_ += encoded.bytes;
+    unmappable_ += unmappable;
+    data_[start] = static_cast<char>(length & 0xFF);
+    data_[start + 1] = static_cast<char>(length >> 8);
 }
 
 void RecordWriter::Bytes(std::string_view raw) {
