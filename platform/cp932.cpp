@@ -202,20 +202,16 @@ public:
             out.append(utf8.substr(pos, asciiEnd - pos));
             pos = asciiEnd;
             if (pos == utf8.size()) break;
+            // A byte that starts no character moves one byte on.
             char32_t cp = 0;
-            if (!NextCodePoint(utf8, pos, cp)) {  // moves one byte on
+            const Char* c = NextCodePoint(utf8, pos, cp) ? &Lookup(cp) : nullptr;
+            if (c != nullptr && c->odd) return std::nullopt;
+            if (c == nullptr || c->size == 0) {
                 out.push_back('?');
                 ++questions;
                 continue;
             }
-            const Char& c = Lookup(cp);
-            if (c.odd) return std::nullopt;
-            if (c.size == 0) {
-                out.push_back('?');
-                ++questions;
-                continue;
-            }
-            out.append(c.bytes.data(), c.size);
+            out.append(c->bytes.data(), c->size);
         }
         return questions;
     }
@@ -287,10 +283,7 @@ std::size_t AppendWellFormedCp932(std::string_view text, std::string& out) {
 }  // namespace
 
 std::size_t AppendCp932(std::string_view utf8, std::string& out) {
-    if (IsAscii(utf8)) {
-        out += utf8;
-        return 0;
-    }
+    // The table passes ASCII runs over whole, so a text of ASCII alone costs no more.
     const std::size_t before = out.size();
     if (const std::optional<std::size_t> questions = Encoding().Encode(utf8, out)) return *questions;
     out.resize(before);

@@ -52,8 +52,7 @@ void RecordWriter::VarText(std::string_view utf8) {
         throw std::length_error("record text of " + std::to_string(length) + " bytes does not fit a 16-bit length");
     }
     unmappable_ += unmappable;
-    data_[start] = static_cast<char>(length & 0xFF);
-    data_[start + 1] = static_cast<char>(length >> 8);
+    PutUnsigned(length, 2, start);
 }
 
 void RecordWriter::Bytes(std::string_view raw) {
@@ -61,9 +60,12 @@ void RecordWriter::Bytes(std::string_view raw) {
 }
 
 void RecordWriter::Unsigned(std::uint64_t value, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i, value >>= 8) {
-        data_.push_back(static_cast<char>(value & 0xFF));
-    }
+    data_.append(bytes, '\0');
+    PutUnsigned(value, bytes, data_.size() - bytes);
+}
+
+void RecordWriter::PutUnsigned(std::uint64_t value, std::size_t bytes, std::size_t at) {
+    for (std::size_t i = 0; i < bytes; ++i, value >>= 8) data_[at + i] = static_cast<char>(value & 0xFF);
 }
 
 std::int16_t RecordReader::Int16() {

@@ -31,6 +31,8 @@ public:
 
 private:
     void Unsigned(std::uint64_t value, std::size_t bytes);
+    // The number little-endian over the `bytes` bytes of data_ from `at`.
+    void PutUnsigned(std::uint64_t value, std::size_t bytes, std::size_t at);
 
     std::string data_;
     std::size_t unmappable_ = 0;
