@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <optional>
 
-#include "analysis/analysis_info.h"
-#include "analysis/exclusive_run.h"
+#include "analysis/run/analysis_info.h"
+#include "analysis/run/exclusive_run.h"
 #include "common/logs/message_box.h"
 #include "common/logs/message_style.h"
 #include "common/run_state.h"

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "analysis/analysis_exit.h"
+#include "analysis/run/analysis_exit.h"
 #include "analyzer_ui/judgement_conditions_screen.h"
 #include "chart_ui/chart_window.h"
 #include "common/screens/ui_seam.h"

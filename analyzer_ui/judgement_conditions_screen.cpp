@@ -15,9 +15,9 @@
 #include <functional>
 #include <string>
 
-#include "analysis/condition_checks.h"
-#include "analysis/display_masks.h"
-#include "analysis/judgement_request.h"
+#include "analysis/conditions/condition_checks.h"
+#include "analysis/conditions/display_masks.h"
+#include "analysis/run/judgement_request.h"
 #include "common/logs/message_box.h"
 #include "common/logs/message_style.h"
 #include "common/settings/control_setting.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "analysis/analysis_info_start.h"
-#include "analysis/exclusive_run.h"
-#include "analysis/progress_step.h"
+#include "analysis/run/analysis_info_start.h"
+#include "analysis/run/exclusive_run.h"
+#include "analysis/run/progress_step.h"
 #include "analyzer_ui/analysis_info_creation.h"
 #include "analyzer_ui/analysis_menu.h"
 #include "analyzer_ui/judgement_conditions_screen.h"

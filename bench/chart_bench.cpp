@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "analysis/chart_price_series.h"
+#include "analysis/kagi/chart_price_series.h"
 #include "bench/bench_support.h"
 #include "charts/candlestick_chart.h"
 #include "common/settings/default_settings.h"

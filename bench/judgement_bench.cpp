@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/kagi_lines.h"
-#include "analysis/kesen_params.h"
+#include "analysis/kagi/kagi_lines.h"
+#include "analysis/kagi/kesen_params.h"
 #include "bench/bench_support.h"
 #include "common/settings/default_settings.h"
 #include "marketdata/code_master.h"

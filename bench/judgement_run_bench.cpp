@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/analysis_parts.h"
-#include "analysis/judgement_run.h"
+#include "analysis/run/analysis_parts.h"
+#include "analysis/run/judgement_run.h"
 #include "bench/bench_support.h"
 #include "common/files/data_file.h"
 #include "common/run_state.h"

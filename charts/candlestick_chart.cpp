@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "analysis/chart_price_series.h"
+#include "analysis/kagi/chart_price_series.h"
 #include "charts/axis_bounds.h"
 #include "charts/axis_ticks.h"
 #include "charts/chart_context.h"

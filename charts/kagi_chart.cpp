@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chart_line_file.h"
-#include "analysis/chart_price_series.h"
-#include "analysis/kesen_params.h"
-#include "analysis/single_judgement.h"
+#include "analysis/kagi/chart_price_series.h"
+#include "analysis/kagi/kesen_params.h"
+#include "analysis/results/chart_line_file.h"
+#include "analysis/run/single_judgement.h"
 #include "charts/axis_bounds.h"
 #include "charts/axis_ticks.h"
 #include "charts/chart_context.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "analysis/kagi_line_rec.h"
-#include "analysis/kesen_params.h"
+#include "analysis/kagi/kagi_line_rec.h"
+#include "analysis/kagi/kesen_params.h"
 #include "charts/chart_context.h"
 #include "charts/drawing_list.h"
 

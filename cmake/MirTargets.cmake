@@ -63,6 +63,35 @@ function(mir_forbid_link a b)
   endforeach()
 endfunction()
 
+# A room of a wide folder may include, of its own folder, only itself and
+# the rooms named after ALLOW, so that its layering shows in the build:
+# `mir_limit_room_includes(collect/web)` keeps the web layer from knowing a
+# collector.
+function(mir_limit_room_includes room)
+  cmake_parse_arguments(ARG "" "" "ALLOW" ${ARGN})
+  string(REGEX REPLACE "/.*" "" top ${room})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${room}/*.h ${PROJECT_SOURCE_DIR}/${room}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^#include \"${top}/")
+    foreach(line IN LISTS includes)
+      set(allowed FALSE)
+      foreach(other IN ITEMS ${room} ${ARG_ALLOW})
+        if(line MATCHES "^#include \"${other}/")
+          set(allowed TRUE)
+        endif()
+      endforeach()
+      if(NOT allowed)
+        set(permitted "itself")
+        if(ARG_ALLOW)
+          string(REPLACE ";" ", " others "${ARG_ALLOW}")
+          string(APPEND permitted " and ${others}")
+        endif()
+        message(FATAL_ERROR "${source}: ${line}: ${room} may include of ${top}/ only ${permitted}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # One test executable per tests/ subfolder with the tests of its rooms, each
 # test case registered with CTest.
 function(mir_test folder)

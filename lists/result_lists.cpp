@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "analysis/judge_result_file.h"
-#include "analysis/kagi_line_rec.h"
-#include "analysis/summary_file.h"
+#include "analysis/kagi/kagi_line_rec.h"
+#include "analysis/results/judge_result_file.h"
+#include "analysis/results/summary_file.h"
 #include "common/bit_flags.h"
 #include "common/logs/message_box.h"
 #include "common/logs/message_style.h"

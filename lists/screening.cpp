@@ -1,8 +1,8 @@
 #include "lists/screening.h"
 
-#include "analysis/analysis_info.h"
-#include "analysis/analysis_info_file.h"
-#include "analysis/progress_step.h"
+#include "analysis/run/analysis_info.h"
+#include "analysis/run/analysis_info_file.h"
+#include "analysis/run/progress_step.h"
 #include "common/logs/message_box.h"
 #include "common/logs/message_style.h"
 #include "common/procedure_guard.h"

@@ -1,4 +1,4 @@
-#include "analysis/analysis_parts.h"
+#include "analysis/run/analysis_parts.h"
 #include "common/startup/main_startup.h"
 #include "platform/memory_policy.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/analysis_parts.h"
+#include "analysis/run/analysis_parts.h"
 #include "analyzer_ui/ksen_menu.h"
 #include "ui/main_window.h"
 #include "ui/program_shell.h"

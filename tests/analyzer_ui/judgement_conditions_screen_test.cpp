@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/judge_result_file.h"
+#include "analysis/results/judge_result_file.h"
 #include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"

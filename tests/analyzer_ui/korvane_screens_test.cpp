@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_parts.h"
+#include "analysis/run/analysis_parts.h"
 #include "analyzer_ui/ksen_menu.h"
 #include "common/files/data_file.h"
 #include "common/run_state.h"

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/judge_result_file.h"
+#include "analysis/results/judge_result_file.h"
 #include "common/settings/settings.h"
 #include "marketdata/code_master.h"
 #include "platform/cp932.h"

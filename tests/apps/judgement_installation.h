@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_parts.h"
-#include "analysis/judge_result_file.h"
-#include "analysis/part_results.h"
+#include "analysis/results/judge_result_file.h"
+#include "analysis/results/part_results.h"
+#include "analysis/run/analysis_parts.h"
 #include "common/settings/settings.h"
 #include "common/startup/batch_request.h"
 #include "common/startup/program_parts.h"
-#include "tests/analysis/judgement_run_fixture.h"
+#include "tests/analysis/run/judgement_run_fixture.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/scoped_env.h"
 

@@ -18,19 +18,19 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/analysis_parts.h"
-#include "analysis/batch_runner.h"
-#include "analysis/judge_result_file.h"
-#include "analysis/part_results.h"
+#include "analysis/results/judge_result_file.h"
+#include "analysis/results/part_results.h"
+#include "analysis/run/analysis_parts.h"
+#include "analysis/run/batch_runner.h"
+#include "common/settings/settings.h"
 #include "common/startup/batch_chain.h"
 #include "common/startup/batch_request.h"
 #include "common/startup/program_parts.h"
-#include "common/settings/settings.h"
 #include "common/tasks/task_files.h"
-#include "tests/analysis/judgement_run_fixture.h"
-#include "tests/support/judgement_market.h"
+#include "tests/analysis/run/judgement_run_fixture.h"
 #include "tests/apps/child_killer.h"
 #include "tests/apps/judgement_installation.h"
+#include "tests/support/judgement_market.h"
 #include "tests/support/scoped_env.h"
 
 namespace {

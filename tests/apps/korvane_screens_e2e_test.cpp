@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "analysis/batch_runner.h"
+#include "analysis/run/batch_runner.h"
 #include "common/settings/settings.h"
 #include "marketdata/code_master.h"
 #include "marketdata/name_index.h"

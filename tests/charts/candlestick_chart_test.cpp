@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/chart_price_series.h"
+#include "analysis/kagi/chart_price_series.h"
 #include "charts/colour_palette.h"
 #include "charts/price_to_y.h"
 #include "tests/charts/chart_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chart_line_file.h"
+#include "analysis/results/chart_line_file.h"
 #include "charts/colour_palette.h"
 #include "charts/kagi_label.h"
 #include "charts/price_to_y.h"

@@ -2,8 +2,8 @@
 // requested judgement in the program folder it lies in, with the real Korvane
 // beside it as the child copies, unattended. A run left by a killed copy is
 // taken up where it stopped, as a user's next start would.
-#include "analysis/analysis_parts.h"
-#include "analysis/batch_runner.h"
+#include "analysis/run/analysis_parts.h"
+#include "analysis/run/batch_runner.h"
 #include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/startup/process_context.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_parts.h"
-#include "analysis/batch_runner.h"
+#include "analysis/run/analysis_parts.h"
+#include "analysis/run/batch_runner.h"
 #include "chart_ui/chart_controls.h"
 #include "chart_ui/chart_picture.h"
 #include "chart_ui/chart_window.h"
@@ -28,7 +28,7 @@
 #include "lists/list_chart_target.h"
 #include "platform/numeric_text.h"
 #include "platform/utf8_text.h"
-#include "tests/analysis/judgement_run_fixture.h"
+#include "tests/analysis/run/judgement_run_fixture.h"
 #include "tests/list_ui/list_screen_fixture.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/scoped_env.h"

@@ -5,20 +5,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "analysis/judge_result_file.h"
-#include "analysis/kagi_line_rec.h"
-#include "analysis/summary_file.h"
+#include "analysis/kagi/kagi_line_rec.h"
+#include "analysis/results/judge_result_file.h"
+#include "analysis/results/summary_file.h"
 #include "chart_ui/chart_controls.h"
 #include "chart_ui/chart_picture.h"
 #include "common/files/data_file.h"
 #include "common/run_state.h"
-#include "common/settings/settings.h"
 #include "common/screens/ui_seam.h"
+#include "common/settings/settings.h"
 #include "platform/cp932.h"
 #include "platform/trapped_error.h"
-#include "tests/support/file_bytes.h"
-#include "tests/analysis/judge_test_records.h"
+#include "tests/analysis/results/judge_test_records.h"
 #include "tests/list_ui/list_screen_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 

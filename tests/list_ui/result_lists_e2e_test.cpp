@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <set>
 
-#include "analysis/batch_runner.h"
+#include "analysis/run/batch_runner.h"
 #include "chart_ui/chart_controls.h"
 #include "chart_ui/chart_window.h"
 #include "common/run_state.h"

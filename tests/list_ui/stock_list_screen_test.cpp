@@ -8,17 +8,17 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "analysis/analysis_info_record.h"
-#include "lists/column_catalogue.h"
+#include "analysis/run/analysis_info_record.h"
 #include "common/files/data_file.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "list_ui/column_chooser_dialog.h"
+#include "lists/column_catalogue.h"
 #include "marketdata/market_report.h"
 #include "platform/date.h"
 #include "tests/list_ui/list_screen_fixture.h"
-#include "tests/support/focus_taking_presenter.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/focus_taking_presenter.h"
 #include "tests/support/keyboard_user.h"
 #include "ui/box_answer.h"
 #include "ui/qt_message_presenter.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/judge_result_file.h"
-#include "analysis/kagi_line_rec.h"
-#include "analysis/summary_file.h"
+#include "analysis/kagi/kagi_line_rec.h"
+#include "analysis/results/judge_result_file.h"
+#include "analysis/results/summary_file.h"
 #include "common/startup/run_env.h"
-#include "tests/analysis/judge_test_records.h"
+#include "tests/analysis/results/judge_test_records.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/program_folder.h"
 

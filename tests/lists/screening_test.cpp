@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_info_file.h"
-#include "analysis/analysis_info_record.h"
+#include "analysis/run/analysis_info_file.h"
+#include "analysis/run/analysis_info_record.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"

@@ -1,9 +1,0 @@
-#include "analysis/exclusive_run.h"
-
-#include "common/screens/run_control.h"
-
-namespace analysis {
-
-bool CheckExclusiveRun() { return common::CheckExclusiveStart(true); }
-
-}  // namespace analysis
