@@ -23,7 +23,7 @@
 #include "common/settings/control_setting.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "ui/busy_guard.h"
 #include "ui/form_controls.h"
 #include "ui/handler_report.h"

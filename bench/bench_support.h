@@ -19,7 +19,7 @@
 
 #include "common/files/env_rec.h"
 #include "common/startup/run_env.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 
 namespace bench {

@@ -13,7 +13,7 @@
 #include "charts/candlestick_chart.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
-#include "platform/memory_policy.h"
+#include "platform/process/memory_policy.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"

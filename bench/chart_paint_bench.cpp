@@ -14,7 +14,7 @@
 #include "chart_ui/chart_picture.h"
 #include "charts/candlestick_chart.h"
 #include "common/settings/settings.h"
-#include "platform/memory_policy.h"
+#include "platform/process/memory_policy.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"
 

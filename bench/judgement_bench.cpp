@@ -27,7 +27,7 @@
 #include "marketdata/key.h"
 #include "marketdata/price_band.h"
 #include "marketdata/price_series.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 #include "tests/support/program_folder.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "common/startup/process_context.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
-#include "platform/memory_policy.h"
+#include "platform/process/memory_policy.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scoped_env.h"

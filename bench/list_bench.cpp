@@ -15,7 +15,7 @@
 #include "lists/list_sort.h"
 #include "lists/screening.h"
 #include "marketdata/analysis_info_reader.h"
-#include "platform/memory_policy.h"
+#include "platform/process/memory_policy.h"
 #include "tests/support/program_folder.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_fetch.h"
-#include "platform/page_charset.h"
+#include "platform/text/page_charset.h"
 #include "tests/collect/page_server.h"
 #include "tests/support/program_folder.h"
 

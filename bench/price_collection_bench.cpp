@@ -38,8 +38,8 @@
 #include "common/startup/run_env.h"
 #include "common/tasks/task_files.h"
 #include "marketdata/code_master.h"
-#include "platform/date.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/text/utf8_text.h"
 #include "tests/apps/price_installation.h"
 #include "tests/support/child_process.h"
 

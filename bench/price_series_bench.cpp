@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "common/files/data_file.h"
 #include "common/startup/run_env.h"
 #include "marketdata/price_periods.h"
 #include "marketdata/price_series.h"
-#include "platform/date.h"
-#include "bench/bench_support.h"
+#include "platform/numbers/date.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 

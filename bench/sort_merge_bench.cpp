@@ -20,7 +20,7 @@
 #include "common/files/tab_line_sort.h"
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
-#include "platform/number_format.h"
+#include "platform/numbers/number_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/number_format.h"
+#include "platform/numbers/number_format.h"
 
 namespace charts {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace charts {
 

@@ -1,6 +1,6 @@
 #include "charts/chart_title.h"
 
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace charts {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "charts/chart_context.h"
 #include "charts/drawing_list.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace charts {
 

@@ -9,9 +9,9 @@
 #include "charts/chart_layout.h"
 #include "charts/colour_palette.h"
 #include "charts/price_to_y.h"
-#include "platform/integer_round.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace charts {
 

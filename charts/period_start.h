@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace charts {
 

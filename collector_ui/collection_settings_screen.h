@@ -6,7 +6,7 @@
 #include "common/screens/collection_screen_state.h"
 #include "common/screens/screen_run_request.h"
 #include "common/settings/system_state_file.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 class QLineEdit;
 class QPushButton;

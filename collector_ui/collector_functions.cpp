@@ -16,7 +16,7 @@
 #include "common/startup/run_env.h"
 #include "marketdata/code_master.h"
 #include "marketdata/industry_list.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "ui/busy_guard.h"
 #include "ui/handler_report.h"
 #include "ui/other_functions_screen.h"

@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace ui {
 class MainWindow;

@@ -20,7 +20,7 @@
 #include "marketdata/code_master.h"
 #include "marketdata/industry_list.h"
 #include "marketdata/price_band.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 #include "ui/busy_guard.h"
 #include "ui/handler_report.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/startup/process_context.h"
 #include "common/text/text_compare.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 namespace {

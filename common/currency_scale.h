@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace common {
 

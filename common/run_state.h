@@ -10,8 +10,8 @@
 #include "common/files/analysis_record.h"
 #include "common/files/env_rec.h"
 #include "common/startup/process_context.h"
-#include "platform/instance_lock.h"
-#include "platform/process_lock.h"
+#include "platform/process/instance_lock.h"
+#include "platform/process/process_lock.h"
 
 namespace common {
 

@@ -16,17 +16,17 @@
 #include "chart_ui/chart_window.h"
 #include "common/logs/message_box.h"
 #include "common/logs/message_style.h"
-#include "common/startup/run_env.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/startup/run_env.h"
 #include "list_ui/chart_opening.h"
 #include "list_ui/column_chooser_dialog.h"
 #include "list_ui/list_progress.h"
 #include "list_ui/list_view.h"
-#include "ui/screen_guard.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 #include "ui/handler_report.h"
 #include "ui/qt_text.h"
+#include "ui/screen_guard.h"
 
 namespace list_ui {
 

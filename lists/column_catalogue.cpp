@@ -10,8 +10,8 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "common/text/text_compare.h"
-#include "platform/file_system.h"
-#include "platform/record_io.h"
+#include "platform/files/file_system.h"
+#include "platform/files/record_io.h"
 #include "platform/trapped_error.h"
 
 namespace lists {

@@ -2,8 +2,8 @@
 
 #include "common/logs/message_box.h"
 #include "common/logs/message_style.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace lists {
 

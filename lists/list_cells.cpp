@@ -7,10 +7,10 @@
 #include "charts/colour_palette.h"
 #include "common/bit_flags.h"
 #include "lists/list_numbers.h"
-#include "platform/integer_round.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace lists {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "lists/list_data.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace lists {
 

@@ -6,7 +6,7 @@
 #include "common/logs/message_box.h"
 #include "common/logs/message_style.h"
 #include "marketdata/name_index.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace lists {
 

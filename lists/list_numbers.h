@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace lists {
 

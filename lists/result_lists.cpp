@@ -10,10 +10,10 @@
 #include "common/logs/message_style.h"
 #include "lists/list_cells.h"
 #include "lists/list_chart_target.h"
-#include "platform/date.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace lists {
 

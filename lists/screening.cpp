@@ -11,8 +11,8 @@
 #include "common/text/text_compare.h"
 #include "lists/list_chart_target.h"
 #include "marketdata/analysis_info_reader.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace lists {
 

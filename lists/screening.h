@@ -12,7 +12,7 @@
 #include "common/logs/progress.h"
 #include "lists/column_catalogue.h"
 #include "lists/list_data.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace lists {
 

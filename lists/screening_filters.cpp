@@ -5,7 +5,7 @@
 #include "common/text/text_compare.h"
 #include "lists/list_numbers.h"
 #include "lists/screening.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace lists {
 

@@ -7,7 +7,7 @@
 #include "common/logs/logs.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "platform/record_io.h"
+#include "platform/files/record_io.h"
 
 namespace marketdata {
 

@@ -3,7 +3,7 @@
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/procedure_guard.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace marketdata {
 

@@ -15,13 +15,13 @@
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "marketdata/line_order.h"
-#include "platform/date_parse.h"
-#include "platform/field_text.h"
-#include "platform/integer_round.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/field_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace marketdata {
 

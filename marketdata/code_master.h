@@ -10,8 +10,8 @@
 #include "common/files/tab_line_sort.h"
 #include "common/logs/progress.h"
 #include "marketdata/key.h"
-#include "platform/currency.h"
-#include "platform/date.h"
+#include "platform/numbers/currency.h"
+#include "platform/numbers/date.h"
 
 namespace marketdata {
 

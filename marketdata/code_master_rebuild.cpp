@@ -9,8 +9,8 @@
 #include "common/run_state.h"
 #include "marketdata/code_master.h"
 #include "marketdata/industry_list.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace marketdata {
 

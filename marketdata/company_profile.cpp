@@ -6,8 +6,8 @@
 
 #include "common/text/web_text.h"
 #include "marketdata/text_record_line.h"
-#include "platform/date_parse.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/text/utf8_text.h"
 
 namespace marketdata {
 

@@ -18,8 +18,8 @@
 #include "common/text/text_compare.h"
 #include "marketdata/line_order.h"
 #include "marketdata/text_record_line.h"
-#include "platform/date.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/text/utf8_text.h"
 
 namespace marketdata {
 

@@ -4,10 +4,10 @@
 
 #include "common/logs/logs.h"
 #include "common/run_state.h"
-#include "platform/field_text.h"
-#include "platform/record_io.h"
+#include "platform/files/record_io.h"
+#include "platform/text/field_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace marketdata {
 

@@ -11,10 +11,10 @@
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
 #include "marketdata/text_record_line.h"
-#include "platform/date.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace marketdata {
 

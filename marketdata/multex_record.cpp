@@ -9,7 +9,7 @@
 #include "common/run_state.h"
 #include "marketdata/line_order.h"
 #include "marketdata/text_record_line.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace marketdata {
 

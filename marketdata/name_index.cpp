@@ -15,10 +15,10 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "common/text/text_compare.h"
-#include "platform/file_system.h"
-#include "platform/record_io.h"
-#include "platform/replace_group.h"
-#include "platform/utf8_text.h"
+#include "platform/files/file_system.h"
+#include "platform/files/record_io.h"
+#include "platform/files/replace_group.h"
+#include "platform/text/utf8_text.h"
 
 namespace marketdata {
 

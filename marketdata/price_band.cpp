@@ -12,10 +12,10 @@
 #include "common/screens/ui_seam.h"
 #include "common/startup/run_env.h"
 #include "marketdata/key.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace marketdata {
 

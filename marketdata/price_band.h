@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/files/env_rec.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace marketdata {
 

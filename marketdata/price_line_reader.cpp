@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/byte_words.h"
-#include "platform/cp932.h"
+#include "platform/text/byte_words.h"
+#include "platform/text/cp932.h"
 
 namespace marketdata {
 

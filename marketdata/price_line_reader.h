@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "marketdata/price_series.h"
-#include "platform/currency.h"
-#include "platform/date.h"
+#include "platform/numbers/currency.h"
+#include "platform/numbers/date.h"
 
 namespace marketdata {
 

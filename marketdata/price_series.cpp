@@ -14,10 +14,10 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "marketdata/price_line_reader.h"
-#include "platform/date_parse.h"
-#include "platform/field_text.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/field_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace marketdata {
 

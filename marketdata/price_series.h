@@ -7,8 +7,8 @@
 
 #include "common/files/env_rec.h"
 #include "marketdata/key.h"
-#include "platform/currency.h"
-#include "platform/date.h"
+#include "platform/numbers/currency.h"
+#include "platform/numbers/date.h"
 
 namespace marketdata {
 

@@ -14,7 +14,7 @@
 #include "common/tasks/task_files.h"
 #include "common/tasks/waits.h"
 #include "marketdata/code_master.h"
-#include "platform/replace_group.h"
+#include "platform/files/replace_group.h"
 
 namespace marketdata {
 

@@ -22,10 +22,10 @@
 #include "marketdata/code_master.h"
 #include "marketdata/name_index.h"
 #include "marketdata/split_run_builder.h"
-#include "platform/file_system.h"
-#include "platform/number_format.h"
+#include "platform/files/file_system.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace marketdata {
 

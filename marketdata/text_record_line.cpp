@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/field_text.h"
+#include "platform/text/field_text.h"
 
 namespace marketdata {
 

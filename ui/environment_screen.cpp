@@ -10,8 +10,8 @@
 #include "common/logs/message_box.h"
 #include "common/screens/screen_control_tables.h"
 #include "common/settings/settings.h"
-#include "platform/integer_round.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/numeric_text.h"
 #include "ui/qt_text.h"
 
 namespace ui {

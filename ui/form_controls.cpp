@@ -7,8 +7,8 @@
 #include <QRadioButton>
 
 #include "common/settings/settings.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "ui/qt_text.h"
 
 namespace ui {

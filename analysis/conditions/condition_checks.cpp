@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "common/settings/settings.h"
-#include "platform/currency.h"
-#include "platform/integer_round.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/currency.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace analysis {
 

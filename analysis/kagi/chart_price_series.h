@@ -6,7 +6,7 @@
 #include "common/files/env_rec.h"
 #include "marketdata/code_master.h"
 #include "marketdata/price_series.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

@@ -5,7 +5,7 @@
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/kagi/kesen_params.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "analysis/kagi/kagi_flag.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "analysis/kagi/kagi_flag.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

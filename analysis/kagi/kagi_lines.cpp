@@ -6,7 +6,7 @@
 #include "analysis/kagi/kagi_flag.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace analysis {
 

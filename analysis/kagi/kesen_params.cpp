@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "common/settings/settings.h"
-#include "platform/integer_round.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace analysis {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "analysis/kagi/kagi_line_rec.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

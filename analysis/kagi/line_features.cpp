@@ -8,8 +8,8 @@
 #include <limits>
 #include <optional>
 
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace analysis {
 

@@ -10,13 +10,13 @@
 #include "common/logs/logs.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "platform/cp932.h"
-#include "platform/date.h"
-#include "platform/field_text.h"
-#include "platform/file_system.h"
-#include "platform/record_io.h"
+#include "platform/files/file_system.h"
+#include "platform/files/record_io.h"
+#include "platform/numbers/date.h"
+#include "platform/text/cp932.h"
+#include "platform/text/field_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace analysis {
 

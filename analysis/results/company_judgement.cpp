@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/results/judge_statistics.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace analysis {
 

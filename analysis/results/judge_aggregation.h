@@ -3,7 +3,7 @@
 
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace analysis {
 

@@ -14,11 +14,11 @@
 #include "common/procedure_guard.h"
 #include "common/settings/settings.h"
 #include "common/tasks/task_files.h"
-#include "platform/integer_round.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace analysis {
 

@@ -2,10 +2,10 @@
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/results/record_fields.h"
-#include "platform/date.h"
-#include "platform/integer_round.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace analysis {
 

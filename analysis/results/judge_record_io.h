@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "analysis/results/kagi_judge_rec.h"
-#include "platform/record_io.h"
+#include "platform/files/record_io.h"
 
 namespace analysis {
 

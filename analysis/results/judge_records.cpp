@@ -5,7 +5,7 @@
 
 #include "analysis/kagi/line_access.h"
 #include "analysis/results/signal_block.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace analysis {
 

@@ -13,8 +13,8 @@
 #include "common/procedure_guard.h"
 #include "common/settings/settings.h"
 #include "common/text/text_compare.h"
-#include "platform/file_system.h"
-#include "platform/number_format.h"
+#include "platform/files/file_system.h"
+#include "platform/numbers/number_format.h"
 
 namespace analysis {
 

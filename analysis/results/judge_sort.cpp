@@ -12,11 +12,11 @@
 #include "common/files/text_file_io.h"
 #include "common/procedure_guard.h"
 #include "common/settings/settings.h"
-#include "platform/file_system.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
+#include "platform/files/file_system.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace analysis {
 

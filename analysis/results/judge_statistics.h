@@ -4,7 +4,7 @@
 #include <span>
 
 #include "analysis/results/kagi_judge_rec.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

@@ -7,7 +7,7 @@
 #include "common/files/file_registry.h"
 #include "common/procedure_guard.h"
 #include "common/text/text_compare.h"
-#include "platform/number_format.h"
+#include "platform/numbers/number_format.h"
 
 namespace analysis {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "marketdata/key.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

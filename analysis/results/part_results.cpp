@@ -11,8 +11,8 @@
 #include "marketdata/code_master.h"
 #include "marketdata/key.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/file_system.h"
-#include "platform/record_io.h"
+#include "platform/files/file_system.h"
+#include "platform/files/record_io.h"
 
 namespace analysis {
 

@@ -8,8 +8,8 @@
 #include "analysis/kagi/kagi_flag.h"
 #include "analysis/results/kagi_judge_rec.h"
 #include "marketdata/key.h"
-#include "platform/currency.h"
-#include "platform/record_io.h"
+#include "platform/files/record_io.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/results/kagi_judge_rec.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 

@@ -10,11 +10,11 @@
 #include "common/files/text_file_io.h"
 #include "common/procedure_guard.h"
 #include "common/text/text_compare.h"
-#include "platform/file_system.h"
-#include "platform/integer_round.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
-#include "platform/record_io.h"
+#include "platform/files/file_system.h"
+#include "platform/files/record_io.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace analysis {
 

@@ -21,8 +21,8 @@
 #include "common/text/text_compare.h"
 #include "marketdata/analysis_info_reader.h"
 #include "marketdata/code_master.h"
-#include "platform/date.h"
-#include "platform/replace_group.h"
+#include "platform/files/replace_group.h"
+#include "platform/numbers/date.h"
 
 namespace analysis {
 

@@ -8,9 +8,9 @@
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "marketdata/analysis_info_reader.h"
-#include "platform/file_system.h"
-#include "platform/integer_round.h"
-#include "platform/record_io.h"
+#include "platform/files/file_system.h"
+#include "platform/files/record_io.h"
+#include "platform/numbers/integer_round.h"
 
 namespace analysis {
 

@@ -6,7 +6,7 @@
 #include "analysis/run/analysis_info_record.h"
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
-#include "platform/record_io.h"
+#include "platform/files/record_io.h"
 
 namespace analysis {
 

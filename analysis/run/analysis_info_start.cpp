@@ -13,7 +13,7 @@
 #include "common/settings/settings.h"
 #include "marketdata/analysis_info_reader.h"
 #include "marketdata/code_master.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace analysis {
 

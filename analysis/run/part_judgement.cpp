@@ -21,9 +21,9 @@
 #include "common/tasks/task_files.h"
 #include "marketdata/code_master.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/number_format.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace analysis {
 

@@ -4,8 +4,8 @@
 #include "common/run_state.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

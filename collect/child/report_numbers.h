@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "marketdata/market_report.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 #include "platform/trapped_error.h"
 
 namespace collect {

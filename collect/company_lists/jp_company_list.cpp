@@ -10,9 +10,9 @@
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
 #include "common/tasks/waits.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -13,9 +13,9 @@
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/tasks/task_files.h"
-#include "platform/date.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -4,7 +4,7 @@
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/text/web_text.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

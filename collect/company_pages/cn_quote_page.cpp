@@ -11,10 +11,10 @@
 #include "collect/company_pages/report_to_code_master.h"
 #include "collect/web/label_lookup.h"
 #include "common/text/web_text.h"
-#include "platform/date_parse.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

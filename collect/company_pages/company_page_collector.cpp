@@ -11,7 +11,7 @@
 #include "common/tasks/task_files.h"
 #include "common/text/web_text.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -8,8 +8,8 @@
 #include "collect/web/page_cell_scan.h"
 #include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
-#include "platform/date_parse.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -12,9 +12,9 @@
 #include "collect/web/page_cell_scan.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
-#include "platform/date.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -9,7 +9,7 @@
 #include "common/run_state.h"
 #include "marketdata/company_profile.h"
 #include "marketdata/industry_list.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

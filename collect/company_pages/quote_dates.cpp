@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "common/text/web_text.h"
-#include "platform/date_parse.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace collect {
 

@@ -13,8 +13,8 @@
 #include "common/text/web_text.h"
 #include "marketdata/industry_list.h"
 #include "marketdata/market_report.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

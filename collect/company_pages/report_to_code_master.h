@@ -5,7 +5,7 @@
 #include "marketdata/code_master.h"
 #include "marketdata/market_report.h"
 #include "marketdata/price_series.h"
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace collect {
 

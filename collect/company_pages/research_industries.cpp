@@ -20,8 +20,8 @@
 #include "marketdata/name_index.h"
 #include "marketdata/research_fields.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -5,8 +5,8 @@
 
 #include "collect/company_pages/quote_dates.h"
 #include "common/text/web_text.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace collect {
 

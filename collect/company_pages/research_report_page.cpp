@@ -8,7 +8,7 @@
 #include "collect/web/label_lookup.h"
 #include "collect/web/page_cell_scan.h"
 #include "common/text/web_text.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/date_parse.h"
+#include "platform/numbers/date_parse.h"
 
 namespace collect {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/date_parse.h"
-#include "platform/number_format.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/numbers/number_format.h"
 
 namespace collect {
 

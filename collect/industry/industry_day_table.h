@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "marketdata/price_series.h"
-#include "platform/currency.h"
-#include "platform/date.h"
+#include "platform/numbers/currency.h"
+#include "platform/numbers/date.h"
 
 namespace collect {
 

@@ -15,10 +15,10 @@
 #include "common/run_state.h"
 #include "marketdata/price_series.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/file_system.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/files/file_system.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

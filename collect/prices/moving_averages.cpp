@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace collect {
 

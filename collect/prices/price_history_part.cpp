@@ -13,8 +13,8 @@
 #include "common/tasks/task_files.h"
 #include "marketdata/code_master.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/date.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

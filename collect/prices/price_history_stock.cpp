@@ -26,9 +26,9 @@
 #include "marketdata/chart_line_files.h"
 #include "marketdata/market_report.h"
 #include "marketdata/price_series.h"
-#include "platform/date.h"
-#include "platform/date_parse.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace collect {
 

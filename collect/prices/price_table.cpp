@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -5,7 +5,7 @@
 
 #include "common/startup/process_context.h"
 #include "common/text/web_text.h"
-#include "platform/number_format.h"
+#include "platform/numbers/number_format.h"
 
 namespace collect {
 

@@ -18,9 +18,9 @@
 #include "common/settings/settings.h"
 #include "common/startup/process_context.h"
 #include "common/text/web_text.h"
-#include "platform/date.h"
-#include "platform/date_parse.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -19,8 +19,8 @@
 #include "common/run_state.h"
 #include "common/tasks/task_files.h"
 #include "common/text/text_compare.h"
-#include "platform/date.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

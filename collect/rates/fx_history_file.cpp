@@ -12,8 +12,8 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "marketdata/line_order.h"
-#include "platform/file_system.h"
-#include "platform/utf8_text.h"
+#include "platform/files/file_system.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

@@ -3,9 +3,9 @@
 #include "collect/rates/exchange_rate_files.h"
 #include "collect/web/page_cell_scan.h"
 #include "common/text/web_text.h"
-#include "platform/date.h"
-#include "platform/date_parse.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

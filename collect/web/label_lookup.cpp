@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 namespace {

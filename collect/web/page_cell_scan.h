@@ -4,7 +4,7 @@
 #include <string>
 
 #include "collect/web/page_cell_table.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 

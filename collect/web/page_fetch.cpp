@@ -13,8 +13,8 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "common/tasks/waits.h"
-#include "platform/number_format.h"
-#include "platform/w3getv.h"
+#include "platform/http/w3getv.h"
+#include "platform/numbers/number_format.h"
 
 namespace collect {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "collect/web/page_cell_table.h"
-#include "platform/w3getv.h"
+#include "platform/http/w3getv.h"
 
 namespace collect {
 

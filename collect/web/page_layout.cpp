@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/logs/logs.h"
-#include "platform/page_charset.h"
-#include "platform/utf8_text.h"
+#include "platform/text/page_charset.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/logs/logs.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 

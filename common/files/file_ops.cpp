@@ -6,7 +6,7 @@
 #include "common/files/text_file_io.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace common {
 

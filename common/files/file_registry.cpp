@@ -7,7 +7,7 @@
 #include "common/logs/message_box.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "platform/number_format.h"
+#include "platform/numbers/number_format.h"
 
 namespace common {
 

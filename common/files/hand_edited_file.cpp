@@ -10,8 +10,8 @@
 #include "common/logs/message_style.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "platform/cp932.h"
-#include "platform/utf8_text.h"
+#include "platform/text/cp932.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 

@@ -17,10 +17,10 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "common/tasks/task_files.h"
-#include "platform/file_system.h"
-#include "platform/number_format.h"
+#include "platform/files/file_system.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace common {
 

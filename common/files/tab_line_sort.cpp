@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "common/files/text_file_io.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace common {
 

@@ -12,9 +12,9 @@
 #include "common/logs/logs.h"
 #include "common/logs/progress.h"
 #include "common/run_state.h"
-#include "platform/cp932.h"
-#include "platform/file_system.h"
-#include "platform/integer_round.h"
+#include "platform/files/file_system.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
 
 namespace common {

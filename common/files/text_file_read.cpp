@@ -5,7 +5,7 @@
 #include "common/logs/message_box.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace common {
 

@@ -5,11 +5,11 @@
 #include "common/files/file_registry.h"
 #include "common/run_state.h"
 #include "common/tasks/waits.h"
-#include "platform/cp932.h"
-#include "platform/date.h"
-#include "platform/number_format.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/cp932.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace common {
 

@@ -8,7 +8,7 @@
 #include "common/startup/batch_chain.h"
 #include "common/startup/run_env.h"
 #include "common/text/text_compare.h"
-#include "platform/instance_lock.h"
+#include "platform/process/instance_lock.h"
 
 namespace common {
 

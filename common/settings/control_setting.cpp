@@ -5,7 +5,7 @@
 #include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 

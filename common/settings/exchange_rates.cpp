@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "common/settings/settings.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace common {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/currency.h"
+#include "platform/numbers/currency.h"
 
 namespace common {
 

@@ -4,8 +4,8 @@
 
 #include "common/run_state.h"
 #include "common/settings/settings.h"
-#include "platform/integer_round.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace common {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/date_parse.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date_parse.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 

@@ -3,7 +3,7 @@
 
 #include "common/screens/collection_screen_state.h"
 #include "common/settings/system_state_file.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace common {
 

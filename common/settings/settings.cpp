@@ -6,11 +6,11 @@
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/run_state.h"
-#include "platform/integer_round.h"
-#include "platform/number_format.h"
-#include "platform/numeric_text.h"
-#include "platform/settings_backend.h"
-#include "platform/utf8_text.h"
+#include "platform/files/settings_backend.h"
+#include "platform/numbers/integer_round.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 namespace {

@@ -18,8 +18,8 @@
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 namespace {

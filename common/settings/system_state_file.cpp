@@ -9,8 +9,8 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "common/startup/run_env.h"
-#include "platform/file_system.h"
-#include "platform/record_io.h"
+#include "platform/files/file_system.h"
+#include "platform/files/record_io.h"
 
 namespace common {
 

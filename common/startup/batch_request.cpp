@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 

@@ -6,19 +6,19 @@
 
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
+#include "common/files/text_file_read.h"
+#include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "common/settings/settings.h"
-#include "common/files/text_file_write.h"
-#include "common/files/text_file_read.h"
 #include "common/screens/ui_seam.h"
-#include "platform/file_system.h"
-#include "platform/number_format.h"
-#include "platform/process_info.h"
+#include "common/settings/settings.h"
+#include "platform/files/file_system.h"
+#include "platform/numbers/number_format.h"
+#include "platform/process/process_info.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace common {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/files/env_rec.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace common {
 

@@ -4,15 +4,15 @@
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/startup/process_context.h"
-#include "common/procedure_guard.h"
-#include "common/startup/program_parts.h"
 #include "common/logs/progress.h"
-#include "common/startup/run_env.h"
+#include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "common/tasks/task_files.h"
 #include "common/screens/ui_seam.h"
-#include "platform/number_format.h"
+#include "common/startup/process_context.h"
+#include "common/startup/program_parts.h"
+#include "common/startup/run_env.h"
+#include "common/tasks/task_files.h"
+#include "platform/numbers/number_format.h"
 #include "platform/trapped_error.h"
 
 namespace common {

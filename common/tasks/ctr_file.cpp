@@ -4,8 +4,8 @@
 #include "common/files/text_file_io.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
-#include "platform/file_system.h"
-#include "platform/record_io.h"
+#include "platform/files/file_system.h"
+#include "platform/files/record_io.h"
 
 namespace common {
 

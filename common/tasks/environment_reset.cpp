@@ -17,9 +17,9 @@
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
 #include "common/text/text_compare.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace common {
 

@@ -1,8 +1,8 @@
 #include "common/tasks/live_children.h"
 
 #include "common/run_state.h"
-#include "platform/child_process.h"
-#include "platform/clock.h"
+#include "platform/numbers/clock.h"
+#include "platform/process/child_process.h"
 
 namespace common {
 

@@ -9,7 +9,7 @@
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
 #include "common/tasks/task_records.h"
-#include "platform/activity_watch.h"
+#include "platform/process/activity_watch.h"
 
 namespace common {
 

@@ -11,9 +11,9 @@
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
-#include "platform/cp932.h"
-#include "platform/file_system.h"
-#include "platform/number_format.h"
+#include "platform/files/file_system.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/cp932.h"
 
 namespace common {
 

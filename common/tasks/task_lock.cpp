@@ -4,10 +4,10 @@
 #include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/tasks/waits.h"
-#include "platform/child_process.h"
-#include "platform/clock.h"
-#include "platform/number_format.h"
-#include "platform/process_lock.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/number_format.h"
+#include "platform/process/child_process.h"
+#include "platform/process/process_lock.h"
 
 namespace common {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/record_io.h"
+#include "platform/files/record_io.h"
 
 namespace common {
 

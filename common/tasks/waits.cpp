@@ -6,11 +6,11 @@
 
 #include "common/run_state.h"
 #include "common/screens/ui_seam.h"
-#include "platform/clock.h"
-#include "platform/date.h"
-#include "platform/number_format.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 
 namespace common {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/activity_watch.h"
+#include "platform/process/activity_watch.h"
 
 namespace common {
 

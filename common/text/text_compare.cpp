@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/text/half_width_kana.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 namespace {

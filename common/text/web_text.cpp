@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "common/text/text_compare.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 namespace {

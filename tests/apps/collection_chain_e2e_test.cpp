@@ -20,7 +20,7 @@
 #include "marketdata/industry_list.h"
 #include "marketdata/multex_record.h"
 #include "marketdata/research_fields.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/apps/child_killer.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/company_site.h"

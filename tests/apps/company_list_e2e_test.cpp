@@ -21,7 +21,7 @@
 #include "common/files/data_file.h"
 #include "marketdata/code_master.h"
 #include "marketdata/industry_list.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/apps/child_killer.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/list_site.h"

@@ -14,7 +14,7 @@
 #include "marketdata/code_master.h"
 #include "marketdata/company_profile.h"
 #include "marketdata/market_report.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/apps/child_killer.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/company_site.h"

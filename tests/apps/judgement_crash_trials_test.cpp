@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "common/files/file_registry.h"
-#include "platform/activity_watch.h"
-#include "platform/clock.h"
+#include "platform/numbers/clock.h"
+#include "platform/process/activity_watch.h"
 #include "tests/apps/judgement_installation.h"
 #include "tests/support/child_process.h"
 

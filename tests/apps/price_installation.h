@@ -9,7 +9,7 @@
 
 #include "marketdata/code_master.h"
 #include "marketdata/key.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/price_site.h"
 

@@ -10,7 +10,7 @@
 #include "common/startup/run_env.h"
 #include "common/tasks/child_mode.h"
 #include "common/tasks/task_files.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/judgement_market.h"

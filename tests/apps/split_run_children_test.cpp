@@ -9,7 +9,7 @@
 #include "common/startup/run_env.h"
 #include "common/tasks/split_run_controller.h"
 #include "common/tasks/task_files.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scoped_env.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 
 namespace testsupport {
 

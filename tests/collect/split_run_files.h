@@ -19,7 +19,7 @@
 #include "common/tasks/ctr_file.h"
 #include "common/tasks/task_files.h"
 #include "marketdata/code_master.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"

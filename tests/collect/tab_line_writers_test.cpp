@@ -20,7 +20,7 @@
 #include "marketdata/market_report.h"
 #include "marketdata/multex_record.h"
 #include "marketdata/price_series.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace {
 

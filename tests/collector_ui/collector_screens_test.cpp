@@ -19,19 +19,19 @@
 #include <vector>
 
 #include "collector_ui/collector_menu.h"
-#include "common/startup/batch_chain.h"
-#include "common/settings/default_settings.h"
-#include "common/startup/process_context.h"
-#include "common/startup/program_parts.h"
-#include "common/startup/run_env.h"
 #include "common/run_state.h"
+#include "common/screens/ui_seam.h"
+#include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
 #include "common/settings/settings_group.h"
 #include "common/settings/system_state_file.h"
-#include "common/screens/ui_seam.h"
+#include "common/startup/batch_chain.h"
+#include "common/startup/process_context.h"
+#include "common/startup/program_parts.h"
+#include "common/startup/run_env.h"
 #include "common/tasks/live_children.h"
-#include "platform/child_process.h"
-#include "platform/instance_lock.h"
+#include "platform/process/child_process.h"
+#include "platform/process/instance_lock.h"
 #include "platform/trapped_error.h"
 #include "tests/collect/industry/industry_market.h"
 #include "tests/support/fake_ui.h"
@@ -40,9 +40,9 @@
 #include "tests/support/program_folder.h"
 #include "ui/box_answer.h"
 #include "ui/main_window.h"
+#include "ui/program_version.h"
 #include "ui/progress_dialog.h"
 #include "ui/qt_message_presenter.h"
-#include "ui/program_version.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "common/tasks/child_mode.h"
 #include "common/tasks/task_files.h"
 #include "common/tasks/task_lock.h"
-#include "platform/child_process.h"
-#include "platform/clock.h"
+#include "platform/numbers/clock.h"
+#include "platform/process/child_process.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/settings.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
 #include "tests/analysis/results/judge_test_records.h"
 #include "tests/list_ui/list_screen_fixture.h"

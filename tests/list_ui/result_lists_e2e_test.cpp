@@ -17,7 +17,7 @@
 #include "list_ui/stock_list_screen.h"
 #include "lists/column_catalogue.h"
 #include "marketdata/name_index.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/apps/judgement_installation.h"
 #include "tests/list_ui/list_screen_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "list_ui/column_chooser_dialog.h"
 #include "lists/column_catalogue.h"
 #include "marketdata/market_report.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 #include "tests/list_ui/list_screen_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/focus_taking_presenter.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/record_io.h"
+#include "platform/files/record_io.h"
 #include "tests/marketdata/code_master_fixture.h"
 
 namespace {

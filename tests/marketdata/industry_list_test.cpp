@@ -8,7 +8,7 @@
 
 #include "common/files/key_layout.h"
 #include "marketdata/company_list.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 #include "tests/marketdata/code_master_fixture.h"
 
 namespace {

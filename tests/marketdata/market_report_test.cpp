@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 #include "tests/marketdata/code_master_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/date_parse.h"
+#include "platform/numbers/date_parse.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
-#include "common/run_state.h"
 #include "common/files/text_file_write.h"
-#include "platform/cp932.h"
-#include "platform/utf8_text.h"
-#include "tests/support/stock_key.h"
+#include "common/run_state.h"
+#include "common/startup/run_env.h"
+#include "platform/text/cp932.h"
+#include "platform/text/utf8_text.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/stock_key.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
 #include "common/run_state.h"
+#include "common/startup/run_env.h"
 #include "marketdata/price_series.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
-#include "tests/support/stock_key.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/stock_key.h"
 #include "tests/support/trapped.h"
 
 namespace {

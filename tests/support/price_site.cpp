@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "common/settings/settings.h"
-#include "platform/cp932.h"
-#include "platform/number_format.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/cp932.h"
 #include "tests/collect/page_pages.h"
 #include "tests/collect/page_server.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace testsupport {
 

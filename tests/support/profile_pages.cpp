@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/number_format.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/settings/settings.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/collect/page_server.h"
 
 namespace testsupport {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/number_format.h"
+#include "platform/numbers/number_format.h"
 
 namespace testsupport {
 

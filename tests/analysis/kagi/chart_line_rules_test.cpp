@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis/kagi/line_features.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "analysis/kagi/chart_line_rules.h"
 #include "analysis/kagi/kagi_lines.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/numeric_text.h"
 #include "tests/analysis/kagi/kagi_price_rows.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/run_state.h"
-#include "platform/date.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/numeric_text.h"
 #include "tests/analysis/kagi/kagi_price_rows.h"
 #include "tests/support/program_folder.h"
 

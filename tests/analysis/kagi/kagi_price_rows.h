@@ -4,8 +4,8 @@
 
 #include "marketdata/price_band.h"
 #include "marketdata/price_series.h"
-#include "platform/date.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace analysis_test {
 

@@ -8,7 +8,7 @@
 
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/numeric_text.h"
 #include "tests/support/program_folder.h"
 
 namespace {

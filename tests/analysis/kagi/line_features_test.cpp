@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/numeric_text.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace {
 

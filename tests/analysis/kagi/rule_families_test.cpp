@@ -16,7 +16,7 @@
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
 #include "marketdata/code_master.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/numeric_text.h"
 #include "tests/analysis/kagi/kagi_price_rows.h"
 #include "tests/support/program_folder.h"
 

@@ -10,8 +10,8 @@
 
 #include "common/startup/run_env.h"
 #include "marketdata/key.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/stock_key.h"

@@ -13,7 +13,7 @@
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
 #include "common/tasks/task_files.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/analysis/results/judge_test_records.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

@@ -8,8 +8,8 @@
 #include "analysis/results/company_judgement.h"
 #include "analysis/results/judge_statistics.h"
 #include "analysis/results/signal_block.h"
-#include "platform/date.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/results/kagi_judge_rec.h"
 #include "marketdata/key.h"
-#include "platform/date.h"
-#include "platform/numeric_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/numeric_text.h"
 
 namespace testsupport {
 

@@ -13,7 +13,7 @@
 #include "common/startup/process_context.h"
 #include "common/startup/run_env.h"
 #include "common/tasks/ctr_file.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"

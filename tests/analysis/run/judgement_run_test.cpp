@@ -16,8 +16,8 @@
 #include "marketdata/code_master.h"
 #include "marketdata/key.h"
 #include "marketdata/split_run_frame.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
-#include "platform/utf8_text.h"
 #include "tests/analysis/run/judgement_run_fixture.h"
 #include "tests/support/judgement_market.h"
 

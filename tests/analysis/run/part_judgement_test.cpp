@@ -11,9 +11,9 @@
 #include "analysis/results/judge_result_file.h"
 #include "common/screens/ui_seam.h"
 #include "common/tasks/task_files.h"
-#include "platform/date.h"
-#include "platform/numeric_text.h"
-#include "platform/utf8_text.h"
+#include "platform/numbers/date.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/analysis/run/part_judgement_fixture.h"
 
 namespace {

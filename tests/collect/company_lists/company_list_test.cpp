@@ -22,7 +22,7 @@
 #include "common/tasks/waits.h"
 #include "marketdata/company_list.h"
 #include "marketdata/industry_list.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/collect/split_run_files.h"
 #include "tests/support/list_site.h"
 

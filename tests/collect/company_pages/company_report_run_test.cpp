@@ -12,7 +12,7 @@
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "marketdata/code_master.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/collect/split_run_files.h"
 
 namespace {

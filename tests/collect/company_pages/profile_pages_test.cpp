@@ -21,7 +21,7 @@
 #include "marketdata/company_profile.h"
 #include "marketdata/industry_list.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/collect/laid_out_page.h"
 #include "tests/collect/page_server.h"
 #include "tests/collect/split_run_files.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "common/files/text_file_read.h"
 #include "common/settings/settings.h"
 #include "common/tasks/task_files.h"
 #include "common/tasks/waits.h"
-#include "common/files/text_file_read.h"
 #include "marketdata/market_report.h"
 #include "marketdata/price_series.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/collect/page_server.h"
 #include "tests/collect/split_run_files.h"
 #include "tests/support/quote_pages.h"

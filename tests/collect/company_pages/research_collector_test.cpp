@@ -17,7 +17,7 @@
 #include "marketdata/multex_record.h"
 #include "marketdata/research_fields.h"
 #include "marketdata/split_run_frame.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/collect/page_server.h"
 #include "tests/collect/split_run_files.h"
 #include "tests/support/research_pages.h"

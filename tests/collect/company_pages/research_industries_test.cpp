@@ -14,7 +14,7 @@
 #include "marketdata/industry_list.h"
 #include "marketdata/multex_record.h"
 #include "marketdata/research_fields.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "tests/collect/split_run_files.h"
 
 namespace {

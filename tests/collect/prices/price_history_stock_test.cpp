@@ -24,7 +24,7 @@
 #include "marketdata/chart_line_files.h"
 #include "marketdata/code_master.h"
 #include "marketdata/price_series.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/collect/page_server.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/price_site.h"

@@ -17,7 +17,7 @@
 #include "common/startup/run_env.h"
 #include "common/tasks/waits.h"
 #include "common/text/web_text.h"
-#include "platform/date_parse.h"
+#include "platform/numbers/date_parse.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 

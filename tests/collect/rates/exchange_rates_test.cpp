@@ -11,7 +11,7 @@
 
 #include "common/settings/settings.h"
 #include "common/tasks/waits.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/collect/split_run_files.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/rates_site.h"

@@ -15,7 +15,7 @@
 #include "common/files/text_file_write.h"
 #include "common/settings/settings.h"
 #include "common/tasks/waits.h"
-#include "platform/date.h"
+#include "platform/numbers/date.h"
 #include "tests/collect/laid_out_page.h"
 #include "tests/collect/split_run_files.h"
 #include "tests/support/file_bytes.h"

@@ -13,7 +13,7 @@
 #include "collect/web/page_layout.h"
 #include "common/run_state.h"
 #include "common/startup/run_env.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/run_state.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/common/files/file_routine_fixture.h"
 
 namespace {

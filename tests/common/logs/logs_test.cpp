@@ -6,7 +6,7 @@
 
 #include "common/run_state.h"
 #include "common/startup/run_env.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"

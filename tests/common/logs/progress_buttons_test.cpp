@@ -9,7 +9,7 @@
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
 #include "common/tasks/live_children.h"
-#include "platform/child_process.h"
+#include "platform/process/child_process.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/program_folder.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/settings/settings.h"
-#include "platform/settings_backend.h"
+#include "platform/files/settings_backend.h"
 #include "tests/support/program_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/run_state.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

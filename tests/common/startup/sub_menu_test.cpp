@@ -9,7 +9,7 @@
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
 #include "common/tasks/task_files.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"

@@ -7,7 +7,7 @@
 #include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/startup/run_env.h"
-#include "platform/cp932.h"
+#include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"

@@ -10,8 +10,8 @@
 
 #include "common/run_state.h"
 #include "common/screens/ui_seam.h"
-#include "platform/clock.h"
-#include "platform/date.h"
+#include "platform/numbers/clock.h"
+#include "platform/numbers/date.h"
 #include "tests/support/trapped.h"
 
 namespace {
