@@ -52,7 +52,7 @@ void InitKey(std::string_view market, std::string_view code1, std::string_view c
              std::string_view indCode0020, Key& key);
 
 // The key line: the sixteen fields at full width joined by one TAB each, their
-// control characters written as blanks (platform/field_text.h).
+// control characters written as blanks (platform/text/field_text.h).
 void KeyToLine(const Key& key, std::string& line);
 
 // The pieces of a line split on TAB (views into `line`).

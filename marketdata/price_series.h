@@ -98,7 +98,7 @@ bool LoadPriceSeriesValues(common::EnvRec& env, const Key& key, std::string_view
 std::vector<PriceValues> ValuesOf(std::span<const PriceRec> rows);
 
 // Columns 0-6, and column 7 when it is not blank, joined by TAB, their
-// control characters written as blanks (platform/field_text.h), with every
+// control characters written as blanks (platform/text/field_text.h), with every
 // "," removed so no number carries a thousands separator; a price text
 // (columns 1-6) that is not a number keeps its commas, so it still reads as
 // no number.

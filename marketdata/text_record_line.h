@@ -13,7 +13,7 @@ namespace marketdata {
 // serve all of them.
 
 // The Key's tab form as it stands (not stamped), then each text after a TAB,
-// its control characters written as blanks (platform/field_text.h).
+// its control characters written as blanks (platform/text/field_text.h).
 void TextRecordToLine(const Key& key, std::span<const std::string* const> texts, std::string& line);
 
 // Reads a line of exactly 16 + texts.size() fields; false, and nothing

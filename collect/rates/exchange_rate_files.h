@@ -26,7 +26,7 @@ struct ExchangeRateRec {
 
 // A line of the rate files: the leading fields, then the rates in the order
 // of kRateCodes, tab-separated, their control characters written as blanks
-// (platform/field_text.h) and every comma removed.
+// (platform/text/field_text.h) and every comma removed.
 std::string RatesLine(std::initializer_list<std::string_view> leading, std::span<const std::string, 7> rates);
 
 // The one line of the latest-rates file: "JPN", date, time and the rates.
