@@ -10,9 +10,9 @@
 #include "common/run_state.h"
 #include "common/startup/run_env.h"
 #include "list_ui/list_progress.h"
-#include "ui/main_window.h"
-#include "ui/other_functions_screen.h"
-#include "ui/screen_guard.h"
+#include "ui/program/main_window.h"
+#include "ui/screens/other_functions_screen.h"
+#include "ui/widgets/screen_guard.h"
 
 namespace analyzer_ui {
 

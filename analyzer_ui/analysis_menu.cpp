@@ -10,13 +10,13 @@
 #include "list_ui/judgement_result_screen.h"
 #include "list_ui/list_view.h"
 #include "list_ui/stock_list_screen.h"
-#include "ui/busy_guard.h"
-#include "ui/environment_screen.h"
-#include "ui/handler_report.h"
-#include "ui/mdi_screen.h"
-#include "ui/menu_form.h"
-#include "ui/other_functions_screen.h"
-#include "ui/screen_guard.h"
+#include "ui/program/mdi_screen.h"
+#include "ui/program/menu_form.h"
+#include "ui/screens/environment_screen.h"
+#include "ui/screens/other_functions_screen.h"
+#include "ui/widgets/busy_guard.h"
+#include "ui/widgets/handler_report.h"
+#include "ui/widgets/screen_guard.h"
 
 namespace analyzer_ui {
 

@@ -24,10 +24,10 @@
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
 #include "platform/text/utf8_text.h"
-#include "ui/busy_guard.h"
-#include "ui/form_controls.h"
-#include "ui/handler_report.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/busy_guard.h"
+#include "ui/widgets/form_controls.h"
+#include "ui/widgets/handler_report.h"
+#include "ui/widgets/qt_text.h"
 
 namespace analyzer_ui {
 

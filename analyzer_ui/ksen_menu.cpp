@@ -21,13 +21,13 @@
 #include "list_ui/list_progress.h"
 #include "list_ui/stock_list_screen.h"
 #include "lists/column_catalogue.h"
-#include "ui/environment_screen.h"
-#include "ui/handler_report.h"
-#include "ui/main_window.h"
-#include "ui/mdi_screen.h"
-#include "ui/other_functions_screen.h"
-#include "ui/screen_guard.h"
-#include "ui/screen_layout.h"
+#include "ui/program/main_window.h"
+#include "ui/program/mdi_screen.h"
+#include "ui/screens/environment_screen.h"
+#include "ui/screens/other_functions_screen.h"
+#include "ui/widgets/handler_report.h"
+#include "ui/widgets/screen_guard.h"
+#include "ui/widgets/screen_layout.h"
 
 namespace analyzer_ui {
 

@@ -11,12 +11,12 @@
 
 #include "chart_ui/chart_picture.h"
 #include "chart_ui/chart_screen_settings.h"
-#include "ui/handler_report.h"
 #include "charts/candlestick_chart.h"
 #include "charts/kagi_chart.h"
 #include "common/startup/run_env.h"
-#include "ui/qt_text.h"
-#include "ui/screen_guard.h"
+#include "ui/widgets/handler_report.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/screen_guard.h"
 
 namespace chart_ui {
 

@@ -19,10 +19,10 @@
 #include "common/settings/settings_group.h"
 #include "common/startup/batch_chain.h"
 #include "common/startup/run_env.h"
-#include "ui/busy_guard.h"
-#include "ui/form_controls.h"
-#include "ui/handler_report.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/busy_guard.h"
+#include "ui/widgets/form_controls.h"
+#include "ui/widgets/handler_report.h"
+#include "ui/widgets/qt_text.h"
 
 namespace collector_ui {
 

@@ -17,9 +17,9 @@
 #include "marketdata/code_master.h"
 #include "marketdata/industry_list.h"
 #include "platform/files/file_system.h"
-#include "ui/busy_guard.h"
-#include "ui/handler_report.h"
-#include "ui/other_functions_screen.h"
+#include "ui/screens/other_functions_screen.h"
+#include "ui/widgets/busy_guard.h"
+#include "ui/widgets/handler_report.h"
 
 namespace collector_ui {
 

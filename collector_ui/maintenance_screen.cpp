@@ -21,8 +21,8 @@
 #include "marketdata/industry_list.h"
 #include "marketdata/price_band.h"
 #include "platform/numbers/date.h"
-#include "ui/busy_guard.h"
-#include "ui/handler_report.h"
+#include "ui/widgets/busy_guard.h"
+#include "ui/widgets/handler_report.h"
 
 namespace collector_ui {
 

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "common/startup/run_env.h"
-#include "ui/handler_report.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/handler_report.h"
+#include "ui/widgets/qt_text.h"
 
 namespace list_ui {
 

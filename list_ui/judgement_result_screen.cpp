@@ -10,15 +10,15 @@
 #include <QVBoxLayout>
 
 #include "chart_ui/chart_window.h"
-#include "common/startup/run_env.h"
 #include "common/settings/settings.h"
+#include "common/startup/run_env.h"
 #include "list_ui/chart_opening.h"
 #include "list_ui/list_progress.h"
 #include "list_ui/list_view.h"
-#include "ui/screen_guard.h"
-#include "ui/handler_report.h"
-#include "ui/form_controls.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/form_controls.h"
+#include "ui/widgets/handler_report.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/screen_guard.h"
 
 namespace list_ui {
 

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "ui/qt_text.h"
+#include "ui/widgets/qt_text.h"
 
 namespace list_ui {
 

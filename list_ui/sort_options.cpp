@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/settings/settings.h"
-#include "ui/handler_report.h"
+#include "ui/widgets/handler_report.h"
 
 namespace list_ui {
 

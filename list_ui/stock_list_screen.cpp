@@ -24,9 +24,9 @@
 #include "list_ui/list_progress.h"
 #include "list_ui/list_view.h"
 #include "platform/numbers/date.h"
-#include "ui/handler_report.h"
-#include "ui/qt_text.h"
-#include "ui/screen_guard.h"
+#include "ui/widgets/handler_report.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/screen_guard.h"
 
 namespace list_ui {
 

@@ -1,7 +1,7 @@
 #include "analysis/run/analysis_parts.h"
 #include "analyzer_ui/ksen_menu.h"
-#include "ui/main_window.h"
-#include "ui/program_shell.h"
+#include "ui/program/main_window.h"
+#include "ui/program/program_shell.h"
 
 // The entry the executable looks up by name (platform::kScreensEntryName).
 extern "C" int MirRunScreens(int argc, char** argv) {

@@ -27,9 +27,9 @@
 #include "tests/support/focus_taking_presenter.h"
 #include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
-#include "ui/box_answer.h"
-#include "ui/qt_message_presenter.h"
-#include "ui/ui_script.h"
+#include "ui/program/box_answer.h"
+#include "ui/program/qt_message_presenter.h"
+#include "ui/program/ui_script.h"
 
 namespace {
 

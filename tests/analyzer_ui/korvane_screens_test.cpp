@@ -27,8 +27,8 @@
 #include "tests/support/fake_ui.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"
-#include "ui/main_window.h"
-#include "ui/program_version.h"
+#include "ui/program/main_window.h"
+#include "ui/program/program_version.h"
 
 namespace {
 

@@ -38,11 +38,11 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
-#include "ui/box_answer.h"
-#include "ui/main_window.h"
-#include "ui/program_version.h"
-#include "ui/progress_dialog.h"
-#include "ui/qt_message_presenter.h"
+#include "ui/program/box_answer.h"
+#include "ui/program/main_window.h"
+#include "ui/program/program_version.h"
+#include "ui/program/progress_dialog.h"
+#include "ui/program/qt_message_presenter.h"
 
 namespace {
 

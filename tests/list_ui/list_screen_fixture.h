@@ -15,12 +15,12 @@
 #include "common/startup/run_env.h"
 #include "list_ui/judgement_result_screen.h"
 #include "list_ui/list_view.h"
-#include "ui/ui_script.h"
 #include "marketdata/code_master.h"
 #include "marketdata/name_index.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"
+#include "ui/program/ui_script.h"
 
 namespace list_ui_test {
 

@@ -20,8 +20,8 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/focus_taking_presenter.h"
 #include "tests/support/keyboard_user.h"
-#include "ui/box_answer.h"
-#include "ui/qt_message_presenter.h"
+#include "ui/program/box_answer.h"
+#include "ui/program/qt_message_presenter.h"
 
 namespace {
 

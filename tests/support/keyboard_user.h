@@ -1,8 +1,8 @@
 #pragma once
 // The keyboard user of the screen tests: the one the screen-action script
-// uses (ui/keyboard_user.h); ui::AnswerNextBox answers the real message
+// uses (ui/program/keyboard_user.h); ui::AnswerNextBox answers the real message
 // boxes its keys bring up.
-#include "ui/keyboard_user.h"
+#include "ui/program/keyboard_user.h"
 
 namespace testsupport {
 

@@ -11,10 +11,10 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
-#include "ui/main_window.h"
-#include "ui/program_close.h"
-#include "ui/progress_dialog.h"
-#include "ui/qt_ui.h"
+#include "ui/program/main_window.h"
+#include "ui/program/program_close.h"
+#include "ui/program/progress_dialog.h"
+#include "ui/program/qt_ui.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
-#include "ui/box_answer.h"
-#include "ui/environment_screen.h"
-#include "ui/form_controls.h"
-#include "ui/other_functions_screen.h"
-#include "ui/qt_message_presenter.h"
-#include "ui/ui_script.h"
+#include "ui/program/box_answer.h"
+#include "ui/program/qt_message_presenter.h"
+#include "ui/program/ui_script.h"
+#include "ui/screens/environment_screen.h"
+#include "ui/screens/other_functions_screen.h"
+#include "ui/widgets/form_controls.h"
 
 namespace {
 

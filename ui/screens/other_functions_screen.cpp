@@ -1,4 +1,4 @@
-#include "ui/other_functions_screen.h"
+#include "ui/screens/other_functions_screen.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,9 +12,9 @@
 #include "common/screens/run_control.h"
 #include "common/screens/screen_control_tables.h"
 #include "common/tasks/environment_reset.h"
-#include "ui/busy_guard.h"
-#include "ui/form_controls.h"
-#include "ui/handler_report.h"
+#include "ui/widgets/busy_guard.h"
+#include "ui/widgets/form_controls.h"
+#include "ui/widgets/handler_report.h"
 
 namespace ui {
 

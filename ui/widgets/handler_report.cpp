@@ -1,4 +1,4 @@
-#include "ui/handler_report.h"
+#include "ui/widgets/handler_report.h"
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"

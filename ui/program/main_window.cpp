@@ -1,12 +1,12 @@
-#include "ui/main_window.h"
+#include "ui/program/main_window.h"
 
 #include <QApplication>
 #include <QMdiArea>
 
 #include "common/run_state.h"
-#include "ui/program_close.h"
-#include "ui/program_version.h"
-#include "ui/qt_text.h"
+#include "ui/program/program_close.h"
+#include "ui/program/program_version.h"
+#include "ui/widgets/qt_text.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/qt_message_presenter.h"
+#include "ui/program/qt_message_presenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,7 +9,7 @@
 #include "common/logs/message_buttons.h"
 #include "common/logs/message_style.h"
 #include "common/screens/scripted_presenter.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/qt_text.h"
 
 namespace ui {
 

@@ -1,11 +1,11 @@
-#include "ui/mdi_screen.h"
+#include "ui/program/mdi_screen.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
 
-#include "ui/program_close.h"
+#include "ui/program/program_close.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/program_close.h"
+#include "ui/program/program_close.h"
 
 #include <QCloseEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ui/termination_signal.h"
+#include "ui/program/termination_signal.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

@@ -1,9 +1,9 @@
-#include "ui/screen_guard.h"
+#include "ui/widgets/screen_guard.h"
 
 #include <QWidget>
 
-#include "ui/busy_guard.h"
-#include "ui/handler_report.h"
+#include "ui/widgets/busy_guard.h"
+#include "ui/widgets/handler_report.h"
 
 namespace ui {
 

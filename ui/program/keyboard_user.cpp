@@ -1,4 +1,4 @@
-#include "ui/keyboard_user.h"
+#include "ui/program/keyboard_user.h"
 
 #include <QApplication>
 #include <QKeyEvent>

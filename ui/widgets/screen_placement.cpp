@@ -1,4 +1,4 @@
-#include "ui/screen_placement.h"
+#include "ui/widgets/screen_placement.h"
 
 #include <QMdiArea>
 #include <QWidget>

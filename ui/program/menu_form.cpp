@@ -1,4 +1,4 @@
-#include "ui/menu_form.h"
+#include "ui/program/menu_form.h"
 
 #include <QGroupBox>
 #include <QPushButton>

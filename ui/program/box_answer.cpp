@@ -1,4 +1,4 @@
-#include "ui/box_answer.h"
+#include "ui/program/box_answer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +10,8 @@
 #include <deque>
 
 #include "common/logs/message_buttons.h"
-#include "ui/qt_message_presenter.h"
-#include "ui/qt_text.h"
+#include "ui/program/qt_message_presenter.h"
+#include "ui/widgets/qt_text.h"
 
 namespace ui {
 

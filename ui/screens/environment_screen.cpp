@@ -1,4 +1,4 @@
-#include "ui/environment_screen.h"
+#include "ui/screens/environment_screen.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +12,7 @@
 #include "common/settings/settings.h"
 #include "platform/numbers/integer_round.h"
 #include "platform/numbers/numeric_text.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/qt_text.h"
 
 namespace ui {
 

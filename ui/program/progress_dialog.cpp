@@ -1,4 +1,4 @@
-#include "ui/progress_dialog.h"
+#include "ui/program/progress_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,9 +9,9 @@
 #include <climits>
 
 #include "common/logs/progress_buttons.h"
-#include "ui/main_window.h"
-#include "ui/program_close.h"
-#include "ui/qt_text.h"
+#include "ui/program/main_window.h"
+#include "ui/program/program_close.h"
+#include "ui/widgets/qt_text.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/qt_ui.h"
+#include "ui/program/qt_ui.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include "common/run_state.h"
 #include "common/screens/scripted_presenter.h"
 #include "common/screens/ui_seam.h"
-#include "ui/main_window.h"
-#include "ui/program_close.h"
-#include "ui/progress_dialog.h"
-#include "ui/qt_message_presenter.h"
+#include "ui/program/main_window.h"
+#include "ui/program/program_close.h"
+#include "ui/program/progress_dialog.h"
+#include "ui/program/qt_message_presenter.h"
 
 namespace ui {
 

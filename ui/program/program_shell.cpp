@@ -1,4 +1,4 @@
-#include "ui/program_shell.h"
+#include "ui/program/program_shell.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -6,11 +6,11 @@
 
 #include "common/run_state.h"
 #include "common/startup/main_startup.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/qt_ui.h"
-#include "ui/termination_signal.h"
-#include "ui/ui_script.h"
+#include "ui/program/main_window.h"
+#include "ui/program/qt_ui.h"
+#include "ui/program/termination_signal.h"
+#include "ui/program/ui_script.h"
+#include "ui/widgets/qt_text.h"
 
 namespace ui {
 

@@ -1,11 +1,11 @@
-#include "ui/screen_layout.h"
+#include "ui/widgets/screen_layout.h"
 
 #include <QEvent>
 #include <QMdiArea>
 #include <QWidget>
 
 #include "common/run_state.h"
-#include "ui/screen_placement.h"
+#include "ui/widgets/screen_placement.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/ui_script.h"
+#include "ui/program/ui_script.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,9 +15,9 @@
 #include <sstream>
 #include <vector>
 
-#include "ui/box_answer.h"
-#include "ui/keyboard_user.h"
-#include "ui/qt_text.h"
+#include "ui/program/box_answer.h"
+#include "ui/program/keyboard_user.h"
+#include "ui/widgets/qt_text.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/form_controls.h"
+#include "ui/widgets/form_controls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 #include "common/settings/settings.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/qt_text.h"
 
 namespace ui {
 
