@@ -10,7 +10,7 @@
 #include "bench/bench_support.h"
 #include "common/files/data_file.h"
 #include "common/startup/run_env.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"

@@ -14,7 +14,7 @@
 #include "common/settings/settings.h"
 #include "lists/list_sort.h"
 #include "lists/screening.h"
-#include "marketdata/analysis_info_reader.h"
+#include "marketdata/companies/analysis_info_reader.h"
 #include "platform/process/memory_policy.h"
 #include "tests/support/program_folder.h"
 

@@ -37,7 +37,7 @@
 #include "common/startup/process_context.h"
 #include "common/startup/run_env.h"
 #include "common/tasks/task_files.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/numbers/date.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/price_installation.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "marketdata/code_master.h"
-#include "marketdata/key.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/records/key.h"
 
 namespace charts {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "charts/chart_target.h"
-#include "marketdata/key.h"
+#include "marketdata/records/key.h"
 
 namespace charts {
 

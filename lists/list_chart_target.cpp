@@ -5,7 +5,7 @@
 #include "common/currency_scale.h"
 #include "common/logs/message_box.h"
 #include "common/logs/message_style.h"
-#include "marketdata/name_index.h"
+#include "marketdata/companies/name_index.h"
 #include "platform/text/utf8_text.h"
 
 namespace lists {

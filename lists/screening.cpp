@@ -10,7 +10,7 @@
 #include "common/settings/settings.h"
 #include "common/text/text_compare.h"
 #include "lists/list_chart_target.h"
-#include "marketdata/analysis_info_reader.h"
+#include "marketdata/companies/analysis_info_reader.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/utf8_text.h"
 

@@ -7,7 +7,7 @@
 #include "common/currency_scale.h"
 #include "common/logs/message_box.h"
 #include "common/settings/settings.h"
-#include "marketdata/price_periods.h"
+#include "marketdata/prices/price_periods.h"
 
 namespace analysis {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/files/env_rec.h"
-#include "marketdata/code_master.h"
-#include "marketdata/price_series.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/prices/price_series.h"
 #include "platform/numbers/currency.h"
 
 namespace analysis {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/files/env_rec.h"
-#include "marketdata/price_band.h"
+#include "marketdata/prices/price_band.h"
 
 namespace analysis {
 

@@ -6,9 +6,9 @@
 #include "analysis/kagi/kagi_day_rec.h"
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/kagi/kesen_params.h"
-#include "marketdata/code_master.h"
-#include "marketdata/price_band.h"
-#include "marketdata/price_series.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/prices/price_band.h"
+#include "marketdata/prices/price_series.h"
 
 namespace analysis {
 

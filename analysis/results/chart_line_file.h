@@ -6,8 +6,8 @@
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "common/files/env_rec.h"
-#include "marketdata/chart_line_files.h"
-#include "marketdata/key.h"
+#include "marketdata/prices/chart_line_files.h"
+#include "marketdata/records/key.h"
 
 namespace analysis {
 

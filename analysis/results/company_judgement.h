@@ -2,7 +2,7 @@
 #include <span>
 
 #include "analysis/results/kagi_judge_rec.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 
 namespace analysis {
 

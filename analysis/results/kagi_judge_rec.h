@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "marketdata/key.h"
+#include "marketdata/records/key.h"
 #include "platform/numbers/currency.h"
 
 namespace analysis {

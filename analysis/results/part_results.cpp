@@ -8,9 +8,9 @@
 #include "analysis/results/kagi_judge_rec.h"
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
-#include "marketdata/code_master.h"
-#include "marketdata/key.h"
-#include "marketdata/split_run_frame.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/records/key.h"
+#include "marketdata/split_runs/split_run_frame.h"
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 

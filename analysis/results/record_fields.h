@@ -7,7 +7,7 @@
 
 #include "analysis/kagi/kagi_flag.h"
 #include "analysis/results/kagi_judge_rec.h"
-#include "marketdata/key.h"
+#include "marketdata/records/key.h"
 #include "platform/files/record_io.h"
 #include "platform/numbers/currency.h"
 

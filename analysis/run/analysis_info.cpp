@@ -19,8 +19,8 @@
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/text/text_compare.h"
-#include "marketdata/analysis_info_reader.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/analysis_info_reader.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/files/replace_group.h"
 #include "platform/numbers/date.h"
 

@@ -7,7 +7,7 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
-#include "marketdata/analysis_info_reader.h"
+#include "marketdata/companies/analysis_info_reader.h"
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 #include "platform/numbers/integer_round.h"

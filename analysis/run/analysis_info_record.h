@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/files/analysis_record.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 
 namespace analysis {
 

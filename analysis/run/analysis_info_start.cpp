@@ -11,8 +11,8 @@
 #include "common/logs/message_style.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
-#include "marketdata/analysis_info_reader.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/analysis_info_reader.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/text/utf8_text.h"
 
 namespace analysis {

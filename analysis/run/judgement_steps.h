@@ -1,5 +1,5 @@
 #pragma once
-#include "marketdata/split_run_frame.h"
+#include "marketdata/split_runs/split_run_frame.h"
 
 namespace analysis {
 

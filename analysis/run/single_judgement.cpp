@@ -15,7 +15,7 @@
 #include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/startup/run_env.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/trapped_error.h"
 
 namespace analysis {

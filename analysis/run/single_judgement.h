@@ -1,8 +1,8 @@
 #pragma once
 #include <span>
 
-#include "marketdata/key.h"
-#include "marketdata/price_series.h"
+#include "marketdata/prices/price_series.h"
+#include "marketdata/records/key.h"
 
 namespace analysis {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 
 namespace collect {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "marketdata/market_report.h"
+#include "marketdata/companies/market_report.h"
 #include "platform/numbers/currency.h"
 #include "platform/trapped_error.h"
 

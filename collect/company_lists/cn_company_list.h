@@ -6,8 +6,8 @@
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
 #include "common/tasks/task_records.h"
-#include "marketdata/company_list.h"
-#include "marketdata/industry_list.h"
+#include "marketdata/companies/company_list.h"
+#include "marketdata/companies/industry_list.h"
 
 namespace collect {
 

@@ -15,11 +15,11 @@
 #include "common/logs/message_box.h"
 #include "common/run_state.h"
 #include "common/settings/multi_task_count.h"
-#include "marketdata/code_master.h"
-#include "marketdata/company_list.h"
-#include "marketdata/industry_list.h"
-#include "marketdata/split_run_builder.h"
-#include "marketdata/split_run_frame.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/company_list.h"
+#include "marketdata/companies/industry_list.h"
+#include "marketdata/split_runs/split_run_builder.h"
+#include "marketdata/split_runs/split_run_frame.h"
 
 namespace collect {
 

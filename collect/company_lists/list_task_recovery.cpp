@@ -9,9 +9,9 @@
 #include "common/files/text_file_io.h"
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
-#include "marketdata/company_list.h"
-#include "marketdata/key.h"
-#include "marketdata/industry_list.h"
+#include "marketdata/companies/company_list.h"
+#include "marketdata/companies/industry_list.h"
+#include "marketdata/records/key.h"
 
 namespace collect {
 

@@ -10,7 +10,7 @@
 #include "common/run_state.h"
 #include "common/tasks/task_files.h"
 #include "common/text/web_text.h"
-#include "marketdata/split_run_frame.h"
+#include "marketdata/split_runs/split_run_frame.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {

@@ -6,8 +6,8 @@
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
 #include "common/tasks/task_records.h"
-#include "marketdata/code_master.h"
-#include "marketdata/industry_list.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/industry_list.h"
 
 namespace collect {
 

@@ -8,8 +8,8 @@
 #include "common/files/data_file.h"
 #include "common/files/master_merge.h"
 #include "common/run_state.h"
-#include "marketdata/industry_list.h"
-#include "marketdata/split_run_frame.h"
+#include "marketdata/companies/industry_list.h"
+#include "marketdata/split_runs/split_run_frame.h"
 
 namespace collect {
 

@@ -7,8 +7,8 @@
 #include "collect/company_pages/jp_profile_page.h"
 #include "collect/web/page_cell_table.h"
 #include "common/run_state.h"
-#include "marketdata/company_profile.h"
-#include "marketdata/industry_list.h"
+#include "marketdata/companies/company_profile.h"
+#include "marketdata/companies/industry_list.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {

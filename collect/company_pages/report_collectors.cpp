@@ -11,8 +11,8 @@
 #include "common/settings/exchange_rates.h"
 #include "common/settings/settings.h"
 #include "common/text/web_text.h"
-#include "marketdata/industry_list.h"
-#include "marketdata/market_report.h"
+#include "marketdata/companies/industry_list.h"
+#include "marketdata/companies/market_report.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
 

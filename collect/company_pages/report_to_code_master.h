@@ -2,9 +2,9 @@
 #include <string>
 
 #include "common/files/env_rec.h"
-#include "marketdata/code_master.h"
-#include "marketdata/market_report.h"
-#include "marketdata/price_series.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/market_report.h"
+#include "marketdata/prices/price_series.h"
 #include "platform/numbers/currency.h"
 
 namespace collect {

@@ -8,8 +8,8 @@
 #include "collect/web/page_fetch.h"
 #include "common/logs/logs.h"
 #include "common/run_state.h"
-#include "marketdata/multex_record.h"
-#include "marketdata/research_fields.h"
+#include "marketdata/companies/multex_record.h"
+#include "marketdata/companies/research_fields.h"
 
 namespace collect {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "collect/web/page_cell_table.h"
-#include "marketdata/code_master.h"
-#include "marketdata/multex_record.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/multex_record.h"
 
 namespace collect {
 

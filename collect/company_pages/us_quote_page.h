@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "collect/web/page_cell_table.h"
-#include "marketdata/code_master.h"
-#include "marketdata/market_report.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/market_report.h"
 
 namespace collect {
 

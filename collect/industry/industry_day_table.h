@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "marketdata/price_series.h"
+#include "marketdata/prices/price_series.h"
 #include "platform/numbers/currency.h"
 #include "platform/numbers/date.h"
 

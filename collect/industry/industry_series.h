@@ -3,7 +3,7 @@
 
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 
 namespace collect {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "marketdata/price_series.h"
+#include "marketdata/prices/price_series.h"
 
 namespace collect {
 

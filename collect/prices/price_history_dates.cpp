@@ -8,9 +8,9 @@
 #include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/startup/run_env.h"
-#include "marketdata/code_master.h"
-#include "marketdata/price_series.h"
-#include "marketdata/split_run_frame.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/prices/price_series.h"
+#include "marketdata/split_runs/split_run_frame.h"
 
 namespace collect {
 

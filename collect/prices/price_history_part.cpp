@@ -11,8 +11,8 @@
 #include "common/run_state.h"
 #include "common/settings/system_state_file.h"
 #include "common/tasks/task_files.h"
-#include "marketdata/code_master.h"
-#include "marketdata/split_run_frame.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/split_runs/split_run_frame.h"
 #include "platform/numbers/date.h"
 #include "platform/text/utf8_text.h"
 

@@ -5,7 +5,7 @@
 #include "collect/child/collection_steps.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
-#include "marketdata/split_run_frame.h"
+#include "marketdata/split_runs/split_run_frame.h"
 
 namespace collect {
 

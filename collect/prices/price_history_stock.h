@@ -5,7 +5,7 @@
 #include "common/logs/progress.h"
 #include "common/settings/system_state_file.h"
 #include "common/tasks/task_records.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 
 namespace collect {
 

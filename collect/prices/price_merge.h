@@ -2,7 +2,7 @@
 #include <span>
 #include <vector>
 
-#include "marketdata/price_series.h"
+#include "marketdata/prices/price_series.h"
 
 namespace collect {
 

@@ -6,8 +6,8 @@
 #include "collect/prices/price_table.h"
 #include "collect/web/page_cell_table.h"
 #include "collect/web/page_fetch.h"
-#include "marketdata/code_master.h"
-#include "marketdata/price_series.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/prices/price_series.h"
 
 namespace collect {
 

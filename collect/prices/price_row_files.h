@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/files/env_rec.h"
-#include "marketdata/price_series.h"
+#include "marketdata/prices/price_series.h"
 
 namespace collect {
 

@@ -8,8 +8,8 @@
 #include "collect/rates/current_rates.h"
 #include "common/files/data_file.h"
 #include "common/run_state.h"
-#include "marketdata/split_run_builder.h"
-#include "marketdata/split_run_frame.h"
+#include "marketdata/split_runs/split_run_builder.h"
+#include "marketdata/split_runs/split_run_frame.h"
 
 namespace collect {
 

@@ -11,7 +11,7 @@
 #include "common/logs/logs.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
-#include "marketdata/line_order.h"
+#include "marketdata/records/line_order.h"
 #include "platform/files/file_system.h"
 #include "platform/text/utf8_text.h"
 

@@ -23,7 +23,7 @@
 #include "common/settings/settings_group.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
-#include "marketdata/analysis_info_reader.h"
+#include "marketdata/companies/analysis_info_reader.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"

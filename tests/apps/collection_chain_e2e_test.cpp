@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "common/files/data_file.h"
-#include "marketdata/code_master.h"
-#include "marketdata/industry_list.h"
-#include "marketdata/multex_record.h"
-#include "marketdata/research_fields.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/industry_list.h"
+#include "marketdata/companies/multex_record.h"
+#include "marketdata/companies/research_fields.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/child_killer.h"
 #include "tests/apps/mirelda_installation.h"

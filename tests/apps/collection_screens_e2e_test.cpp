@@ -19,7 +19,7 @@
 
 #include "analysis/results/judge_result_file.h"
 #include "common/settings/settings.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/text/cp932.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/mirelda_installation.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "marketdata/code_master.h"
-#include "marketdata/company_profile.h"
-#include "marketdata/market_report.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/company_profile.h"
+#include "marketdata/companies/market_report.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/child_killer.h"
 #include "tests/apps/mirelda_installation.h"

@@ -15,8 +15,8 @@
 
 #include "analysis/run/batch_runner.h"
 #include "common/settings/settings.h"
-#include "marketdata/code_master.h"
-#include "marketdata/name_index.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/name_index.h"
 #include "tests/apps/judgement_installation.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"

@@ -17,7 +17,7 @@
 
 #include "common/files/data_file.h"
 #include "common/startup/batch_chain.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/child_killer.h"
 #include "tests/apps/price_installation.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "marketdata/code_master.h"
-#include "marketdata/key.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/records/key.h"
 #include "platform/numbers/date.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/price_site.h"

@@ -18,7 +18,7 @@
 #include "common/startup/run_env.h"
 #include "common/tasks/ctr_file.h"
 #include "common/tasks/task_files.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

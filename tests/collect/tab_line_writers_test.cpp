@@ -12,14 +12,14 @@
 
 #include "collect/rates/exchange_rate_files.h"
 #include "collect/rates/fx_history_file.h"
-#include "marketdata/code_master.h"
-#include "marketdata/company_list.h"
-#include "marketdata/company_profile.h"
-#include "marketdata/industry_list.h"
-#include "marketdata/key.h"
-#include "marketdata/market_report.h"
-#include "marketdata/multex_record.h"
-#include "marketdata/price_series.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/company_list.h"
+#include "marketdata/companies/company_profile.h"
+#include "marketdata/companies/industry_list.h"
+#include "marketdata/companies/market_report.h"
+#include "marketdata/companies/multex_record.h"
+#include "marketdata/prices/price_series.h"
+#include "marketdata/records/key.h"
 #include "platform/text/utf8_text.h"
 
 namespace {

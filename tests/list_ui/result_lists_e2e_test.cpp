@@ -16,7 +16,7 @@
 #include "list_ui/list_view.h"
 #include "list_ui/stock_list_screen.h"
 #include "lists/column_catalogue.h"
-#include "marketdata/name_index.h"
+#include "marketdata/companies/name_index.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/judgement_installation.h"
 #include "tests/list_ui/list_screen_fixture.h"

@@ -14,7 +14,7 @@
 #include "common/settings/settings.h"
 #include "list_ui/column_chooser_dialog.h"
 #include "lists/column_catalogue.h"
-#include "marketdata/market_report.h"
+#include "marketdata/companies/market_report.h"
 #include "platform/numbers/date.h"
 #include "tests/list_ui/list_screen_fixture.h"
 #include "tests/support/file_bytes.h"

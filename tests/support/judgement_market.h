@@ -10,10 +10,10 @@
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
 #include "common/settings/default_settings.h"
-#include "marketdata/code_master.h"
-#include "marketdata/key.h"
-#include "marketdata/price_band.h"
-#include "marketdata/price_series.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/prices/price_band.h"
+#include "marketdata/prices/price_series.h"
+#include "marketdata/records/key.h"
 #include "platform/numbers/date.h"
 
 namespace testsupport {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "marketdata/industry_list.h"
+#include "marketdata/companies/industry_list.h"
 
 namespace testsupport {
 

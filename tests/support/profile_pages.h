@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "marketdata/company_profile.h"
+#include "marketdata/companies/company_profile.h"
 
 namespace testsupport {
 

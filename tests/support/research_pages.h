@@ -4,7 +4,7 @@
 // can predict what the collector reads; the pages are the same on every call.
 #include <string>
 
-#include "marketdata/multex_record.h"
+#include "marketdata/companies/multex_record.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "marketdata/key.h"
+#include "marketdata/records/key.h"
 
 namespace testsupport {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "marketdata/price_band.h"
-#include "marketdata/price_series.h"
+#include "marketdata/prices/price_band.h"
+#include "marketdata/prices/price_series.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/numeric_text.h"
 

@@ -6,7 +6,7 @@
 #include "analysis/kagi/kagi_lines.h"
 #include "analysis/kagi/kesen_params.h"
 #include "common/settings/default_settings.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "tests/analysis/kagi/kagi_price_rows.h"
 #include "tests/support/program_folder.h"
 

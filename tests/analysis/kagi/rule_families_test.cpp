@@ -15,7 +15,7 @@
 #include "analysis/kagi/line_features.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/numbers/numeric_text.h"
 #include "tests/analysis/kagi/kagi_price_rows.h"
 #include "tests/support/program_folder.h"

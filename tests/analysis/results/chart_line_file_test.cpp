@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/startup/run_env.h"
-#include "marketdata/key.h"
+#include "marketdata/records/key.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
 #include "tests/support/file_bytes.h"

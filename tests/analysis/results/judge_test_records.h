@@ -3,7 +3,7 @@
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/results/kagi_judge_rec.h"
-#include "marketdata/key.h"
+#include "marketdata/records/key.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/numeric_text.h"
 

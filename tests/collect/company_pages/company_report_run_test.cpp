@@ -11,7 +11,7 @@
 #include "common/files/text_file_write.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/text/utf8_text.h"
 #include "tests/collect/split_run_files.h"
 

@@ -12,7 +12,7 @@
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_layout.h"
-#include "marketdata/code_master.h"
+#include "marketdata/companies/code_master.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/numeric_text.h"
 #include "tests/collect/laid_out_page.h"

@@ -11,7 +11,7 @@
 #include "collect/prices/price_row_files.h"
 #include "common/files/data_file.h"
 #include "common/startup/run_env.h"
-#include "marketdata/price_series.h"
+#include "marketdata/prices/price_series.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 

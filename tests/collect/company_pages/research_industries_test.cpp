@@ -11,9 +11,9 @@
 
 #include "collect/company_pages/company_report_run.h"
 #include "common/files/text_file_write.h"
-#include "marketdata/industry_list.h"
-#include "marketdata/multex_record.h"
-#include "marketdata/research_fields.h"
+#include "marketdata/companies/industry_list.h"
+#include "marketdata/companies/multex_record.h"
+#include "marketdata/companies/research_fields.h"
 #include "platform/text/utf8_text.h"
 #include "tests/collect/split_run_files.h"
 

@@ -10,8 +10,8 @@
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_layout.h"
-#include "marketdata/code_master.h"
-#include "marketdata/multex_record.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/multex_record.h"
 #include "tests/collect/laid_out_page.h"
 #include "tests/support/research_pages.h"
 

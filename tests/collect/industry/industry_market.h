@@ -7,8 +7,8 @@
 
 #include "collect/prices/price_row_files.h"
 #include "common/files/data_file.h"
-#include "marketdata/code_master.h"
-#include "marketdata/price_series.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/prices/price_series.h"
 #include "tests/support/file_bytes.h"
 
 namespace collect_test {
