@@ -218,7 +218,9 @@ std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines,
     return kHoleLine;
 }
 
-void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
+// Flattened: each marked day runs all fourteen features, and inlined into
+// one body they share their loads and checks.
+[[gnu::flatten]] void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
     const auto orInto = [&](std::int32_t k, std::int32_t bit) {
         if (bit != 0) lines[k - 1].Features |= bit;
     };
