@@ -1,6 +1,8 @@
 #include "analysis/kagi/kagi_lines.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "analysis/kagi/judgement_engine.h"
 #include "analysis/kagi/kagi_flag.h"
@@ -17,7 +19,13 @@ namespace {
 constexpr char kMarked = '1';
 constexpr char kUnmarked = '0';
 
-Currency Abs(const Currency& value) { return value < Currency() ? -value : value; }
+// Without a branch on the sign: a day's move is up or down at random, and a
+// branch on it would be mispredicted half of the time.
+Currency Abs(const Currency& value) {
+    const std::int64_t raw = value.raw();
+    if (raw == std::numeric_limits<std::int64_t>::min()) return -value;  // raises the overflow
+    return Currency::FromRaw(raw < 0 ? -raw : raw);
+}
 
 // Gives each day its band's tick and width, as FindPriceBand would: only
 // BandLow is compared, so a price above the top band takes row 1, and a price
@@ -214,20 +222,13 @@ void BuildDaySeries(std::span<const marketdata::PriceValues> rows, std::vector<K
     for (const marketdata::PriceValues& row : rows) {
         const Currency price = row.AdjClose == Currency() ? row.Close : row.AdjClose;
         if (price == Currency()) continue;
-        // Built whole in place: clearing the record first and filling it after costs more.
-        days.push_back({.KagiDate = serials.Of(row.Date),
-                        .Price = price,
-                        .Low = row.Open,
-                        .High = row.Close,
-                        .Volume = row.Volume,
-                        .VolumeSum = {},
-                        .Tick = {},
-                        .Width = {},
-                        .Move = {},
-                        .Direction = {},
-                        .Marked = {},
-                        .OpenCopy = row.Open,
-                        .PriceCopy = price});
+        // Built in place from its values: a record built first and copied in
+        // reads back as wide words what was just stored field by field, which
+        // the processor cannot forward and waits for.
+        days.emplace_back(/*KagiDate*/ serials.Of(row.Date), /*Price*/ price, /*Low*/ row.Open, /*High*/ row.Close,
+                          /*Volume*/ row.Volume, /*VolumeSum*/ Currency(), /*Tick*/ Currency(), /*Width*/ Currency(),
+                          /*Move*/ Currency(), /*Direction*/ KagiFlag(), /*Marked*/ KagiFlag(),
+                          /*OpenCopy*/ row.Open, /*PriceCopy*/ price);
     }
 }
 
