@@ -150,8 +150,11 @@ bool PriceLineReader::NextPlainRow(PlainSeriesRow& row) {
     if (!platform::IsValidDate(year, month, day)) return false;
     p += 11;
 
-    // Six plain amounts, each ended by a TAB but the sixth, which may end the line.
-    std::array<platform::Currency, 6> values;
+    // Six plain amounts, each ended by a TAB but the sixth, which may end the
+    // line. Each is stored in the row at once: gathered first and copied in,
+    // the amounts would be read back as wider words than they were stored
+    // in, which the processor cannot forward and waits for.
+    std::array<platform::Currency, 6>& values = row.values;
     for (std::size_t c = 0; c < values.size(); ++c) {
         const char* const first = p;
         std::uint64_t whole = 0;
@@ -193,7 +196,6 @@ bool PriceLineReader::NextPlainRow(PlainSeriesRow& row) {
     }
     pos_ = p == end ? bytes_.size() : static_cast<std::size_t>(p - bytes_.data()) + 1;
     row.date = {year, month, day};
-    row.values = values;
     row.columnCount = columns;
     row.number = ++number_;
     return true;

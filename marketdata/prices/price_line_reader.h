@@ -47,7 +47,8 @@ public:
 
     bool Next(PriceLine& line);
     // Takes the next line straight into numbers when it has the plain form;
-    // false, taking nothing, for any other line, which Next then hands out.
+    // false, taking nothing, for any other line, which Next then hands out
+    // (`row` may then hold some of that line's amounts).
     bool NextPlainRow(PlainSeriesRow& row);
     std::size_t unreadable() const { return unreadable_; }
 

@@ -72,15 +72,17 @@ bool ConvertColumns(std::span<const std::string_view, kPriceTextColumns> columns
     return true;
 }
 
-// An AdjClose of 0 takes the Close.
-void StoreValues(const LineValues& in, PriceValues& rec) {
-    rec.Date = in.date;
-    rec.Open = in.values[0];
-    rec.High = in.values[1];
-    rec.Low = in.values[2];
-    rec.Close = in.values[3];
-    rec.Volume = in.values[4];
-    rec.AdjClose = in.values[5] == platform::Currency{} ? in.values[3] : in.values[5];
+// An AdjClose of 0 takes the Close. Field by field, as the values were
+// stored, so that every read is forwarded from its store.
+void StoreValues(const platform::Date& date, const std::array<platform::Currency, kValueColumns>& values,
+                 PriceValues& rec) {
+    rec.Date = date;
+    rec.Open = values[0];
+    rec.High = values[1];
+    rec.Low = values[2];
+    rec.Close = values[3];
+    rec.Volume = values[4];
+    rec.AdjClose = values[5] == platform::Currency{} ? values[3] : values[5];
 }
 
 void AssignTexts(const PriceLine& line, PriceRec& rec) {
@@ -107,12 +109,11 @@ RowFilter SeriesFilter(long fileNumber, const Key& key) {
     return platform::TrimBlanks(key.Category) == "1000" ? RowFilter::kPricesAndQuantitySet : RowFilter::kPricesSet;
 }
 
-bool Passes(RowFilter filter, const LineValues& line) {
+bool Passes(RowFilter filter, const std::array<platform::Currency, kValueColumns>& values) {
     if (filter == RowFilter::kAll) return true;
     const platform::Currency zero;
-    const bool pricesSet = line.values[0] != zero && line.values[1] != zero && line.values[2] != zero &&
-                           line.values[3] != zero;
-    return pricesSet && (filter == RowFilter::kPricesSet || line.values[4] > zero);
+    const bool pricesSet = values[0] != zero && values[1] != zero && values[2] != zero && values[3] != zero;
+    return pricesSet && (filter == RowFilter::kPricesSet || values[4] > zero);
 }
 
 // The one reading of a series file behind every loader: each line is split
@@ -147,10 +148,7 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
             PlainSeriesRow plain;
             if (isSeries && reader.NextPlainRow(plain)) {
                 if (!AcceptedOrLogged(path, plain.number, plain.columnCount)) continue;
-                LineValues values;
-                values.date = plain.date;
-                values.values = plain.values;
-                if (Passes(filter, values)) StoreValues(values, nextRow());
+                if (Passes(filter, plain.values)) StoreValues(plain.date, plain.values, nextRow());
                 continue;
             }
         }
@@ -162,7 +160,7 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
             LogSkippedLine(path, line.number, "日付=" + std::string(line.columns[0]));
             continue;
         }
-        if (!Passes(filter, values)) continue;
+        if (!Passes(filter, values.values)) continue;
         Row& rec = nextRow();
         if constexpr (std::is_same_v<Row, PriceRec>) {
             AssignTexts(line, rec);
@@ -172,7 +170,7 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
             }
             ClearWorkFields(rec);
         }
-        StoreValues(values, rec);
+        StoreValues(values.date, values.values, rec);
     }
     common::ReportUnreadableBytes(reader.unreadable(), path);
     rows.resize(kept);
@@ -200,7 +198,7 @@ bool PriceRecToValues(PriceRec& rec) {
     std::ranges::copy(rec.Text, columns.begin());
     LineValues values;
     if (!ConvertColumns(columns, values)) return false;
-    StoreValues(values, rec);
+    StoreValues(values.date, values.values, rec);
     return true;
 }
 
