@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,28 +88,30 @@ inline double ReadAndIconvMilliseconds(long rounds, const std::string& path, std
     return took;
 }
 
-// The floor of a split run over files: `processes` real processes started
-// at once, each reading and converting its consecutive share of `paths`
-// (as the parts of a run are consecutive companies), in seconds of wall time
-// until the last has ended. Call it with no other thread running.
+// The floor of a split run over files: `processes` fresh processes of this
+// program started at once, each reading and converting its consecutive share
+// of `paths` (as the parts of a run are consecutive companies), in seconds of
+// wall time until the last has ended. Fresh, as the run's children are: a
+// forked copy would carry this process's heap and its memory settings. The
+// program's main passes its arguments to RunFloorShare first of all.
 inline double SharedReadAndIconvSeconds(const std::vector<std::string>& paths, long processes) {
+    char listPath[] = "/tmp/floor-paths-XXXXXX";
+    const int listFd = ::mkstemp(listPath);
+    if (listFd < 0) throw std::runtime_error("mkstemp");
+    std::string list;
+    for (const std::string& path : paths) list += path + '\n';
+    const bool listed = ::write(listFd, list.data(), list.size()) == static_cast<ssize_t>(list.size());
+    ::close(listFd);
+    if (!listed) throw std::runtime_error("cannot write the path list");
+
     const auto start = std::chrono::steady_clock::now();
     std::vector<pid_t> children;
-    const std::size_t count = paths.size();
-    const auto share = static_cast<std::size_t>(processes);
-    for (std::size_t k = 0; k < share; ++k) {
-        const pid_t pid = ::fork();
-        if (pid < 0) throw std::runtime_error("fork");
-        if (pid == 0) {
-            const iconv_t cd = iconv_open("UTF-8", "CP932");
-            std::string bytes;
-            std::string out;
-            bool ok = cd != reinterpret_cast<iconv_t>(-1);
-            for (std::size_t i = count * k / share; ok && i < count * (k + 1) / share; ++i) {
-                ok = ReadAndIconvOnce(paths[i], cd, bytes, out) >= 0;
-            }
-            ::_exit(ok ? 0 : 1);
-        }
+    for (long k = 0; k < processes; ++k) {
+        std::string share = "--floor-share=" + std::to_string(k) + "/" + std::to_string(processes);
+        char* const args[] = {const_cast<char*>("floor"), share.data(), listPath, nullptr};
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, environ) != 0)
+            throw std::runtime_error("posix_spawn");
         children.push_back(pid);
     }
     bool ok = true;
@@ -115,8 +120,34 @@ inline double SharedReadAndIconvSeconds(const std::vector<std::string>& paths, l
         ::waitpid(pid, &status, 0);
         ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::unlink(listPath);
     if (!ok) throw std::runtime_error("a floor process could not read or convert its files");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds;
+}
+
+// In a process SharedReadAndIconvSeconds started: reads and converts its
+// share of the listed files and gives the exit status. Nothing otherwise.
+inline std::optional<int> RunFloorShare(int argc, char** argv) {
+    constexpr std::string_view kFlag = "--floor-share=";
+    if (argc != 3 || !std::string_view(argv[1]).starts_with(kFlag)) return std::nullopt;
+    const std::string_view share = std::string_view(argv[1]).substr(kFlag.size());
+    const std::size_t slash = share.find('/');
+    const std::size_t k = std::stoul(std::string(share.substr(0, slash)));
+    const std::size_t processes = std::stoul(std::string(share.substr(slash + 1)));
+    std::vector<std::string> paths;
+    std::string text = testsupport::ReadBytes(argv[2]);
+    for (std::size_t from = 0, to = 0; (to = text.find('\n', from)) != std::string::npos; from = to + 1)
+        paths.push_back(text.substr(from, to - from));
+    const iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 1;
+    std::string bytes;
+    std::string out;
+    const std::size_t count = paths.size();
+    for (std::size_t i = count * k / processes; i < count * (k + 1) / processes; ++i) {
+        if (ReadAndIconvOnce(paths[i], cd, bytes, out) < 0) return 1;
+    }
+    return 0;
 }
 
 // The median of some measurements.

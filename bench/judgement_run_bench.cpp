@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -200,6 +201,7 @@ Round RunOnce(long parallel) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> floorShare = bench::RunFloorShare(argc, argv)) return *floorShare;
     platform::KeepFreedMemory();  // as the programs do
     const long companies = CountFlag(argc, argv, "companies", 4000);
     const long rows = CountFlag(argc, argv, "rows", 5000);
