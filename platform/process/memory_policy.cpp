@@ -1,17 +1,47 @@
 #include "platform/process/memory_policy.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace platform {
 
+namespace {
+
+// Up to this much free memory at the top of the heap stays with the process.
+constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+// Blocks below this size come from the heap, so their pages are reused; the
+// allocator's own limit for it is 32 MB.
+constexpr std::size_t kHeapBlockLimit = std::size_t{32} << 20;
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+// Grows the heap at once by the kept amount and asks for huge pages there:
+// a list or a chart filled for the first time then takes one fault per 2 MB
+// instead of one per 4 KB. Where the system gives huge pages only on
+// request this halves the first fill of a large list; where it gives none,
+// the request is refused and nothing changes.
+void AdviseHugePagesForHeap() {
+    mallopt(M_TOP_PAD, static_cast<int>(kKeptBytes));
+    const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // A block larger than the free top of the heap makes the allocator grow
+    // it, by the block and the pad; freed, it stays as the kept top.
+    void* block = std::malloc(mallinfo2().keepcost + 4096);
+    if (block == nullptr) return;
+    std::free(block);
+    const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t start = (before + kHugePage - 1) & ~(kHugePage - 1);
+    if (after > start) static_cast<void>(madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE));
+}
+
+}  // namespace
+
 void KeepFreedMemory() {
-    // Up to this much free memory at the top of the heap stays with the process.
-    constexpr int kKeptBytes = 64 << 20;
-    // Blocks below this size come from the heap, so their pages are reused;
-    // the allocator's own limit for it is 32 MB.
-    constexpr int kHeapBlockLimit = 32 << 20;
-    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
-    mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptBytes));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockLimit));
+    AdviseHugePagesForHeap();
 }
 
 }  // namespace platform
