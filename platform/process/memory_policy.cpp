@@ -20,9 +20,9 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 
 // Grows the heap at once by the kept amount and asks for huge pages there:
 // a list or a chart filled for the first time then takes one fault per 2 MB
-// instead of one per 4 KB. Where the system gives huge pages only on
-// request this halves the first fill of a large list; where it gives none,
-// the request is refused and nothing changes.
+// instead of one per 4 KB, which under a hypervisor is a third or more of a
+// large list's first fill. Where the system gives no huge pages, the request
+// is refused and nothing changes.
 void AdviseHugePagesForHeap() {
     mallopt(M_TOP_PAD, static_cast<int>(kKeptBytes));
     const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
