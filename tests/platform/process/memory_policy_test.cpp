@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -16,8 +17,8 @@ namespace platform {
 namespace {
 
 // Whether the mapping of this process that holds `address` may take huge
-// pages, as /proc/self/smaps reports it.
-bool HugePagesAllowedAt(std::uintptr_t address) {
+// pages, as /proc/self/smaps reports it; nothing where it does not say.
+std::optional<bool> HugePagesAllowedAt(std::uintptr_t address) {
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
     bool inside = false;
@@ -32,7 +33,7 @@ bool HugePagesAllowedAt(std::uintptr_t address) {
             return line.find('1') != std::string::npos;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 std::string HugePageMode() {
@@ -46,6 +47,7 @@ std::string HugePageMode() {
 // huge pages, so that it costs few faults, also where the system gives them
 // only on request.
 TEST(MemoryPolicy, HeapBlocksMayTakeHugePages) {
+    constexpr int kUnknown = 2;
     const std::string mode = HugePageMode();
     if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no huge pages here";
     // In a child of its own: the policy is the whole process's.
@@ -55,13 +57,14 @@ TEST(MemoryPolicy, HeapBlocksMayTakeHugePages) {
         KeepFreedMemory();
         auto* block = static_cast<char*>(std::malloc(8 << 20));
         std::memset(block, 1, 8 << 20);
-        const bool allowed = HugePagesAllowedAt(reinterpret_cast<std::uintptr_t>(block + (4 << 20)));
+        const std::optional<bool> allowed = HugePagesAllowedAt(reinterpret_cast<std::uintptr_t>(block + (4 << 20)));
         std::free(block);
-        _exit(allowed ? 0 : 1);
+        _exit(!allowed ? kUnknown : *allowed ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kUnknown) GTEST_SKIP() << "the kernel does not say which mappings may take huge pages";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
