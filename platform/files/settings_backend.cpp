@@ -81,27 +81,44 @@ const fs::path& CurrentSettingsPath() {
     return *path;
 }
 
-// The statements are not safe to share between threads, so every use of the
-// process-wide connection holds this lock.
-template <typename Action>
-auto WithUserStore(Action&& action) {
-    static std::mutex lock;
-    static std::unique_ptr<SettingsStore> store;
-    static pid_t owner = 0;
+// The process-wide connection. One slot for every use, reads and writes
+// alike: a static inside the template below would give each kind of use a
+// connection of its own.
+struct UserStoreSlot {
+    // The statements are not safe to share between threads, so every use
+    // holds this lock.
+    std::mutex lock;
+    std::unique_ptr<SettingsStore> store;
+    pid_t owner = 0;
+};
 
-    const std::lock_guard<std::mutex> held(lock);
-    if (store && owner != getpid()) {
+UserStoreSlot& TheUserStoreSlot() {
+    static UserStoreSlot slot;
+    return slot;
+}
+
+// The slot's connection to the store at the current path, opened when there
+// is none yet. Called under the slot's lock.
+SettingsStore& CurrentUserStore(UserStoreSlot& slot) {
+    if (slot.store && slot.owner != getpid()) {
         // A connection must not be used or closed in a forked child: either
         // can break the parent's locks on the file. It is abandoned.
-        static_cast<void>(store.release());
+        static_cast<void>(slot.store.release());
     }
     const fs::path& wanted = CurrentSettingsPath();
-    if (!store || store->path() != wanted) {
-        store.reset();
-        store = std::make_unique<SettingsStore>(wanted);
-        owner = getpid();
+    if (!slot.store || slot.store->path() != wanted) {
+        slot.store.reset();
+        slot.store = std::make_unique<SettingsStore>(wanted);
+        slot.owner = getpid();
     }
-    return action(*store);
+    return *slot.store;
+}
+
+template <typename Action>
+auto WithUserStore(Action&& action) {
+    UserStoreSlot& slot = TheUserStoreSlot();
+    const std::lock_guard<std::mutex> held(slot.lock);
+    return action(CurrentUserStore(slot));
 }
 
 }  // namespace

@@ -123,6 +123,23 @@ TEST_F(SettingsStoreTest, ProcessStoreFollowsTheConfigFolder) {
     EXPECT_EQ(ReadUserSetting("MirControl", "Common", "Exec"), "1");
 }
 
+// The descriptors this process holds open on `file`.
+int OpenDescriptorsOn(const fs::path& file) {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error) == file) ++count;
+    }
+    return count;
+}
+
+TEST_F(SettingsStoreTest, ReadsAndWritesShareTheProcessConnection) {
+    WriteUserSetting("MirControl", "Common", "Exec", "1");
+    EXPECT_EQ(ReadUserSetting("MirControl", "Common", "Exec"), "1");
+    WriteUserSetting("MirControl", "Common", "Exec", "2");
+    EXPECT_EQ(OpenDescriptorsOn(database_), 1);
+}
+
 TEST(UserSettingsPath, FallsBackToTheHomeConfigFolder) {
     testsupport::ScopedEnv home("HOME", "/home/user");
     const struct {
