@@ -64,7 +64,7 @@ private:
 
 // UserSettingsPath, made again only when the variables it comes from
 // change: a collection reads a setting before every page. Called under the
-// store's lock.
+// user store slot's lock.
 const fs::path& CurrentSettingsPath() {
     static std::string xdg;
     static std::string home;
