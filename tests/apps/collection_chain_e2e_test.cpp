@@ -21,7 +21,7 @@
 #include "marketdata/companies/multex_record.h"
 #include "marketdata/companies/research_fields.h"
 #include "platform/text/utf8_text.h"
-#include "tests/apps/child_killer.h"
+#include "tests/apps/child_signaller.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/company_site.h"
 #include "tests/support/list_site.h"
@@ -245,10 +245,11 @@ TEST(CollectionChainEndToEnd, InterruptedRatesResearchAndIndustryCellsGiveTheFil
         PrepareMarket(run, sites);
         {
             // A research child, once the report site has served a few pages.
-            const e2e::ChildKiller killer([&sites] { return sites.companies.Requests() >= 3; },
-                                          [](const std::string& sequence) { return sequence == "001"; });
+            const e2e::ChildSignaller killer(
+                SIGKILL, [&sites] { return sites.companies.Requests() >= 3; },
+                [](const std::string& sequence) { return sequence == "001"; });
             run.Run();
-            ASSERT_TRUE(killer.killed());
+            ASSERT_TRUE(killer.signalled());
         }
         EXPECT_NE(run.ErrorLog().find("子プロセスが報告なしで終了しました"), std::string::npos);
         EXPECT_EQ(run.CtrStatus(kResearch), "Z/00");

@@ -22,7 +22,7 @@
 #include "marketdata/companies/code_master.h"
 #include "marketdata/companies/industry_list.h"
 #include "platform/text/utf8_text.h"
-#include "tests/apps/child_killer.h"
+#include "tests/apps/child_signaller.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/list_site.h"
 
@@ -146,16 +146,15 @@ TEST(CompanyListEndToEnd, InterruptedRunsGiveTheFilesOfAnUninterruptedOne) {
         ListInstallation run;
         {
             // The child of the industry 5001, once the site has served two of its pages.
-            const e2e::ChildKiller killer([&run] { return run.site.Requests("JPN", "5001") >= 2; },
-                                          [&run](const std::string& sequence) {
-                                              const std::string list = common::BuildDataFilePath(
-                                                  marketdata::kJapanIndustryFileNumber, kJapan, std::stol(sequence),
-                                                  "", "", run.env);
-                                              return fs::exists(list) &&
-                                                     testsupport::ReadBytes(list).find("5001") != std::string::npos;
-                                          });
+            const e2e::ChildSignaller killer(
+                SIGKILL, [&run] { return run.site.Requests("JPN", "5001") >= 2; },
+                [&run](const std::string& sequence) {
+                    const std::string list = common::BuildDataFilePath(marketdata::kJapanIndustryFileNumber, kJapan,
+                                                                       std::stol(sequence), "", "", run.env);
+                    return fs::exists(list) && testsupport::ReadBytes(list).find("5001") != std::string::npos;
+                });
             run.Run();
-            ASSERT_TRUE(killer.killed());
+            ASSERT_TRUE(killer.signalled());
         }
         EXPECT_NE(run.ErrorLog().find("子プロセスが報告なしで終了しました"), std::string::npos);
         run.ExpectCompleteRuns();

@@ -15,7 +15,7 @@
 #include "marketdata/companies/company_profile.h"
 #include "marketdata/companies/market_report.h"
 #include "platform/text/utf8_text.h"
-#include "tests/apps/child_killer.h"
+#include "tests/apps/child_signaller.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/company_site.h"
 #include "tests/support/profile_pages.h"
@@ -189,10 +189,11 @@ TEST(CompanyReportEndToEnd, InterruptedRunsGiveTheFilesOfAnUninterruptedOne) {
             // The first part of the Japanese profiles, while it waits for its
             // second company's page: it has fetched a page and not reported.
             run.site.HoldNext("1302");
-            const e2e::ChildKiller killer([&run] { return run.site.Requests("1302") >= 1; },
-                                          [](const std::string& sequence) { return sequence == "001"; });
+            const e2e::ChildSignaller killer(
+                SIGKILL, [&run] { return run.site.Requests("1302") >= 1; },
+                [](const std::string& sequence) { return sequence == "001"; });
             run.Run();
-            ASSERT_TRUE(killer.killed());
+            ASSERT_TRUE(killer.signalled());
         }
         EXPECT_NE(run.ErrorLog().find("子プロセスが報告なしで終了しました"), std::string::npos);
         run.ExpectCompleteRuns();

@@ -19,7 +19,7 @@
 #include "common/startup/batch_chain.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/text/utf8_text.h"
-#include "tests/apps/child_killer.h"
+#include "tests/apps/child_signaller.h"
 #include "tests/apps/price_installation.h"
 
 namespace {
@@ -86,16 +86,16 @@ TEST(PriceHistoryEndToEnd, InterruptedRunsGiveTheFilesOfAnUninterruptedOne) {
             // pages: in the middle of the stock, or about when the child
             // writes its last page's rows.
             const std::string code = price_e2e::StockCode(17);
-            const e2e::ChildKiller killer([&] { return run.site.Requests("JPN", code) >= pages; },
-                                          [&](const std::string& sequence) {
-                                              const std::string list = common::BuildDataFilePath(
-                                                  1, price_e2e::kProcess, std::stol(sequence), "", "", run.env);
-                                              return fs::exists(list) &&
-                                                     testsupport::ReadBytes(list).find("\t" + code + " ") !=
-                                                         std::string::npos;
-                                          });
+            const e2e::ChildSignaller killer(
+                SIGKILL, [&] { return run.site.Requests("JPN", code) >= pages; },
+                [&](const std::string& sequence) {
+                    const std::string list =
+                        common::BuildDataFilePath(1, price_e2e::kProcess, std::stol(sequence), "", "", run.env);
+                    return fs::exists(list) &&
+                           testsupport::ReadBytes(list).find("\t" + code + " ") != std::string::npos;
+                });
             run.Run();
-            ASSERT_TRUE(killer.killed());
+            ASSERT_TRUE(killer.signalled());
         }
         EXPECT_NE(run.ErrorLog().find("子プロセスが報告なしで終了しました"), std::string::npos);
         ExpectSameFiles(ExpectCompleteRun(run), reference);
