@@ -16,8 +16,8 @@
 namespace e2e {
 
 // Sends `signal` once to every live child whose task sequence (its fourth
-// command-line word) `chosen` accepts, as soon as `when` holds while one
-// such child lives.
+// command-line word) `chosen` accepts, as soon as `when` holds and one such
+// child lives.
 class ChildSignaller {
 public:
     ChildSignaller(int signal, std::function<bool()> when, std::function<bool(const std::string& sequence)> chosen)
@@ -36,16 +36,9 @@ public:
 private:
     void Watch(int signal, const std::function<bool()>& when, const std::function<bool(const std::string&)>& chosen) {
         while (!stop_) {
-            // The children are found before the moment is tested, so that
-            // the signal follows the moment at once: a scan of the process
-            // table after it could let a child run on to its end.
-            std::vector<pid_t> found;
-            for (const auto& [pid, words] : judgement_e2e::Children()) {
-                if (words.size() == 4 && chosen(words[3])) found.push_back(pid);
-            }
-            if (!found.empty() && when()) {
-                for (const pid_t pid : found) {
-                    if (kill(pid, signal) == 0) pids_.push_back(pid);
+            if (when()) {
+                for (const auto& [pid, words] : judgement_e2e::Children()) {
+                    if (words.size() == 4 && chosen(words[3]) && kill(pid, signal) == 0) pids_.push_back(pid);
                 }
                 if (!pids_.empty()) {
                     signalled_ = true;
