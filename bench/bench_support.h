@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstddef>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -148,6 +149,15 @@ inline std::optional<int> RunFloorShare(int argc, char** argv) {
         if (ReadAndIconvOnce(paths[i], cd, bytes, out) < 0) return 1;
     }
     return 0;
+}
+
+// The machine's load over the last minute, as /proc/loadavg gives it:
+// printed beside each figure, so that one read on a busy machine shows it.
+inline std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string oneMinute;
+    in >> oneMinute;
+    return oneMinute.empty() ? "unknown" : oneMinute;
 }
 
 // The median of some measurements.

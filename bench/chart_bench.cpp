@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     AddToDigest(scene.scale, digest);
     std::printf(
         "candlestick drawing list of %ld rows: %.2f ms the first time (%ld page faults), %.2f ms again (median of "
-        "%ld); %zu surface items, %zu scale items, surface %.0f x %.0f px, digest %016llx\n",
-        rows, ms.first, faults, ms.median, rounds - 1, scene.surface.items.size(), scene.scale.items.size(),
-        scene.surface.width, scene.surface.height,
+        "%ld, load %s); %zu surface items, %zu scale items, surface %.0f x %.0f px, digest %016llx\n",
+        rows, ms.first, faults, ms.median, rounds - 1, bench::LoadAverage().c_str(), scene.surface.items.size(),
+        scene.scale.items.size(), scene.surface.width, scene.surface.height,
         static_cast<unsigned long long>(digest.value()));
     return 0;
 }

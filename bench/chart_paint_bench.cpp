@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
         paints.push_back(total / static_cast<double>(rounds));
     }
     const double paint = bench::Median(paints);
-    std::printf("the drawing list takes %.0fx a paint of the view (%.3f ms, median over the positions) the first "
-                "time, %.0fx again\n",
-                build.first / paint, paint, build.median / paint);
+    std::printf(
+        "the drawing list takes %.0fx a paint of the view (%.3f ms, median over the positions) the first "
+        "time, %.0fx again; load %s\n",
+        build.first / paint, paint, build.median / paint, bench::LoadAverage().c_str());
     return 0;
 }

@@ -252,9 +252,10 @@ int main(int argc, char** argv) {
     const double wall = bench::Median(walls);
     std::printf("read-and-convert floor of the series files in %ld processes: %.3f s (median of 5)\n", parallel,
                 floorSeconds);
-    std::printf("judgement run at parallelism %ld: %.3f s (median of %ld), %.2fx the floor; steps around the "
-                "children %.3f s (%.0f %%)\n",
-                parallel, wall, rounds, wall / floorSeconds, bench::Median(aroundChildren),
-                100.0 * bench::Median(aroundChildren) / wall);
+    std::printf(
+        "judgement run at parallelism %ld: %.3f s (median of %ld), %.2fx the floor; steps around the "
+        "children %.3f s (%.0f %%); load %s\n",
+        parallel, wall, rounds, wall / floorSeconds, bench::Median(aroundChildren),
+        100.0 * bench::Median(aroundChildren) / wall, bench::LoadAverage().c_str());
     return completed ? 0 : 1;
 }

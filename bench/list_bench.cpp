@@ -97,8 +97,9 @@ int main(int argc, char** argv) {
             lists::SortListByColumn(states, lists::SortMode::Toggle, name, list);
         }).median;
 
-    std::printf("%ld companies, %zu rows of %zu columns, medians of %ld rounds, digest %016llx\n", companies,
-                list.rows.size(), list.columns.size(), rounds - 1, static_cast<unsigned long long>(digest));
+    std::printf("%ld companies, %zu rows of %zu columns, medians of %ld rounds, load %s, digest %016llx\n", companies,
+                list.rows.size(), list.columns.size(), rounds - 1, bench::LoadAverage().c_str(),
+                static_cast<unsigned long long>(digest));
     std::printf("  ScreenAnalysisInfo (read file, fill)  %8.1f ms the first time, %.1f ms again\n", fill.first,
                 fill.median);
     std::printf("  sort by 取引値 (number)               %8.1f ms\n", numeric);

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "collect/prices/price_history_stock.h"
 #include "collect/prices/price_request.h"
 #include "collect/prices/price_url.h"
@@ -164,12 +165,6 @@ std::optional<double> TimeAnchor(long stocks, long pagesPerStock, platform::Date
     return seconds;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // Milliseconds summed over the sample stocks.
 struct StockParts {
     double fetch = 0;  // the page fetches alone
@@ -250,13 +245,6 @@ void PrintPart(const char* name, double milliseconds, long stocks, double whole)
 
 }  // namespace
 
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one;
-    in >> one;
-    return one;
-}
-
 int main(int argc, char** argv) {
     const std::string_view childFlag = "--anchor-child=";
     if (argc == 2 && std::string_view(argv[1]).starts_with(childFlag)) {
@@ -295,16 +283,16 @@ int main(int argc, char** argv) {
     }
     const auto perSecond = [stocks](double seconds) { return static_cast<double>(stocks) / seconds; };
     std::printf("%ld pages a run; %s of %ld round(s), load %s\n", pages, rounds > 1 ? "medians" : "figures", rounds,
-                LoadAverage().c_str());
+                bench::LoadAverage().c_str());
     for (const int i : {0, 1}) {
-        const double run = Median(runSeconds[i]);
-        const double anchor = Median(anchorSeconds[i]);
+        const double run = bench::Median(runSeconds[i]);
+        const double anchor = bench::Median(anchorSeconds[i]);
         std::printf("parallelism %d: %.1f stocks/s (wall %.2f s); plain libcurl, a new connection a page: %.1f "
                     "stocks/s, %.3f ms a page; the run takes %.2fx its anchor's time\n",
                     i == 0 ? 1 : 4, perSecond(run), run, perSecond(anchor),
                     anchor * 1000 / static_cast<double>(pages) * (i == 0 ? 1 : 4), run / anchor);
     }
-    std::printf("speed-up at parallelism 4: %.2f\n", Median(runSeconds[0]) / Median(runSeconds[1]));
+    std::printf("speed-up at parallelism 4: %.2f\n", bench::Median(runSeconds[0]) / bench::Median(runSeconds[1]));
 
     StockParts parts;
     if (!TimeStockParts(sample, first, parts)) {

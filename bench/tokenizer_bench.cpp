@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/price_page.h"
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
@@ -43,11 +44,6 @@ while True:
         break
 print(took * 1000 / n)
 )";
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Milliseconds of one tokenizer and layout pass, over about `budget` seconds.
 double OwnMilliseconds(const std::string& page, double budget) {
@@ -121,9 +117,10 @@ int main(int argc, char** argv) {
             if (const std::optional<double> ms = LxmlMilliseconds(script, paths[s], 0.5)) lxml[s].push_back(*ms);
         }
     }
-    std::printf("tokenizer + layout of a price page (medians of %ld interleaved rounds)\n", rounds);
+    std::printf("tokenizer + layout of a price page (medians of %ld interleaved rounds, load %s)\n", rounds,
+                bench::LoadAverage().c_str());
     for (std::size_t s = 0; s < sizes.size(); ++s) {
-        const double ms = Median(own[s]);
+        const double ms = bench::Median(own[s]);
         const double mb = static_cast<double>(pages[s].size()) / (1 << 20);
         const double items = static_cast<double>(ItemBytes(pages[s]));
         std::printf("  %-7s %9.3f ms  %6.1f MB/s  items %7.1f MB (%4.1f x the page)", sizes[s].name, ms, mb / ms * 1000,
@@ -131,7 +128,7 @@ int main(int argc, char** argv) {
         if (lxml[s].empty()) {
             std::printf("  lxml: not available\n");
         } else {
-            const double anchor = Median(lxml[s]);
+            const double anchor = bench::Median(lxml[s]);
             std::printf("  lxml %9.3f ms  ratio %.2f\n", anchor, ms / anchor);
         }
     }
