@@ -30,21 +30,9 @@ using ui::DoubleClickRow;
 using list_ui_test::HeaderOf;
 using list_ui_test::SaveScreenshot;
 
-// A summary record of `level` aggregating judgement records first..last.
+// A rising summary record of `level` aggregating judgement records first..last.
 KagiSummaryRec SummaryRecord(const char* level, std::int32_t row, std::int32_t first, std::int32_t last) {
-    KagiSummaryRec r;
-    r.MarketCode = "JPN";
-    r.LevelDigit = level;
-    r.DirectionMark = "1";
-    r.TurnStateMark = "1";
-    r.YearKey = "2021";
-    r.RowNumber = row;
-    const auto slot = static_cast<std::size_t>(level[0] - '0');
-    r.FirstRecord[slot] = first;
-    r.LastRecord[slot] = last;
-    r.Rules[analysis::kRuleBitsFamilies] = analysis::kFamilyRosa;
-    r.RecordCount = platform::Currency(4);
-    return r;
+    return testsupport::SummaryRecord(level, "1", row, first, last);
 }
 
 class JudgementResultScreenTest : public list_ui_test::ListScreenTest {

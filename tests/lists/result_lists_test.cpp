@@ -21,21 +21,12 @@ using lists::SummarySelection;
 using platform::Currency;
 using testsupport::Money;
 
+// A falling summary record with totals and a spread over the classes.
 KagiSummaryRec SummaryRecord(const char* level, std::int32_t row, std::int32_t first, std::int32_t last) {
-    KagiSummaryRec r;
-    r.MarketCode = "JPN";
-    r.LevelDigit = level;
-    r.DirectionMark = "2";
-    r.TurnStateMark = "1";
-    r.YearKey = "2021";
-    r.RowNumber = row;
-    const auto slot = static_cast<std::size_t>(level[0] - '0');
-    r.FirstRecord[slot] = first;
-    r.LastRecord[slot] = last;
+    KagiSummaryRec r = testsupport::SummaryRecord(level, "2", row, first, last);
     r.Rules[analysis::kRuleBitsFamilies] = analysis::kFamilyRosa | analysis::kFamilyRoa;
     r.Rules[analysis::kRuleBitsRosa] = 512 | 128;
     r.Rules[analysis::kRuleBitsRoa] = 256;
-    r.RecordCount = Currency(4);
     r.RisingCount = Currency(3);
     r.FallingCount = Currency(1);
     r.CountRate = Money("50");

@@ -27,4 +27,24 @@ inline analysis::KagiJudgeRec JudgeRecord(const std::string& corpCode, const pla
     return rec;
 }
 
+// A summary record of the Japanese market's year 2021 at `level`, row `row`,
+// that aggregates the judgement records first..last in `direction` and turn
+// state 1: four records, of the family Rosa; every total zero.
+inline analysis::KagiSummaryRec SummaryRecord(const char* level, const char* direction, std::int32_t row,
+                                              std::int32_t first, std::int32_t last) {
+    analysis::KagiSummaryRec r;
+    r.MarketCode = "JPN";
+    r.LevelDigit = level;
+    r.DirectionMark = direction;
+    r.TurnStateMark = "1";
+    r.YearKey = "2021";
+    r.RowNumber = row;
+    const auto slot = static_cast<std::size_t>(level[0] - '0');
+    r.FirstRecord[slot] = first;
+    r.LastRecord[slot] = last;
+    r.Rules[analysis::kRuleBitsFamilies] = analysis::kFamilyRosa;
+    r.RecordCount = platform::Currency(4);
+    return r;
+}
+
 }  // namespace testsupport
