@@ -6,7 +6,7 @@
 // processes. Run by hand:
 //   bench_judgement_run [--companies=N] [--rows=N] [--parallel=N] [--rounds=N]
 // The full size is 4,000 companies of 5,000 daily rows at parallelism 2;
-// further rounds judge the same market again.
+// further rounds judge the same market again, each followed by its floor.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -227,17 +227,6 @@ int main(int argc, char** argv) {
     std::printf("market of %ld companies x %ld rows written in %.1f s\n", companies, rows,
                 Seconds(writing, Clock::now()));
 
-    common::SetProcessContext(2, 1);
-    std::vector<double> walls;
-    std::vector<double> aroundChildren;
-    bool completed = true;
-    for (long round = 1; round <= rounds; ++round) {
-        const Round result = RunOnce(parallel);
-        completed = completed && result.completed;
-        walls.push_back(result.wall);
-        aroundChildren.push_back(result.aroundChildren);
-    }
-
     // The floor: every series file read and converted from CP932 once, by
     // as many real processes as the run has children, each its own share.
     std::vector<std::string> paths;
@@ -246,16 +235,32 @@ int main(int argc, char** argv) {
         paths.push_back(common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
                                                   marketdata::PriceFileNamePart(rec.Key, "D"), "", env));
     }
+
+    // Each round times the run and then its floor and is judged by their
+    // ratio: on a shared machine the load changes from minute to minute, so a
+    // floor read after all the runs would be a floor of another load.
+    common::SetProcessContext(2, 1);
+    std::vector<double> walls;
     std::vector<double> floors;
-    for (int k = 0; k < 5; ++k) floors.push_back(bench::SharedReadAndIconvSeconds(paths, parallel));
-    const double floorSeconds = bench::Median(floors);
+    std::vector<double> ratios;
+    std::vector<double> aroundChildren;
+    bool completed = true;
+    for (long round = 1; round <= rounds; ++round) {
+        const Round result = RunOnce(parallel);
+        completed = completed && result.completed;
+        walls.push_back(result.wall);
+        aroundChildren.push_back(result.aroundChildren);
+        floors.push_back(bench::SharedReadAndIconvSeconds(paths, parallel));
+        ratios.push_back(walls.back() / floors.back());
+        std::printf("round %ld: run %.3f s, floor %.3f s, %.2fx\n", round, walls.back(), floors.back(), ratios.back());
+    }
     const double wall = bench::Median(walls);
-    std::printf("read-and-convert floor of the series files in %ld processes: %.3f s (median of 5)\n", parallel,
-                floorSeconds);
+    std::printf("read-and-convert floor of the series files in %ld processes: %.3f s (median of %ld)\n", parallel,
+                bench::Median(floors), rounds);
     std::printf(
-        "judgement run at parallelism %ld: %.3f s (median of %ld), %.2fx the floor; steps around the "
-        "children %.3f s (%.0f %%); load %s\n",
-        parallel, wall, rounds, wall / floorSeconds, bench::Median(aroundChildren),
+        "judgement run at parallelism %ld: %.3f s (median of %ld), %.2fx the floor (median of the rounds' "
+        "ratios); steps around the children %.3f s (%.0f %%); load %s\n",
+        parallel, wall, rounds, bench::Median(ratios), bench::Median(aroundChildren),
         100.0 * bench::Median(aroundChildren) / wall, bench::LoadAverage().c_str());
     return completed ? 0 : 1;
 }
