@@ -5,7 +5,6 @@
 // items live. Run by hand: bench_tokenizer [rounds]
 #include <malloc.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
