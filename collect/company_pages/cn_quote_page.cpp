@@ -109,10 +109,17 @@ void ReadDividend(std::string value, marketdata::RpiRec& rpi) {
     common::ReplaceInPlace(rpi.Text[41], "株", "");
 }
 
+// A share count of the page; none when it is no number or, logged, one
+// beyond the Currency range.
+std::optional<Currency> ShareCount(const std::string& text) {
+    if (!platform::IsNumericText(text)) return std::nullopt;
+    return WithinCurrencyRange("share count", text, [&] { return *platform::ParseCurrency(text); });
+}
+
 // part / whole x 100 as "0.000"; "0" unless both are above 0.
 std::string SharePercent(const std::string& part, const std::string& whole) {
-    const std::optional<Currency> p = platform::IsNumericText(part) ? platform::ParseCurrency(part) : std::nullopt;
-    const std::optional<Currency> w = platform::IsNumericText(whole) ? platform::ParseCurrency(whole) : std::nullopt;
+    const std::optional<Currency> p = ShareCount(part);
+    const std::optional<Currency> w = ShareCount(whole);
     if (!p || !w || *p <= Currency() || *w <= Currency()) return "0";
     const std::optional<Currency> percent =
         WithinCurrencyRange("share ratio", part + "/" + whole, [&] { return *p * Currency(100) / *w; });

@@ -69,8 +69,10 @@ protected:
             response.set_content(page != pages.end() ? page->second : testsupport::ChinaQuotePage(code, "名称" + code),
                                  "text/html; charset=utf-8");
         });
-        s.Get("/data/zaimu.cgi", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(testsupport::ChinaFinancialsPage(request.get_param_value("code")),
+        s.Get("/data/zaimu.cgi", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string code = request.get_param_value("code");
+            const auto page = financialsPages.find(code);
+            response.set_content(page != financialsPages.end() ? page->second : testsupport::ChinaFinancialsPage(code),
                                  "text/html; charset=utf-8");
         });
     }
@@ -135,6 +137,7 @@ protected:
     Market market_;
     std::string missing;
     std::map<std::string, std::string> pages;  // quote pages by code, in place of the generated ones
+    std::map<std::string, std::string> financialsPages;  // likewise the Chinese financials pages
     int cancelAt = 0;
     std::atomic<int> served = 0;
     testsupport::PageServer server{[this](httplib::Server& s) { Serve(s); }};
@@ -232,6 +235,24 @@ TEST_F(ChinaReports, AYenRateBeyondRangeIsStoredAsZero) {
     EXPECT_EQ(ByCode(reports, "00700").Text[7], "0");
     EXPECT_EQ(ByCode(reports, "00700").Text[23], "0");
     EXPECT_EQ(ByCode(reports, "600000").Text[7], "19.5");
+    EXPECT_EQ(EndReport(), "Z");
+}
+
+// The share ratios are computed from the financials page's share counts:
+// a count no amount can hold gives no ratio, logged, and the part goes on.
+TEST_F(ChinaReports, AShareCountBeyondRangeGivesNoRatio) {
+    financialsPages["00700"] =
+        "<table><tr><td>決算年月</td><td>2023/12/31</td></tr>"
+        "<tr><td>発行済み株数：1,000,000,000,000,000,000 百万株</td></tr>"
+        "<tr><td>流通Ａ株：600 百万株</td></tr></table>";
+    WritePart({"00700", "600000"});
+    Collect();
+
+    const std::vector<marketdata::RpiRec> reports = Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(ByCode(reports, "00700").Text[37], "0");
+    EXPECT_EQ(ByCode(reports, "600000").Text[37], "60.000");
+    EXPECT_NE(ReadLog(common::State().errorLogPath).find("share count　1,000,000,000,000,000,000"), std::string::npos);
     EXPECT_EQ(EndReport(), "Z");
 }
 
