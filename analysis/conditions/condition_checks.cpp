@@ -27,11 +27,7 @@ constexpr ConditionBox kBoxes[] = {
 
 // The amount as the judgement reads it, nullopt when it cannot.
 std::optional<platform::Currency> AmountOf(std::string_view text) {
-    try {
-        return platform::ParseCurrency(platform::TrimBlanks(text));
-    } catch (const platform::TrappedError&) {
-        return std::nullopt;
-    }
+    return platform::ParseCurrencyInRange(platform::TrimBlanks(text));
 }
 
 // Whether the judgement can read the count (rounded to a 32-bit Long).

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/number_format.h"
+#include "platform/trapped_error.h"
 
 namespace collect {
 
@@ -31,11 +33,27 @@ HpdTbl::HpdTbl() : days_(static_cast<std::size_t>(CnsChartMax)) {}
 
 void HpdTbl::Clear() { std::fill(days_.begin(), days_.end(), Day{}); }
 
-void HpdTbl::Add(long row, const marketdata::PriceRec& rec, const platform::Currency& weight) {
-    Day& day = days_[static_cast<std::size_t>(row - 1)];
-    const platform::Currency* const prices[] = {&rec.Open, &rec.High, &rec.Low, &rec.Close, &rec.AdjClose};
-    for (std::size_t k = 0; k < day.sums.size(); ++k) day.sums[k] += *prices[k] * weight;
-    ++day.count;
+bool HpdTbl::AddMember(std::span<const MemberDay> days, const platform::Currency& weight) {
+    // The days as they were, to put back when a sum leaves the range.
+    std::vector<std::pair<std::size_t, Day>> before;
+    before.reserve(days.size());
+    try {
+        for (const MemberDay& member : days) {
+            const std::size_t index = static_cast<std::size_t>(member.row - 1);
+            const marketdata::PriceRec& rec = *member.rec;
+            const platform::Currency* const prices[] = {&rec.Open, &rec.High, &rec.Low, &rec.Close, &rec.AdjClose};
+            Day day = days_[index];
+            for (std::size_t k = 0; k < day.sums.size(); ++k) day.sums[k] += *prices[k] * weight;
+            ++day.count;
+            before.emplace_back(index, days_[index]);
+            days_[index] = day;
+        }
+        return true;
+    } catch (const platform::TrappedError& error) {
+        if (error.number() != platform::error_number::kOverflow) throw;
+        for (auto undo = before.rbegin(); undo != before.rend(); ++undo) days_[undo->first] = undo->second;
+        return false;
+    }
 }
 
 void HpdTbl::BuildRows(std::vector<marketdata::PriceRec>& rows) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,17 @@ public:
     // Every sum and count back to 0.
     void Clear();
 
-    // Adds a member row on day `row` (1..CnsChartMax): open, high, low, close
-    // and adjusted close times `weight`, and one to the day's count.
-    void Add(long row, const marketdata::PriceRec& rec, const platform::Currency& weight);
+    // A member's row on day `row` (1..CnsChartMax).
+    struct MemberDay {
+        long row;
+        const marketdata::PriceRec* rec;
+    };
+
+    // Adds each of a member's rows to its day: open, high, low, close and
+    // adjusted close times `weight`, and one to the day's count. All or none:
+    // false, with the table as it was, when a weighted price or a day's sum
+    // would leave the Currency range.
+    bool AddMember(std::span<const MemberDay> days, const platform::Currency& weight);
 
     // One series row per day that has members, in date order: the average of
     // each summed price over the day's members ("0.00000") and the member

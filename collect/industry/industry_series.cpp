@@ -54,9 +54,10 @@ bool IsMember(const marketdata::CdmRec& industry, const marketdata::CdmRec& stoc
 }
 
 // The stock's unit shares / 1000; none when they are not a number above 0,
-// which would only drag the industry's averages towards 0.
+// which would only drag the industry's averages towards 0, or a number no
+// amount can hold, which a profile page may show.
 std::optional<platform::Currency> MemberWeight(const marketdata::CdmRec& stock) {
-    const std::optional<platform::Currency> units = platform::ParseCurrency(stock.InfoText[139 - 133]);
+    const std::optional<platform::Currency> units = platform::ParseCurrencyInRange(stock.InfoText[139 - 133]);
     if (!units || *units <= platform::Currency{}) return std::nullopt;
     return *units / 1000;
 }
@@ -171,14 +172,16 @@ bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string
                                              marketdata::PriceFileNamePart(stock.Key, "D"), ".txt", memberRows_)) {
         return false;
     }
-    const std::optional<platform::Currency> weight = MemberWeight(stock);
-    if (!weight) {
+    const auto refuse = [&] {
         Log(common::log_tag::kWarning,
             "銘柄：" + Label(stock) + " 単元株数が不正なため、業種の株価に加えません。　単元株数=" +
                 stock.InfoText[139 - 133]);
         return false;
-    }
+    };
+    const std::optional<platform::Currency> weight = MemberWeight(stock);
+    if (!weight) return refuse();
     AlignSeriesToCalendar(startDate, calendar_, memberRows_);
+    std::vector<HpdTbl::MemberDay> days;
     for (const marketdata::PriceRec& rec : memberRows_) {
         const long row = DayRow(rec.Date);
         if (row == 0) {
@@ -186,9 +189,12 @@ bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string
             continue;
         }
         if (row < baseDateT || !HasPrices(rec)) continue;
-        newDays_ = true;
-        table_.Add(row, rec, *weight);
+        days.push_back({row, &rec});
     }
+    // Weighted prices beyond the range would stop the whole build: the
+    // member is left out, as one with unusable unit shares.
+    if (!table_.AddMember(days, *weight)) return refuse();
+    newDays_ = newDays_ || !days.empty();
     return true;
 }
 

@@ -159,6 +159,15 @@ std::optional<Currency> ParseCurrency(std::string_view text) {
     return ScannedAmount(text);
 }
 
+std::optional<Currency> ParseCurrencyInRange(std::string_view text) {
+    try {
+        return ParseCurrency(text);
+    } catch (const TrappedError& error) {
+        if (error.number() != error_number::kOverflow) throw;
+        return std::nullopt;
+    }
+}
+
 bool ParseCurrencyInto(std::string_view text, Currency& value) {
     std::int64_t raw = 0;
     if (PlainAmount(text, raw)) {

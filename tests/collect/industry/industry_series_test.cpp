@@ -260,6 +260,33 @@ TEST_F(IndustrySeries, ASecondRunReplacesTheDaysFromLastDate) {
     EXPECT_EQ(sector.Term[1].LastDate, "2024/01/10");
 }
 
+// A profile page may give unit shares no amount can hold, or so many that a
+// member's weighted prices leave the range: such a member is left out,
+// warned about, and neither stops the build nor leaves a part of its rows.
+TEST_F(IndustrySeries, MembersWhoseWeightedPricesNoAmountCanHoldAreLeftOut) {
+    using collect_test::IndustryRecord;
+    using collect_test::MemberStock;
+    collect_test::WriteMaster(env_, {IndustryRecord("0050", "3050", "食料品"), MemberStock("1301", "3050", "", "1000"),
+                                     MemberStock("1400", "3050", "", "99999999999999999999"),
+                                     MemberStock("1401", "3050", "", "1000000000000")});
+    WriteCalendar("2024/01/04\r\n2024/01/05\r\n");
+    WriteSeries("1301", {"2024/01/04\t100\t110\t90\t105\t1000\t105", "2024/01/05\t106\t112\t104\t110\t1000\t110"});
+    WriteSeries("1400", {"2024/01/04\t100\t110\t90\t105\t1000\t105"});
+    // Its first day fits (100 x 1,000,000,000), its second does not.
+    WriteSeries("1401", {"2024/01/04\t100\t100\t100\t100\t1000\t100",
+                         "2024/01/05\t1000000\t1000000\t1000000\t1000000\t1000\t1000000"});
+
+    EXPECT_EQ(collect::AHPID00M(), 1);
+
+    EXPECT_EQ(Series("0050", "3050"), (Strings{
+                                          "2024/01/04\t100.00000\t110.00000\t90.00000\t105.00000\t1\t105.00000",
+                                          "2024/01/05\t106.00000\t112.00000\t104.00000\t110.00000\t1\t110.00000",
+                                      }));
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("銘柄：1400(銘柄1400) 単元株数が不正なため"), std::string::npos) << log;
+    EXPECT_NE(log.find("銘柄：1401(銘柄1401) 単元株数が不正なため"), std::string::npos) << log;
+}
+
 TEST_F(IndustrySeries, AnEmptyCodeMasterIsWarnedAboutAndNothingIsWritten) {
     EXPECT_EQ(collect::AHPID00M(), 0);
 

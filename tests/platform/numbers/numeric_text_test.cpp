@@ -141,5 +141,14 @@ TEST(NumericText, OutOfRangeRaisesOverflow) {
     }
 }
 
+// The reading of texts that may hold any number: out of range is no amount.
+TEST(NumericText, ParseCurrencyInRangeReadsOutOfRangeAsNone) {
+    EXPECT_EQ(ParseCurrencyInRange("922337203685477.5807"), Currency::FromRaw(INT64_MAX));
+    EXPECT_EQ(ParseCurrencyInRange(" -1,234.5 "), ParseCurrency("-1234.5"));
+    EXPECT_EQ(ParseCurrencyInRange("922337203685477.5808"), std::nullopt);
+    EXPECT_EQ(ParseCurrencyInRange("-1,000,000,000,000,000"), std::nullopt);
+    EXPECT_EQ(ParseCurrencyInRange("abc"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace platform
