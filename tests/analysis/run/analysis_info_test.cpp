@@ -166,6 +166,9 @@ TEST(AnalysisInfoRecord, RescalesNumbersWhenNumeric) {
         {"-0.25", "-25", "1,234,567", "1.234567"},
         {" 1,234.5 ", "123450", "-3000000", "-3"},
         {"0.00001", "0", "1", "1e-06"},
+        {"9223372036854.7758", "922337203685477.58", "", ""},
+        {"9223372036854.7759", "", "", ""},
+        {"-1,000,000,000,000,000", "", "", ""},
     };
     // One record for all cases, as a build uses it: nothing of a case stays for the next.
     analysis::AnalysisInfoRec rec;
