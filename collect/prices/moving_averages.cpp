@@ -6,6 +6,7 @@
 
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
+#include "platform/trapped_error.h"
 
 namespace collect {
 
@@ -27,12 +28,15 @@ struct RowAmounts {
     Currency volume;
 };
 
+// Raw amounts summed in 128 bits: the rows of a window may sum beyond the
+// Currency range, though their average never does.
 struct WindowSums {
-    Currency price;
-    Currency volume;
+    __int128 price = 0;
+    __int128 volume = 0;
 };
 
-Currency ValueOrZero(const std::string& text) { return platform::ParseCurrency(text).value_or(Currency{}); }
+// A text that is no number, or one no amount can hold, counts as 0.
+Currency ValueOrZero(const std::string& text) { return platform::ParseCurrencyInRange(text).value_or(Currency{}); }
 
 RowAmounts AmountsOf(const marketdata::PriceRec& row) {
     const Currency adjusted = ValueOrZero(row.Text[6]);
@@ -57,25 +61,32 @@ void FillMovingAverageWindow(long seen, std::size_t index, const Window& window,
         return;
     }
     const RowAmounts& own = amounts[index - firstAmount];
-    const Currency average = sums.price / window.size;
-    if (average > Currency{}) {
-        texts[0] = platform::FormatNumber(average, "0.000");
-        texts[1] = DeviationText(own.price, average);
-        const Currency averageVolume = sums.volume / window.size;
-        if (own.volume > Currency{} && averageVolume > Currency{}) {
-            texts[2] = platform::FormatNumber(averageVolume, "0");
-            texts[3] = DeviationText(own.volume, averageVolume);
+    try {
+        const Currency average = Currency::FromRawRatio(sums.price, window.size);
+        if (average > Currency{}) {
+            texts[0] = platform::FormatNumber(average, "0.000");
+            texts[1] = DeviationText(own.price, average);
+            const Currency averageVolume = Currency::FromRawRatio(sums.volume, window.size);
+            if (own.volume > Currency{} && averageVolume > Currency{}) {
+                texts[2] = platform::FormatNumber(averageVolume, "0");
+                texts[3] = DeviationText(own.volume, averageVolume);
+            } else {
+                texts[2].clear();
+                texts[3].clear();
+            }
         } else {
             texts[2].clear();
             texts[3].clear();
         }
-    } else {
-        texts[2].clear();
-        texts[3].clear();
+    } catch (const platform::TrappedError& error) {
+        // A deviation beyond the range (a page's prices may be anything) is
+        // no average to show; the stock's collection goes on.
+        if (error.number() != platform::error_number::kOverflow) throw;
+        for (std::size_t t = 0; t < 4; ++t) texts[t].clear();
     }
     const RowAmounts& leaving = amounts[index + 1 - static_cast<std::size_t>(window.size) - firstAmount];
-    sums.price -= leaving.price;
-    sums.volume -= leaving.volume;
+    sums.price -= leaving.price.raw();
+    sums.volume -= leaving.volume.raw();
 }
 
 }  // namespace
@@ -93,8 +104,8 @@ void ComputeMovingAverages(std::span<marketdata::PriceRec> rows) {
         const long seen = static_cast<long>(k - first) + 1;
         const RowAmounts& own = amounts[k - first];
         for (std::size_t w = 0; w < kWindows.size(); ++w) {
-            sums[w].price += own.price;
-            sums[w].volume += own.volume;
+            sums[w].price += own.price.raw();
+            sums[w].volume += own.volume.raw();
             FillMovingAverageWindow(seen, k, kWindows[w], sums[w], rows[k], amounts, first);
         }
     }

@@ -135,6 +135,27 @@ TEST(MovingAverages, PriceAndVolumeOfARow) {
               (std::vector<std::string>{"10.000", "0.00", "200", "0.00"}));
 }
 
+// A page's amounts may be anything in the range: windows whose rows sum
+// beyond it still average, an amount beyond it counts as 0, and a deviation
+// beyond it leaves its window without texts, all without stopping the stock.
+TEST(MovingAverages, AmountsAtTheEdgeOfTheRange) {
+    const std::string large = "500000000000000";
+    std::vector<PriceRec> rows(80, Row("d", large, "0", large));
+    rows[78] = Row("d", "1,000,000,000,000,000", "0", "0");
+    collect::ComputeMovingAverages(rows);
+    const auto& last = rows.back().Text;
+    EXPECT_EQ(std::vector<std::string>(last.begin() + 8, last.begin() + 12),
+              (std::vector<std::string>{"400000000000000.000", "25.00", "400000000000000", "25.00"}));
+
+    // The five rows of the last window average 0.0001, a ten-millionth of its own price.
+    std::vector<PriceRec> tiny(75, Row("d", "1"));
+    for (const char* close : {"-900000000000000", "0.0005", "0", "0", "900000000000000"})
+        tiny.push_back(Row("d", close));
+    collect::ComputeMovingAverages(tiny);
+    const auto& own = tiny.back().Text;
+    EXPECT_EQ(std::vector<std::string>(own.begin() + 8, own.begin() + 12), (std::vector<std::string>(4, "")));
+}
+
 // ---- dividend and split rows
 
 TEST(EventRows, SplitAndDividendRowsAreSetApart) {
