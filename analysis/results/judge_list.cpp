@@ -41,6 +41,9 @@ std::string ComplementKey(std::int32_t word) {
 }
 
 std::int32_t ResultClass(const platform::Currency& magnitude) {
+    // Any larger magnitude lands in the highest class; one beyond a Long comes
+    // only from a broken site's prices and must not stop the gathering.
+    if (magnitude >= platform::Currency(10LL * kHighestResultClass)) return kHighestResultClass;
     std::int32_t a = platform::ToLong(magnitude) / 10;
     if (platform::Currency(10LL * a) < magnitude) ++a;
     return a > kHighestResultClass ? kHighestResultClass : a;

@@ -38,36 +38,53 @@ KagiSummaryRec NewRow(const KagiJudgeList& list, long level, long rowNumber, lon
     return row;
 }
 
-void AddRecord(KagiSummaryRec& row, const KagiJudgeList& list, long level, long recordNumber) {
+// A row's amounts summed exactly. One stock of a broken site can swing
+// between the ends of the price range, and the sums of its judgements would
+// leave the amount range and stop the tally at every resume.
+struct RowAmounts {
+    __int128 absolute = 0;
+    __int128 rising = 0;
+    __int128 falling = 0;
+};
+
+void AddRecord(KagiSummaryRec& row, RowAmounts& amounts, const KagiJudgeList& list, long level, long recordNumber) {
     const platform::Currency one(1LL);
     const auto resultClass = static_cast<std::size_t>(list.ResultClass);
+    const std::int64_t magnitude = list.ResultMagnitude.raw();
     row.LastRecord[static_cast<std::size_t>(level)] = static_cast<std::int32_t>(recordNumber);
     row.RecordCount += one;
-    row.AbsoluteTotal += list.ResultMagnitude;
+    amounts.absolute += magnitude;
     if (list.RisingMark < 1) {
         row.FallingCount += one;
         row.FallingByClass[resultClass] += one;
-        row.FallingTotal += list.ResultMagnitude;
+        amounts.falling += magnitude;
     } else {
         row.RisingCount += one;
         row.RisingByClass[resultClass] += one;
-        row.RisingTotal += list.ResultMagnitude;
+        amounts.rising += magnitude;
     }
 }
 
-// Each quotient is a Currency value (four decimals) before the difference.
-platform::Currency Rate(const platform::Currency& rising, const platform::Currency& falling,
-                        const platform::Currency& whole) {
-    return (rising / whole - falling / whole) * 100LL;
+// (rising / whole - falling / whole) x 100, each quotient a Currency value;
+// a rate or total no amount holds is kept at the range's nearer end.
+platform::Currency Rate(__int128 rising, __int128 falling, __int128 whole) {
+    using platform::Currency;
+    const __int128 difference = static_cast<__int128>(Currency::ClampedRatio(rising * Currency::kScale, whole).raw()) -
+                                Currency::ClampedRatio(falling * Currency::kScale, whole).raw();
+    return Currency::ClampedRatio(difference * 100, 1);
 }
 
-void FinishRow(KagiSummaryRec& row) {
-    const platform::Currency zero;
-    if (row.RecordCount > zero) row.CountRate = Rate(row.RisingCount, row.FallingCount, row.RecordCount);
-    if (row.AbsoluteTotal > zero) {
-        row.AmountRate = Rate(row.RisingTotal, row.FallingTotal, row.AbsoluteTotal);
-        row.FallingTotal = -row.FallingTotal;
+void FinishRow(KagiSummaryRec& row, const RowAmounts& amounts) {
+    using platform::Currency;
+    const Currency zero;
+    if (row.RecordCount > zero) {
+        row.CountRate = Rate(row.RisingCount.raw(), row.FallingCount.raw(), row.RecordCount.raw());
     }
+    row.AbsoluteTotal = Currency::ClampedRatio(amounts.absolute, 1);
+    row.RisingTotal = Currency::ClampedRatio(amounts.rising, 1);
+    // A finished row shows its falling total negated.
+    row.FallingTotal = Currency::ClampedRatio(amounts.absolute > 0 ? -amounts.falling : amounts.falling, 1);
+    if (amounts.absolute > 0) row.AmountRate = Rate(amounts.rising, amounts.falling, amounts.absolute);
 }
 
 }  // namespace
@@ -84,6 +101,7 @@ void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& count
     lists.resize(static_cast<std::size_t>(count));
 
     std::vector<KagiSummaryRec> rows;
+    std::vector<RowAmounts> amounts;
     for (long level = 1; level <= kLevelCount; ++level) {
         msg.LabelText2 = "集計中　" + std::string("\r\n") + Format(level, "0") + " / 5";
         msg.lngNumerator = level - 1;
@@ -95,15 +113,16 @@ void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& count
             const std::string& key = LevelKey(list, level);
             if (previous == nullptr || !common::TextEquals(key, *previous)) {
                 rows.push_back(NewRow(list, level, static_cast<long>(rows.size()) + 1, i));
+                amounts.emplace_back();
                 previous = &key;
             }
             list.LevelRows[static_cast<std::size_t>(level - 1)] = static_cast<std::int32_t>(rows.size());
-            AddRecord(rows.back(), list, level, i);
+            AddRecord(rows.back(), amounts.back(), list, level, i);
         }
     }
 
     msg.LabelText2 = "鉤足法則集計結果の編集中　";
-    for (KagiSummaryRec& row : rows) FinishRow(row);
+    for (std::size_t r = 0; r < rows.size(); ++r) FinishRow(rows[r], amounts[r]);
     msg.LabelText2 = "鉤足法則判定結果の出力中　";
     const std::string summaryExtension = common::CFFIL03M(kJudgeSummaryFileNumber);
     if (rows.empty()) {

@@ -1,6 +1,8 @@
 #include "analysis/results/summary_file.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 #include "analysis/kagi/kagi_line_rec.h"
@@ -59,13 +61,21 @@ std::int32_t NumericValue(const std::string& text) {
     return value ? platform::ToLong(*value) : 0;
 }
 
+// A whole number of the list, rounded halves to even. Only a broken site's
+// prices give totals beyond a Long; they are kept at its end.
+std::int32_t WholeValue(std::int64_t units) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(units, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 void DeriveSummaryFields(KagiSummaryRec& rec) {
     rec.DirectionValue = NumericValue(rec.DirectionMark);
     rec.TurnStateValue = NumericValue(rec.TurnStateMark);
     rec.YearValue = NumericValue(rec.YearKey);
-    rec.RisingTotalValue = platform::ToLong(rec.RisingTotal);
-    rec.FallingTotalValue = platform::ToLong(-rec.FallingTotal);
-    rec.AmountRateValue = platform::ToLong(rec.AmountRate * 10000LL);
+    rec.RisingTotalValue = WholeValue(rec.RisingTotal.RoundedUnits(0));
+    rec.FallingTotalValue = WholeValue(-rec.FallingTotal.RoundedUnits(0));
+    // The rate times 10000 is its count of ten-thousandths.
+    rec.AmountRateValue = WholeValue(rec.AmountRate.raw());
 }
 
 bool Selected(const KagiSummaryRec& rec, const std::string& selection, std::int32_t familyMask) {

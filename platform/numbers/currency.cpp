@@ -1,5 +1,6 @@
 #include "platform/numbers/currency.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -43,6 +44,12 @@ __int128 DivideHalfEven(__int128 numerator, __int128 denominator) {
     return DivideHalfEvenIn<__int128, unsigned __int128>(numerator, denominator);
 }
 
+__int128 RawQuotient(__int128 numerator, __int128 denominator) {
+    if (denominator == 0) RaiseError(error_number::kDivisionByZero, kSource);
+    // Sums and differences divide by 1; a 128-bit division would dominate them.
+    return denominator == 1 ? numerator : DivideHalfEven(numerator, denominator);
+}
+
 }  // namespace
 
 Currency::Currency(long long whole) : Currency(FromRawRatio(static_cast<__int128>(whole) * kScale, 1)) {}
@@ -61,11 +68,15 @@ Currency Currency::FromDouble(double value) {
 }
 
 Currency Currency::FromRawRatio(__int128 numerator, __int128 denominator) {
-    if (denominator == 0) RaiseError(error_number::kDivisionByZero, kSource);
-    // Sums and differences divide by 1; a 128-bit division would dominate them.
-    const __int128 raw = denominator == 1 ? numerator : DivideHalfEven(numerator, denominator);
+    const __int128 raw = RawQuotient(numerator, denominator);
     if (!FitsIn64(raw)) RaiseError(error_number::kOverflow, kSource);
     return FromRaw(static_cast<std::int64_t>(raw));
+}
+
+Currency Currency::ClampedRatio(__int128 numerator, __int128 denominator) {
+    constexpr __int128 kLowest = std::numeric_limits<std::int64_t>::min();
+    constexpr __int128 kHighest = std::numeric_limits<std::int64_t>::max();
+    return FromRaw(static_cast<std::int64_t>(std::clamp(RawQuotient(numerator, denominator), kLowest, kHighest)));
 }
 
 double Currency::ToDouble() const { return static_cast<double>(raw_) / kScale; }

@@ -23,6 +23,8 @@ public:
     // The amount numerator / denominator ten-thousandths, rounded half to
     // even. A zero denominator raises division by zero.
     static Currency FromRawRatio(__int128 numerator, __int128 denominator);
+    // As FromRawRatio, but a quotient beyond the range is the range's nearer end.
+    static Currency ClampedRatio(__int128 numerator, __int128 denominator);
     // a × b by way of a 128-bit product.
     static Currency WideProduct(const Currency& a, const Currency& b);
 

@@ -19,6 +19,7 @@
 #include "marketdata/companies/name_index.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/judgement_installation.h"
+#include "tests/support/judgement_market.h"
 #include "tests/list_ui/list_screen_fixture.h"
 
 namespace {
@@ -68,6 +69,54 @@ TEST(ResultListsEndToEnd, BothListsFillFromARealJudgementRun) {
     }
     EXPECT_EQ(listed, expected);
     Lists::SaveScreenshot(stocks, "frmGetList_judgement_run.png");
+    EXPECT_TRUE(run.ui.presenter->boxes.empty());
+}
+
+// One stock of a broken site jumps between hundredths of its walk and a
+// hundred thousand times it: one of its gains is beyond a Long. The run ends,
+// and the stock's judgements are listed with the others.
+TEST(ResultListsEndToEnd, AStockOfABrokenSiteIsJudgedAndListedWithTheOthers) {
+    judgement_e2e::Installation run;
+    const marketdata::CdmRec stock = testsupport::MarketCompany(testsupport::MarketCompanyCode(0));
+    std::vector<marketdata::PriceRec> series = testsupport::MarketCompanySeries(0, judgement_e2e::kRows);
+    for (std::size_t r = 0; r < series.size(); ++r) {
+        const bool high = (r / 30) % 2 == 1;
+        for (const std::size_t c : {1, 2, 3, 4, 6}) {
+            std::string& text = series[r].Text[c];
+            text = high ? text + "00000" : platform::Currency::FromRawRatio(std::stoll(text) * 10000, 100).ToText();
+        }
+    }
+    marketdata::CFHPJ50M(run.env, marketdata::kPriceSeriesFileNumber, marketdata::PriceFileNamePart(stock.Key, "D"),
+                         ".txt", series);
+    analysis::RunBatch();
+    ASSERT_EQ(run.ExpectCompleteRun().size(), 2u);
+
+    chart_ui::ChartWindow chart;
+    list_ui::JudgementResultScreen results(chart);
+    results.ComboCountry->setCurrentIndex(results.ComboCountry->findText(QStringLiteral("JPN")));
+    results.ComboSummary->setCurrentIndex(3);
+    results.Command3->click();
+    const std::size_t rows = results.ListView1->list().rows.size();
+    ASSERT_GT(rows, 0u);
+    std::vector<std::string> gains;
+    for (std::size_t r = 0; r < rows; ++r) {
+        ui::DoubleClickRow(*results.ListView1, static_cast<int>(r));
+        const list_ui::ListView& detail = *results.ListView2;
+        const auto code = static_cast<std::size_t>(Lists::HeaderOf(detail, "企業コード"));
+        for (std::size_t d = 0; d < detail.list().rows.size(); ++d) {
+            const auto& cells = detail.list().rows[d].cells;
+            if (cells[code].text != testsupport::MarketCompanyCode(0)) continue;
+            for (const auto& cell : cells) {
+                if (cell.text.find("2,423,173,703") != std::string::npos) gains.push_back(cell.text);
+            }
+            ui::DoubleClickRow(*results.ListView2, static_cast<int>(d));
+        }
+    }
+    EXPECT_EQ(gains.size(), 1u);
+    // The stock's chart opened from its rows.
+    EXPECT_EQ(platform::TrimBlanks(chart.chartTarget().key.CorpCode), testsupport::MarketCompanyCode(0));
+    chart.resize(1000, 640);
+    Lists::SaveScreenshot(chart, "frmKsnGraph_broken_site_stock.png");
     EXPECT_TRUE(run.ui.presenter->boxes.empty());
 }
 

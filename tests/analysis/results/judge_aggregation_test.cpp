@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,31 @@ TEST_F(JudgeAggregationTest, TallyLevels) {
     EXPECT_EQ(lastLevel5.LevelDigit, "5");
     EXPECT_EQ(lastLevel5.FirstRecord[5], 4);
     EXPECT_EQ(lastLevel5.LastRecord[5], 4);
+}
+
+// Gains no amount can sum, as a broken site's prices give: the tally ends,
+// its rates come from the exact sums and the totals stop at the range's end.
+TEST_F(JudgeAggregationTest, TotalsBeyondTheRangeStopAtItsEnd) {
+    common::WriteSetting(common::SettingKeyPath("Kesen", "EnvSumRng"), "0");
+    StartRun(1);
+    WritePart(1, {JudgeRecord("1", {2020, 1, 1}, "1", "1", 0x800, "600000000000000"),
+                  JudgeRecord("2", {2020, 2, 1}, "1", "1", 0x800, "600000000000000"),
+                  JudgeRecord("3", {2020, 3, 1}, "1", "1", 0x800, "-1")});
+    RunAll();
+
+    long count = 0;
+    std::vector<analysis::KagiSummaryRec> rows;
+    msg_.ProgressStride = 1;
+    ASSERT_TRUE(analysis::CFKRS11M(msg_, "JPN", "1", 0, 40002, 0, 0, "", env_, count, rows));
+    ASSERT_EQ(count, 1);
+    const Currency largest = Currency::FromRaw(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(rows[0].AbsoluteTotal, largest);
+    EXPECT_EQ(rows[0].RisingTotal, largest);
+    EXPECT_EQ(rows[0].FallingTotal, Currency(-1));
+    EXPECT_EQ(rows[0].CountRate, Money("33.34"));
+    EXPECT_EQ(rows[0].AmountRate, Currency(100));
+    EXPECT_EQ(rows[0].RisingTotalValue, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(rows[0].FallingTotalValue, 1);
 }
 
 TEST_F(JudgeAggregationTest, RowsFollowFileOrderSoSplitRunsGiveTwoRows) {

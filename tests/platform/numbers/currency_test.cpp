@@ -135,6 +135,24 @@ TEST(Currency, WideIntermediatesKeepResultsThatFit) {
     for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.name;
 }
 
+TEST(Currency, ClampedRatioKeepsAQuotientBeyondTheRangeAtItsNearerEnd) {
+    const __int128 beyond = static_cast<__int128>(kMaxRaw) * 3;
+    const struct {
+        const char* name;
+        Currency result;
+        Currency expected;
+    } cases[] = {
+        {"3 max / 3", Currency::ClampedRatio(beyond, 3), kMax},
+        {"3 max / 2", Currency::ClampedRatio(beyond, 2), kMax},
+        {"-3 max / 2", Currency::ClampedRatio(-beyond, 2), kMin},
+        {"3 max / -1", Currency::ClampedRatio(beyond, -1), kMin},
+        {"25 / 10 to even", Currency::ClampedRatio(25, 10), Currency::FromRaw(2)},
+        {"-35 / 10 to even", Currency::ClampedRatio(-35, 10), Currency::FromRaw(-4)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.name;
+    ExpectRaises({"clamped ratio over 0", [] { return Currency::ClampedRatio(1, 0); }, error_number::kDivisionByZero});
+}
+
 TEST(Currency, OverflowAndDivisionByZeroRaiseInsteadOfWrapping) {
     const RaisingCase cases[] = {
         {"max + 0.0001", [] { return kMax + kTick; }, error_number::kOverflow},
