@@ -44,8 +44,9 @@ void StoreJudgements(std::span<const KagiJudgeRec> recs, marketdata::CdmRec& com
         company.Attr6 = "9";
         return;
     }
-    StoreLatest(recs.back(), company);
+    // First the statistics, which can overflow: a failure leaves the record as it was.
     const JudgeStats stats = ComputeJudgeStats(recs);
+    StoreLatest(recs.back(), company);
     for (std::size_t e = 0; e < stats.size(); ++e) StoreStats(stats[e], company.NumGroup[e + 1]);
 }
 

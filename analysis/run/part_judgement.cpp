@@ -61,25 +61,29 @@ void ShowJudgementProgress(common::MSGRec& msg, const marketdata::CdmRec& compan
     common::ShowProgress(msg);
 }
 
-
-// The company's judgements; none when its series does not load. A series
-// that cannot be read or judged is logged and gives none as well, so that
-// the part goes on.
+// The company's judgements, stored into its record; none when its series
+// does not load. A series that cannot be read or judged, or whose results no
+// amount can sum, is logged and gives none as well, so that the part goes on.
 std::vector<KagiJudgeRec> JudgeCompany(PartRun& run, marketdata::CdmRec& company) {
     try {
         // Priced in the company's own currency, as its charts are.
         const std::string currency = common::StockCurrencyCode(company.RptText[6], company.Key.Market);
         run.seriesOptions.priceScale = common::CurrencyPriceScale(currency);
-        if (!LoadJudgedPriceSeries(run.env, company, run.seriesOptions, run.daily, run.chart)) return {};
-        AKAGI41M(run.params, company, run.bands, run.days, run.lines, run.chart);
-        return MakeJudgeRecords(company.Key, run.lines, common::CurrencyPriceUnit(currency));
+        std::vector<KagiJudgeRec> recs;
+        if (LoadJudgedPriceSeries(run.env, company, run.seriesOptions, run.daily, run.chart)) {
+            AKAGI41M(run.params, company, run.bands, run.days, run.lines, run.chart);
+            recs = MakeJudgeRecords(company.Key, run.lines, common::CurrencyPriceUnit(currency));
+        }
+        StoreJudgements(recs, company);
+        return recs;
     } catch (const platform::TrappedError& error) {
         std::string identity;
         marketdata::CdmKeyString(company.Key, identity);
         common::WriteErrorLog(common::State().errorLogOn, kOwnId, common::log_tag::kWarning, "00",
                               "鉤足判定が出来ない為、企業を飛ばしました：" + identity + "　" + error.description());
-        return {};
     }
+    StoreJudgements({}, company);
+    return {};
 }
 
 // Judges the companies in order until a stop is requested; the end letter.
@@ -94,7 +98,6 @@ std::string JudgeCompanies(PartRun& run, common::MSGRec& msg, const common::TSDR
         ClearJudgementDate(company);
         const std::vector<KagiJudgeRec> recs = JudgeCompany(run, company);
         if (!recs.empty()) AppendJudgeRecords(run.resultPath, recs);
-        StoreJudgements(recs, company);
 
         // The line is written last: a company without its line is judged
         // again, and its results dropped first, when the part resumes.

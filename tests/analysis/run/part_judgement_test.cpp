@@ -109,6 +109,33 @@ TEST_F(PartJudgement, EachCompanyIsJudgedInItsOwnCurrency) {
     }
 }
 
+// A broken site's stock, jumping between tens of thousands and hundreds of
+// trillions. Each judgement fits, but their gains sum beyond any amount: the
+// company is skipped, logged, as one that cannot be judged, and the part
+// judges the others.
+TEST_F(PartJudgement, ACompanyWhoseGainsNoAmountCanSumIsSkipped) {
+    const std::vector<const char*> closes{"25354.692",  "25831.361",       "23260.272",       "24151.14",
+                                          "23720.384",  "267489370000000", "257645760000000", "259268930000000",
+                                          "3895255200", "4021851000",      "3957099200",      "461168601842738.7903"};
+    WritePart({Company("1001"), Company("1002"), Company("1003")});
+    WriteSeries("1001", kSignalZigzag);
+    WriteSeries("1002", closes);
+    WriteSeries("1003", kSignalZigzag);
+
+    EXPECT_TRUE(Run());
+
+    EXPECT_EQ(Report(114), "Z");
+    const std::vector<KagiJudgeRec> results = Results();
+    ASSERT_EQ(results.size(), 4u);
+    for (const KagiJudgeRec& rec : results) EXPECT_NE(rec.Key.CorpCode.substr(0, 4), "1002");
+    const std::vector<marketdata::CdmRec> work = WorkRecords();
+    ASSERT_EQ(work.size(), 3u);
+    EXPECT_EQ(work[1].Attr6, "9");
+    EXPECT_EQ(work[1].Attr4, "          ");
+    EXPECT_NE(ReadLog(common::State().errorLogPath).find("鉤足判定が出来ない為、企業を飛ばしました：JPN10001002"),
+              std::string::npos);
+}
+
 // A failed part ("E") keeps what was judged before, like any other: those
 // companies are not in the list's pending set and would never be judged again.
 TEST_F(PartJudgement, RestartedPartKeepsWhatWasJudgedAndAppends) {
