@@ -42,9 +42,11 @@ void ScalePrices(PriceValues& row, const Currency& priceScale) {
     for (Currency* price : {&row.Open, &row.High, &row.Low, &row.Close, &row.AdjClose}) *price = *price * priceScale;
 }
 
+// The window sums are kept in 128 bits: an average always fits where the
+// sum of a broken site's prices or volumes may not.
 void FillWorkFields(std::span<PriceRec> rows, const Currency& priceScale) {
-    std::array<Currency, kChartAverageWindows.size()> closeSums{};
-    std::array<Currency, kChartAverageWindows.size()> volumeSums{};
+    std::array<__int128, kChartAverageWindows.size()> closeSums{};
+    std::array<__int128, kChartAverageWindows.size()> volumeSums{};
     const bool scaled = priceScale != Currency(1);  // most stocks trade in yen
     for (std::size_t i = 0; i < rows.size(); ++i) {
         PriceRec& row = rows[i];
@@ -57,15 +59,15 @@ void FillWorkFields(std::span<PriceRec> rows, const Currency& priceScale) {
         if (scaled) ScalePrices(row, priceScale);
         for (std::size_t w = 0; w < kChartAverageWindows.size(); ++w) {
             const auto window = static_cast<std::size_t>(kChartAverageWindows[w]);
-            closeSums[w] += row.Close;
-            volumeSums[w] += row.Volume;
+            closeSums[w] += row.Close.raw();
+            volumeSums[w] += row.Volume.raw();
             if (i >= window) {
-                closeSums[w] -= rows[i - window].Close;
-                volumeSums[w] -= rows[i - window].Volume;
+                closeSums[w] -= rows[i - window].Close.raw();
+                volumeSums[w] -= rows[i - window].Volume.raw();
             }
             if (i + 1 >= window) {
-                row.CloseAverage[w] = closeSums[w] / kChartAverageWindows[w];
-                row.VolumeAverage[w] = volumeSums[w] / kChartAverageWindows[w];
+                row.CloseAverage[w] = Currency::FromRawRatio(closeSums[w], kChartAverageWindows[w]);
+                row.VolumeAverage[w] = Currency::FromRawRatio(volumeSums[w], kChartAverageWindows[w]);
             }
         }
         row.Direction = row.Close < row.Open ? "2" : "1";

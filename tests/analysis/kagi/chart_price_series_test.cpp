@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,20 @@ TEST(ChartPriceSeries, LongerAveragesStartOnceTheirWindowFills) {
     EXPECT_EQ(chart[73].CloseAverage[2], Currency());
     EXPECT_EQ(chart[74].CloseAverage[2], Currency(38));  // (1 + .. + 75) / 75
     EXPECT_EQ(chart[75].VolumeAverage[2], Currency(390));
+}
+
+// A broken site's series at the edge of the amount range: the window sums
+// leave it, the averages do not, and the chart is drawn.
+TEST(ChartPriceSeries, AveragesOfAmountsAtTheEdgeOfTheRange) {
+    const Currency edge = Currency::FromRaw(std::numeric_limits<std::int64_t>::max());
+    std::vector<PriceRec> daily;
+    for (long i = 1; i <= 75; ++i)
+        daily.push_back(Row(platform::AddDays({2024, 1, 1}, i), {edge, edge, edge, edge, edge, edge}));
+    const std::vector<PriceRec> chart = Prepare(daily, {});
+    for (std::size_t w = 0; w < 3; ++w) {
+        EXPECT_EQ(chart[74].CloseAverage[w], edge) << w;
+        EXPECT_EQ(chart[74].VolumeAverage[w], edge) << w;
+    }
 }
 
 class ChartPriceSeriesLoad : public ::testing::Test {
