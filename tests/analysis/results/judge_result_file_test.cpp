@@ -155,7 +155,9 @@ TEST(JudgeResultClass, Steps) {
     const struct {
         const char* magnitude;
         std::int32_t resultClass;
-    } cases[] = {{"0", 0}, {"5", 1}, {"20", 2}, {"20.3", 3}, {"200", 11}, {"0.4", 1}, {"110", 11}, {"105", 11}};
+    } cases[] = {{"0", 0},       {"5", 1},        {"20", 2},         {"20.3", 3},
+                 {"200", 11},    {"0.4", 1},      {"110", 11},       {"105", 11},
+                 {"109.9999", 11}, {"2147483648", 11}, {"922337203685477.5807", 11}};
     for (const auto& c : cases) EXPECT_EQ(analysis::ResultClass(Money(c.magnitude)), c.resultClass) << c.magnitude;
 }
 
