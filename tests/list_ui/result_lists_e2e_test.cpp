@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <set>
 
 #include "analysis/run/batch_runner.h"
@@ -117,6 +118,28 @@ TEST(ResultListsEndToEnd, AStockOfABrokenSiteIsJudgedAndListedWithTheOthers) {
     EXPECT_EQ(platform::TrimBlanks(chart.chartTarget().key.CorpCode), testsupport::MarketCompanyCode(0));
     chart.resize(1000, 640);
     Lists::SaveScreenshot(chart, "frmKsnGraph_broken_site_stock.png");
+
+    // The screening list of the stocks that turned as it did holds it.
+    std::string direction;
+    for (const common::AnalysisRec& rec : common::State().analysisTable) {
+        if (platform::TrimBlanks(rec.Field[8]) == testsupport::MarketCompanyCode(0)) {
+            direction = platform::TrimBlanks(rec.Field[42]);
+        }
+    }
+    ASSERT_TRUE(direction == "1" || direction == "2") << direction;
+    lists::ColumnCatalogue catalogue;
+    lists::CFMCT10M(run.env, "", catalogue);
+    list_ui::StockListScreen stocks(catalogue, chart);
+    stocks.Combo02[1]->setCurrentIndex(stocks.Combo02[1]->findText(QStringLiteral("転換方向")));
+    const QString choice = direction == "1" ? QStringLiteral("1:買") : QStringLiteral("2:売");
+    stocks.ListBox01[1]->setCurrentRow(
+        stocks.ListBox01[1]->row(stocks.ListBox01[1]->findItems(choice, Qt::MatchExactly).value(0)));
+    stocks.Command1->click();
+    const list_ui::ListView& list = *stocks.ListView1;
+    const std::vector<std::string> codes =
+        Lists::Column(list, static_cast<std::size_t>(Lists::HeaderOf(list, "企業ｺｰﾄﾞ")));
+    EXPECT_NE(std::find(codes.begin(), codes.end(), testsupport::MarketCompanyCode(0)), codes.end());
+    Lists::SaveScreenshot(stocks, "frmGetList_broken_site_stock.png");
     EXPECT_TRUE(run.ui.presenter->boxes.empty());
 }
 
