@@ -61,8 +61,8 @@ std::int32_t NumericValue(const std::string& text) {
     return value ? platform::ToLong(*value) : 0;
 }
 
-// A whole number of the list, rounded halves to even. Only a broken site's
-// prices give totals beyond a Long; they are kept at its end.
+// A whole number of the list as a Long. Only a broken site's prices give
+// totals beyond a Long; they are kept at its end.
 std::int32_t WholeValue(std::int64_t units) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(units, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
