@@ -90,7 +90,13 @@ std::string CountryDataFilePath(common::EnvRec& env, long fileNumber, long procI
 }
 
 void AppendJudgeRecords(const std::string& path, std::span<const KagiJudgeRec> recs) {
-    common::AppendFileBytes(path, JudgeRecordBytes(recs));
+    common::AppendingFile file(path);
+    AppendJudgeRecords(file, recs);
+    file.Close();
+}
+
+void AppendJudgeRecords(common::AppendingFile& file, std::span<const KagiJudgeRec> recs) {
+    file.Append(JudgeRecordBytes(recs));
 }
 
 void ReplaceOrAppend(const std::string& path, long mode, std::string_view bytes) {

@@ -7,6 +7,7 @@
 
 #include "analysis/results/kagi_judge_rec.h"
 #include "common/files/env_rec.h"
+#include "common/files/text_file_io.h"
 #include "common/logs/progress.h"
 
 namespace analysis {
@@ -24,8 +25,9 @@ std::string CountryDataFilePath(common::EnvRec& env, long fileNumber, long procI
                                 const std::string& extension);
 
 // Appends the stored parts of `recs` to the file at `path` (created when
-// missing).
+// missing), or to a file its writer keeps open.
 void AppendJudgeRecords(const std::string& path, std::span<const KagiJudgeRec> recs);
+void AppendJudgeRecords(common::AppendingFile& file, std::span<const KagiJudgeRec> recs);
 
 // Writes `bytes` as the whole file at `path` when `mode` is 1 (the old file
 // stays until the new one is complete), else appends them.

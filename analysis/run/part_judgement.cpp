@@ -36,14 +36,20 @@ constexpr std::size_t kIndustryName = 51;  // level-"0060" industry name
 
 // What every company of the part is judged with.
 struct PartRun {
+    PartRun(common::EnvRec& env, const common::TSDRec& task, const std::string& country)
+        : env(env),
+          results(PartResultPath(env, task.ProcIdx, task.TaskSequence, country)),
+          workList(marketdata::PartWorkFilePath(env, task.ProcIdx, task.TaskSequence)) {}
+
     common::EnvRec& env;
     KesenParamSet params{};
     std::vector<marketdata::PriceLimitRec> bands{};
     // The chart settings that shape every company's series; the price scale
     // is each company's own.
     ChartSeriesOptions seriesOptions{};
-    std::string resultPath{};
-    std::string workPath{};
+    // Kept open from company to company: each appends one whole block.
+    common::AppendingFile results;
+    common::AppendingFile workList;
     // Reused from company to company, so their records are not allocated anew.
     std::vector<marketdata::PriceValues> daily{};
     std::vector<marketdata::PriceValues> chart{};
@@ -97,21 +103,21 @@ std::string JudgeCompanies(PartRun& run, common::MSGRec& msg, const common::TSDR
 
         ClearJudgementDate(company);
         const std::vector<KagiJudgeRec> recs = JudgeCompany(run, company);
-        if (!recs.empty()) AppendJudgeRecords(run.resultPath, recs);
+        if (!recs.empty()) AppendJudgeRecords(run.results, recs);
 
         // The line is written last: a company without its line is judged
         // again, and its results dropped first, when the part resumes.
         company.Key.Flag1 = "0";
         std::string line;
         marketdata::CdmRecToLine(company, line);
-        common::AppendLineToFile(run.workPath, line);
+        common::AppendLine(run.workList, line);
     }
     return "Z";
 }
 
 void JudgePart(common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
     const std::string country = common::State().context.countryCode;
-    PartRun run{env};
+    PartRun run(env, task, country);
     if (!LoadJudgementBands(env, kOwnId, "01", run.bands)) {
         // The parent waits for a report of every part it started.
         common::ReportTaskFailed(task, env, 0);
@@ -119,8 +125,6 @@ void JudgePart(common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
     }
     LoadKesenParams(run.params);
     run.seriesOptions = ReadChartSeriesOptions("");
-    run.workPath = marketdata::PartWorkFilePath(env, task.ProcIdx, task.TaskSequence);
-    run.resultPath = PartResultPath(env, task.ProcIdx, task.TaskSequence, country);
 
     // Also after a failed run ("E"): deleting the part's files would lose the
     // results of the companies that an earlier resume already folded into
@@ -132,6 +136,9 @@ void JudgePart(common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
     if (found) {
         msg.lngDenominator = static_cast<long>(companies.size());
         end = JudgeCompanies(run, msg, task, companies);
+        // Before the end is reported: some file systems tell of a full disk only now.
+        run.results.Close();
+        run.workList.Close();
     } else {
         // Nothing left to judge is a finished part, not one the parent waits for.
         common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kWarning, "02",

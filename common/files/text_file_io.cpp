@@ -27,15 +27,24 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr const char* kUnreadable = "CP932として読めないバイト";
 constexpr const char* kUnwritable = "CP932で書けない文字";
 
+[[noreturn]] void Fail(int error, const std::string& path, const char* source) {
+    RaiseFileFailure(std::error_code(error, std::generic_category()), path, source);
+}
+
+int OpenFile(const std::string& path, int flags, const char* source) {
+    int fd = -1;
+    do {
+        fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) Fail(errno, path, source);
+    return fd;
+}
+
 // Closes on every way out; a failing close is reported by Close().
 class FileHandle {
 public:
-    FileHandle(const std::string& path, int flags, const char* source) : path_(path), source_(source) {
-        do {
-            fd_ = open(path.c_str(), flags | O_CLOEXEC, 0666);
-        } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) Fail(errno);
-    }
+    FileHandle(const std::string& path, int flags, const char* source)
+        : path_(path), source_(source), fd_(OpenFile(path, flags, source)) {}
     ~FileHandle() {
         if (fd_ >= 0) close(fd_);
     }
@@ -43,9 +52,7 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
 
     int fd() const { return fd_; }
-    [[noreturn]] void Fail(int error) const {
-        RaiseFileFailure(std::error_code(error, std::generic_category()), path_, source_);
-    }
+    [[noreturn]] void Fail(int error) const { common::Fail(error, path_, source_); }
 
     // Some file systems report a full disk only when the file is closed.
     void Close() {
@@ -113,21 +120,41 @@ void CutToWholeLines(const std::string& path) {
     if (whole != bytes.size()) platform::AtomicReplace(path, bytes.substr(0, whole));
 }
 
-void AppendFileBytes(const std::string& path, std::string_view bytes) {
-    FileHandle file(path, O_WRONLY | O_CREAT | O_APPEND, "AppendFileBytes");
-    struct stat before {};
-    if (fstat(file.fd(), &before) != 0) file.Fail(errno);
+AppendingFile::~AppendingFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+void AppendingFile::Append(std::string_view bytes) {
+    if (fd_ < 0) {
+        fd_ = OpenFile(path_, O_WRONLY | O_CREAT | O_APPEND, kSource);
+        struct stat before {};
+        if (fstat(fd_, &before) != 0) Fail(errno, path_, kSource);
+        end_ = before.st_size;
+    }
+    const std::size_t size = bytes.size();
     while (!bytes.empty()) {
-        const ssize_t written = write(file.fd(), bytes.data(), bytes.size());
+        const ssize_t written = write(fd_, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) {
             // A cut-off line would later read as a whole one: the file goes back to its old end.
             const int error = errno;
-            static_cast<void>(ftruncate(file.fd(), before.st_size));
-            file.Fail(error);
+            static_cast<void>(ftruncate(fd_, end_));
+            Fail(error, path_, kSource);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    end_ += static_cast<off_t>(size);
+}
+
+void AppendingFile::Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd >= 0 && close(fd) != 0) Fail(errno, path_, kSource);
+}
+
+void AppendFileBytes(const std::string& path, std::string_view bytes) {
+    AppendingFile file(path);
+    file.Append(bytes);
     file.Close();
 }
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace common {
 
@@ -24,6 +27,30 @@ long LineProgressStep(long count);
 [[noreturn]] void RaiseFileFailure(const std::error_code& error, const std::string& path, const char* source);
 
 std::string ReadFileBytes(const std::string& path);
+
+// A file that one writer appends to block after block, kept open between
+// them. It is opened (created when missing) at the first block, so a writer
+// that appends nothing leaves no file; a block whose write fails is cut off
+// again, so the file only ever ends after a whole block.
+class AppendingFile {
+public:
+    explicit AppendingFile(std::string path) : path_(std::move(path)) {}
+    ~AppendingFile();
+    AppendingFile(const AppendingFile&) = delete;
+    AppendingFile& operator=(const AppendingFile&) = delete;
+
+    void Append(std::string_view bytes);
+    // Some file systems report a full disk only when the file is closed.
+    void Close();
+    const std::string& path() const { return path_; }
+
+private:
+    static constexpr const char* kSource = "AppendFileBytes";
+    std::string path_;
+    int fd_ = -1;
+    off_t end_ = 0;
+};
+
 // Opens for appending (creating a missing file), writes, closes; a failed
 // write takes the file back to its old length.
 void AppendFileBytes(const std::string& path, std::string_view bytes);

@@ -30,7 +30,13 @@ void CFFIL32M(std::span<const std::string> lines, const std::string& path) {
 }
 
 void AppendLineToFile(const std::string& path, const std::string& text) {
-    AppendFileBytes(path, EncodeLines(std::span(&text, 1), path));
+    AppendingFile file(path);
+    AppendLine(file, text);
+    file.Close();
+}
+
+void AppendLine(AppendingFile& file, const std::string& text) {
+    file.Append(EncodeLines(std::span(&text, 1), file.path()));
 }
 
 void CFFIL35M(MSGRec& msg, const std::string& path, std::span<const std::string> lines) {

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 
+#include "common/files/text_file_io.h"
 #include "common/logs/progress.h"
 
 namespace common {
@@ -23,6 +24,7 @@ void CFFIL31M(const std::string& text, const std::string& path);
 void CFFIL32M(std::span<const std::string> lines, const std::string& path);
 
 void AppendLineToFile(const std::string& path, const std::string& text);
+void AppendLine(AppendingFile& file, const std::string& text);
 
 // CFFIL30M with the progress display refreshed about once per hundredth of
 // the lines; nothing at all is written when there is no line.

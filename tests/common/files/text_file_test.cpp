@@ -195,4 +195,27 @@ TEST_F(TextFile, AppendingAddsLinesAndCreatesMissingFiles) {
     EXPECT_EQ(ReadBytes(Path("new.txt")), "a\r\nb\r\n\x95\x5C\r\n");
 }
 
+TEST_F(TextFile, AFileKeptOpenTakesWholeBlocksOnly) {
+    {
+        common::AppendingFile nothing(Path("none.txt"));
+        nothing.Close();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("none.txt")));
+
+    WriteBytes(Path("kept.txt"), "old\r\n");
+    common::AppendingFile file(Path("kept.txt"));
+    common::AppendLine(file, "一");
+    {
+        // The second block does not fit: it goes, the first stays, and the
+        // file takes the next block after the first.
+        testsupport::FileSizeLimit limit(20);
+        common::AppendLine(file, "x");
+        EXPECT_EQ(ErrorNumberOf([&] { common::AppendLine(file, std::string(30, 'y')); }),
+                  platform::error_number::kDiskFull);
+    }
+    common::AppendLine(file, "z");
+    file.Close();
+    EXPECT_EQ(ReadBytes(Path("kept.txt")), "old\r\n\x88\xEA\r\nx\r\nz\r\n");
+}
+
 }  // namespace
