@@ -142,10 +142,10 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
         if (kept == rows.size()) rows.emplace_back();
         return rows[kept++];
     };
+    PlainSeriesRow plain;  // filled anew by every plain line
     for (;;) {
         if constexpr (std::is_same_v<Row, PriceValues>) {
             // Nearly every line: straight into numbers, with the same rules.
-            PlainSeriesRow plain;
             if (isSeries && reader.NextPlainRow(plain)) {
                 if (!AcceptedOrLogged(path, plain.number, plain.columnCount)) continue;
                 if (Passes(filter, plain.values)) StoreValues(plain.date, plain.values, nextRow());
