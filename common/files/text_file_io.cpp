@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -27,15 +28,24 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr const char* kUnreadable = "CP932として読めないバイト";
 constexpr const char* kUnwritable = "CP932で書けない文字";
 
+// The file descriptor, or -1 with errno set.
+int OpenFile(const std::string& path, int flags) {
+    int fd = -1;
+    do {
+        fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // Closes on every way out; a failing close is reported by Close().
 class FileHandle {
 public:
-    FileHandle(const std::string& path, int flags, const char* source) : path_(path), source_(source) {
-        do {
-            fd_ = open(path.c_str(), flags | O_CLOEXEC, 0666);
-        } while (fd_ < 0 && errno == EINTR);
+    FileHandle(const std::string& path, int flags, const char* source)
+        : FileHandle(OpenFile(path, flags), path, source) {
         if (fd_ < 0) Fail(errno);
     }
+    // Takes over the result of OpenFile.
+    FileHandle(int fd, const std::string& path, const char* source) : path_(path), source_(source), fd_(fd) {}
     ~FileHandle() {
         if (fd_ >= 0) close(fd_);
     }
@@ -59,6 +69,37 @@ private:
     const char* source_;
     int fd_ = -1;
 };
+
+// Both readers of whole files fail under one name, as the one routine they are.
+constexpr const char* kReadSource = "ReadFileBytes";
+
+// No size at which a short read ends the file.
+constexpr std::size_t kNoEnd = std::string::npos;
+
+// Reads the open file from its start into `buffer`, grown as needed, up to
+// the read that finds its end: the number of bytes read. The buffer reaches
+// at least one byte past the file's size, to see the end; a file that grows
+// meanwhile is read on to its new end. A read that comes short just at
+// `knownEnd` (a regular file's size) ends it too, saving the read that
+// would find nothing.
+std::size_t ReadToEnd(FileHandle& file, std::size_t knownEnd, std::string& buffer) {
+    std::size_t size = 0;
+    for (;;) {
+        if (size == buffer.size()) buffer.resize(buffer.size() * 2);
+        const std::size_t wanted = buffer.size() - size;
+        const ssize_t got = read(file.fd(), buffer.data() + size, wanted);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) file.Fail(errno);
+        size += static_cast<std::size_t>(got);
+        if (got == 0 || (size == knownEnd && static_cast<std::size_t>(got) < wanted)) return size;
+    }
+}
+
+// The open file's size; `info` holds the rest of its status.
+std::size_t SizeOf(const FileHandle& file, struct stat& info) {
+    if (fstat(file.fd(), &info) != 0) file.Fail(errno);
+    return static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+}
 
 void ReportSubstitutions(std::size_t count, const std::string& what, const std::string& path) {
     if (count == 0) return;
@@ -86,24 +127,31 @@ void RaiseFileFailure(const std::error_code& error, const std::string& path, con
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    FileHandle file(path, O_RDONLY, "ReadFileBytes");
-    // Read straight into a string of the file's size, one more byte to see the
-    // end; a file that grows meanwhile is read on to its new end.
+    FileHandle file(path, O_RDONLY, kReadSource);
     struct stat info {};
-    if (fstat(file.fd(), &info) != 0) file.Fail(errno);
-    std::string bytes(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
-    std::size_t size = 0;
-    for (;;) {
-        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = read(file.fd(), bytes.data() + size, bytes.size() - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) file.Fail(errno);
-        if (got == 0) break;
-        size += static_cast<std::size_t>(got);
-    }
-    bytes.resize(size);
+    std::string bytes(SizeOf(file, info) + 1, '\0');
+    bytes.resize(ReadToEnd(file, kNoEnd, bytes));
     file.Close();
     return bytes;
+}
+
+std::optional<std::string_view> ReadRegularFileBytes(const std::string& path, std::string& buffer) {
+    // Opened without waiting, so that a FIFO in its place is no file as it is
+    // for the existence check, instead of a wait for a writer.
+    const int fd = OpenFile(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (!platform::FileExists(path)) return std::nullopt;
+        RaiseFileFailure(std::error_code(error, std::generic_category()), path, kReadSource);
+    }
+    FileHandle file(fd, path, kReadSource);
+    struct stat info {};
+    const std::size_t size = SizeOf(file, info);
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    if (buffer.size() <= size) buffer.resize(size + 1);
+    const std::size_t read = ReadToEnd(file, size, buffer);
+    file.Close();
+    return std::string_view(buffer.data(), read);
 }
 
 void CutToWholeLines(const std::string& path) {

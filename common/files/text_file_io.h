@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ long LineProgressStep(long count);
 [[noreturn]] void RaiseFileFailure(const std::error_code& error, const std::string& path, const char* source);
 
 std::string ReadFileBytes(const std::string& path);
+// ReadFileBytes of a regular file into `buffer`, for a caller that reads file
+// after file: the buffer keeps the size of the largest file read so far, so
+// its storage is neither allocated nor cleared again. The file's bytes, a
+// view into `buffer`; nothing when `path` is no regular file (or nothing at
+// all), as platform::FileExists says, at the one opening of the file.
+std::optional<std::string_view> ReadRegularFileBytes(const std::string& path, std::string& buffer);
 // Opens for appending (creating a missing file), writes, closes; a failed
 // write takes the file back to its old length.
 void AppendFileBytes(const std::string& path, std::string_view bytes);

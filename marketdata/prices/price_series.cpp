@@ -116,16 +116,24 @@ bool Passes(RowFilter filter, const std::array<platform::Currency, kValueColumns
     return pricesSet && (filter == RowFilter::kPricesSet || values[4] > zero);
 }
 
+// The storage a series file is read into, kept by the thread for the next
+// series it reads.
+std::string& SeriesFileBuffer() {
+    thread_local std::string buffer;
+    return buffer;
+}
+
 // The one reading of a series file behind every loader: each line is split
 // and converted where it lies in the file's bytes, and only full rows
 // (PriceRec) get their texts copied out.
 template <class Row>
 bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, std::vector<Row>& rows) {
-    if (!common::CFFIL10M(path, "")) {
+    const std::optional<std::string_view> read = common::ReadFileIfPresent(path, SeriesFileBuffer());
+    if (!read) {
         rows.clear();
         return false;
     }
-    const std::string bytes = common::ReadFileBytes(path);
+    const std::string_view bytes = *read;
     const bool isSeries = fileNumber == kPriceSeriesFileNumber;
     // The analysis program keeps rows whose date text holds a blank.
     const bool dropBlankDates = !common::State().isKorvane;
