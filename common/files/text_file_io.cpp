@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -31,12 +34,12 @@ constexpr const char* kUnwritable = "CP932で書けない文字";
     RaiseFileFailure(std::error_code(error, std::generic_category()), path, source);
 }
 
-int OpenFile(const std::string& path, int flags, const char* source) {
+// The file descriptor, or -1 with errno set.
+int OpenFile(const std::string& path, int flags) {
     int fd = -1;
     do {
         fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) Fail(errno, path, source);
     return fd;
 }
 
@@ -44,7 +47,11 @@ int OpenFile(const std::string& path, int flags, const char* source) {
 class FileHandle {
 public:
     FileHandle(const std::string& path, int flags, const char* source)
-        : path_(path), source_(source), fd_(OpenFile(path, flags, source)) {}
+        : FileHandle(OpenFile(path, flags), path, source) {
+        if (fd_ < 0) Fail(errno);
+    }
+    // Takes over the result of OpenFile.
+    FileHandle(int fd, const std::string& path, const char* source) : path_(path), source_(source), fd_(fd) {}
     ~FileHandle() {
         if (fd_ >= 0) close(fd_);
     }
@@ -66,6 +73,44 @@ private:
     const char* source_;
     int fd_ = -1;
 };
+
+// Both readers of whole files fail under one name, as the one routine they are.
+constexpr const char* kReadSource = "ReadFileBytes";
+
+// No size at which a short read ends the file.
+constexpr std::size_t kNoEnd = std::string::npos;
+
+// A std::string or FileBytes as ReadToEnd grows it.
+void Grow(std::string& buffer, std::size_t size) { buffer.resize(2 * size); }
+void Grow(FileBytes& buffer, std::size_t size) { buffer.Reserve(2 * size, size); }
+std::size_t Capacity(const std::string& buffer) { return buffer.size(); }
+std::size_t Capacity(const FileBytes& buffer) { return buffer.capacity(); }
+
+// Reads the open file from its start into `buffer`, grown as needed, up to
+// the read that finds its end: the number of bytes read. The buffer reaches
+// at least one byte past the file's size, to see the end; a file that grows
+// meanwhile is read on to its new end. A read that comes short just at
+// `knownEnd` (a regular file's size) ends it too, saving the read that
+// would find nothing.
+template <class Buffer>
+std::size_t ReadToEnd(FileHandle& file, std::size_t knownEnd, Buffer& buffer) {
+    std::size_t size = 0;
+    for (;;) {
+        if (size == Capacity(buffer)) Grow(buffer, size);
+        const std::size_t wanted = Capacity(buffer) - size;
+        const ssize_t got = read(file.fd(), buffer.data() + size, wanted);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) file.Fail(errno);
+        size += static_cast<std::size_t>(got);
+        if (got == 0 || (size == knownEnd && static_cast<std::size_t>(got) < wanted)) return size;
+    }
+}
+
+// The open file's size; `info` holds the rest of its status.
+std::size_t SizeOf(const FileHandle& file, struct stat& info) {
+    if (fstat(file.fd(), &info) != 0) file.Fail(errno);
+    return static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+}
 
 void ReportSubstitutions(std::size_t count, const std::string& what, const std::string& path) {
     if (count == 0) return;
@@ -93,22 +138,37 @@ void RaiseFileFailure(const std::error_code& error, const std::string& path, con
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    FileHandle file(path, O_RDONLY, "ReadFileBytes");
-    // Read straight into a string of the file's size, one more byte to see the
-    // end; a file that grows meanwhile is read on to its new end.
+    FileHandle file(path, O_RDONLY, kReadSource);
     struct stat info {};
-    if (fstat(file.fd(), &info) != 0) file.Fail(errno);
-    std::string bytes(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
-    std::size_t size = 0;
-    for (;;) {
-        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = read(file.fd(), bytes.data() + size, bytes.size() - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) file.Fail(errno);
-        if (got == 0) break;
-        size += static_cast<std::size_t>(got);
+    std::string bytes(SizeOf(file, info) + 1, '\0');
+    bytes.resize(ReadToEnd(file, kNoEnd, bytes));
+    file.Close();
+    return bytes;
+}
+
+void FileBytes::Reserve(std::size_t capacity, std::size_t keep) {
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (keep > 0) std::memcpy(grown.get(), data_.get(), keep);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+}
+
+std::optional<FileBytes> ReadRegularFileBytes(const std::string& path) {
+    // Opened without waiting, so that a FIFO in its place is no file as it is
+    // for the existence check, instead of a wait for a writer.
+    const int fd = OpenFile(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (!platform::FileExists(path)) return std::nullopt;
+        RaiseFileFailure(std::error_code(error, std::generic_category()), path, kReadSource);
     }
-    bytes.resize(size);
+    FileHandle file(fd, path, kReadSource);
+    struct stat info {};
+    const std::size_t size = SizeOf(file, info);
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    FileBytes bytes;
+    bytes.Reserve(size + 1, 0);
+    bytes.SetSize(ReadToEnd(file, size, bytes));
     file.Close();
     return bytes;
 }
@@ -126,7 +186,8 @@ AppendingFile::~AppendingFile() {
 
 void AppendingFile::Append(std::string_view bytes) {
     if (fd_ < 0) {
-        fd_ = OpenFile(path_, O_WRONLY | O_CREAT | O_APPEND, kSource);
+        fd_ = OpenFile(path_, O_WRONLY | O_CREAT | O_APPEND);
+        if (fd_ < 0) Fail(errno, path_, kSource);
         struct stat before {};
         if (fstat(fd_, &before) != 0) Fail(errno, path_, kSource);
         end_ = before.st_size;

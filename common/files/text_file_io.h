@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +29,28 @@ long LineProgressStep(long count);
 [[noreturn]] void RaiseFileFailure(const std::error_code& error, const std::string& path, const char* source);
 
 std::string ReadFileBytes(const std::string& path);
+// A file's bytes in storage that is not cleared before they are read into it:
+// clearing a series file's worth took a tenth of the time of parsing it.
+class FileBytes {
+public:
+    std::string_view view() const { return {data_.get(), size_}; }
+
+    // For the reader: room for `capacity` bytes, the first `keep` kept.
+    void Reserve(std::size_t capacity, std::size_t keep);
+    char* data() { return data_.get(); }
+    std::size_t capacity() const { return capacity_; }
+    void SetSize(std::size_t size) { size_ = size; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
+
+// ReadFileBytes of a regular file, for a caller that reads file after file;
+// nothing when `path` is no regular file (or nothing at all), as
+// platform::FileExists says, at the one opening of the file.
+std::optional<FileBytes> ReadRegularFileBytes(const std::string& path);
 
 // A file that one writer appends to block after block, kept open between
 // them. It is opened (created when missing) at the first block, so a writer

@@ -24,6 +24,14 @@ bool CFFIL10M(const std::string& path, const std::string& label) {
     return false;
 }
 
+std::optional<FileBytes> ReadFileIfPresent(const std::string& path) {
+    RunState& state = State();
+    state.missingFilePath.clear();
+    std::optional<FileBytes> bytes = ReadRegularFileBytes(path);
+    if (!bytes) state.missingFilePath = path;
+    return bytes;
+}
+
 void CFFIL20M(const std::string& path, std::vector<std::string>& lines) {
     FunctionIdGuard guard("CFFIL20M");
     lines = DecodeLines(ReadFileBytes(path), path);

@@ -1,7 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/files/text_file_io.h"
 #include "common/logs/progress.h"
 
 namespace common {
@@ -14,6 +17,11 @@ namespace common {
 // State().missingFilePath (emptied first); with a label a missing file is also
 // reported in the error log and in a critical box.
 bool CFFIL10M(const std::string& path, const std::string& label);
+
+// CFFIL10M(path, "") and, for a file, its bytes (ReadRegularFileBytes) at one
+// opening of the file: nothing when it is missing, its path recorded as
+// CFFIL10M records it.
+std::optional<FileBytes> ReadFileIfPresent(const std::string& path);
 
 // Every line of the file. A missing file raises error 53 (76 when its folder
 // is missing) to the caller.

@@ -1,13 +1,11 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "marketdata/prices/plain_series_row.h"
 #include "marketdata/prices/price_series.h"
-#include "platform/numbers/currency.h"
-#include "platform/numbers/date.h"
 
 namespace marketdata {
 
@@ -24,18 +22,6 @@ struct PriceLine {
 // Splits one line, without its line end, at TAB into `line`.
 void SplitPriceColumns(std::string_view text, PriceLine& line);
 
-// A line in the form nearly every line of a series file has: ASCII only, a
-// "yyyy/mm/dd" date of the calendar, then six plain amounts (digits, with at
-// most Currency::kDecimals decimals after a point, kPlainChars characters at
-// most), and any further columns.
-struct PlainSeriesRow {
-    static constexpr std::size_t kPlainChars = 14;
-    platform::Date date;
-    std::array<platform::Currency, 6> values{};
-    std::size_t columnCount = 0;
-    std::size_t number = 0;  // 1-based, as PriceLine's
-};
-
 // Hands out the lines of a series file's CP932 bytes one by one without
 // copying them. CR LF or a lone LF ends a line, and a last line without its
 // end counts; a line of blanks only (space, TAB, CR) is passed over. A line
@@ -48,13 +34,24 @@ public:
     bool Next(PriceLine& line);
     // Takes the next line straight into numbers when it has the plain form;
     // false, taking nothing, for any other line, which Next then hands out
-    // (`row` may then hold some of that line's amounts).
-    bool NextPlainRow(PlainSeriesRow& row);
+    // (`row` may then hold some of that line's amounts). Inline, as it runs
+    // for nearly every line.
+    bool NextPlainRow(PlainSeriesRow& row) {
+        const std::size_t left = bytes_.size() - pos_;
+        const char* const line = bytes_.data() + pos_;
+        std::size_t taken = left >= kWideRowBytes ? ReadWidePlainRow(line, month_, row) : 0;
+        if (taken == 0) taken = ReadPlainRow(std::string_view(line, left), row);
+        if (taken == 0) return false;
+        pos_ += taken;
+        row.number = ++number_;
+        return true;
+    }
     std::size_t unreadable() const { return unreadable_; }
 
 private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
+    PlainRowMonth month_;
     std::size_t number_ = 0;
     std::string decoded_;
     std::size_t unreadable_ = 0;

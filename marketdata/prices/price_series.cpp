@@ -121,11 +121,12 @@ bool Passes(RowFilter filter, const std::array<platform::Currency, kValueColumns
 // (PriceRec) get their texts copied out.
 template <class Row>
 bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, std::vector<Row>& rows) {
-    if (!common::CFFIL10M(path, "")) {
+    const std::optional<common::FileBytes> read = common::ReadFileIfPresent(path);
+    if (!read) {
         rows.clear();
         return false;
     }
-    const std::string bytes = common::ReadFileBytes(path);
+    const std::string_view bytes = read->view();
     const bool isSeries = fileNumber == kPriceSeriesFileNumber;
     // The analysis program keeps rows whose date text holds a blank.
     const bool dropBlankDates = !common::State().isKorvane;
@@ -142,10 +143,10 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
         if (kept == rows.size()) rows.emplace_back();
         return rows[kept++];
     };
+    PlainSeriesRow plain;  // filled anew by every plain line
     for (;;) {
         if constexpr (std::is_same_v<Row, PriceValues>) {
             // Nearly every line: straight into numbers, with the same rules.
-            PlainSeriesRow plain;
             if (isSeries && reader.NextPlainRow(plain)) {
                 if (!AcceptedOrLogged(path, plain.number, plain.columnCount)) continue;
                 if (Passes(filter, plain.values)) StoreValues(plain.date, plain.values, nextRow());

@@ -5,12 +5,17 @@
 #include <csignal>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "common/files/text_file_io.h"
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
 #include "common/procedure_guard.h"
@@ -142,6 +147,54 @@ TEST_F(TextFile, CFFIL10MReportsOnlyWithALabel) {
     EXPECT_EQ(ui_.presenter->boxes[0].style, 16);
     EXPECT_EQ(ErrorLog(), (Lines{"CFFIL10M,E0:ErrApl ,00,ファイル[ 銘柄登録 ]が存在しません。",
                                  "CFFIL10M,E0:ErrApl ,00," + Path("gone.txt")}));
+}
+
+// The read at one opening finds a file where CFFIL10M finds one and reads
+// what ReadFileBytes reads.
+TEST_F(TextFile, ReadFileIfPresentAgreesWithTheExistenceCheck) {
+    WriteBytes(Path("long.txt"), std::string(5000, 'x') + "\r\n");
+    WriteBytes(Path("short.txt"), "a\r\nb");
+    WriteBytes(Path("empty.txt"), "");
+    std::filesystem::create_directory(Path("folder"));
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    for (const char* name : {"long.txt", "short.txt", "empty.txt", "none.txt", "no/none.txt", "folder", "fifo"}) {
+        SCOPED_TRACE(name);
+        common::State().missingFilePath = "old";
+        const bool exists = common::CFFIL10M(Path(name), "");
+        const std::string missing = common::State().missingFilePath;
+        common::State().missingFilePath = "old";
+        const std::optional<common::FileBytes> bytes = common::ReadFileIfPresent(Path(name));
+        EXPECT_EQ(bytes.has_value(), exists);
+        EXPECT_EQ(common::State().missingFilePath, missing);
+        if (bytes) {
+            EXPECT_EQ(bytes->view(), common::ReadFileBytes(Path(name)));
+        }
+    }
+    EXPECT_TRUE(ErrorLog().empty());
+    EXPECT_TRUE(ui_.presenter->boxes.empty());
+}
+
+// A file that is there but cannot be opened fails as ReadFileBytes fails, not
+// as a missing one: here no file descriptor is left.
+TEST_F(TextFile, ReadFileIfPresentRaisesWhatReadFileBytesRaises) {
+    WriteBytes(Path("here.txt"), "x");
+    rlimit before{};
+    getrlimit(RLIMIT_NOFILE, &before);
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    rlimit none = before;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &none);
+    const std::optional<platform::TrappedError> read =
+        testsupport::CaughtError([&] { common::ReadFileIfPresent(Path("here.txt")); });
+    const std::optional<platform::TrappedError> plain =
+        testsupport::CaughtError([&] { common::ReadFileBytes(Path("here.txt")); });
+    setrlimit(RLIMIT_NOFILE, &before);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(read->number(), platform::error_number::kPathFileAccess);
+    EXPECT_EQ(read->description(), plain->description());
+    EXPECT_EQ(read->source(), plain->source());
 }
 
 TEST_F(TextFile, CFFIL30MReplacesTheWholeFile) {
