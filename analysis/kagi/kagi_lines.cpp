@@ -252,6 +252,7 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
     // 1's own.
     KagiFlag running;
     bool turned = false;
+    LineJudgement judgement;
     SignalState signals;
     for (std::size_t j = 1; j < days.size(); ++j) {
         KagiDayRec& day = days[j];
@@ -270,7 +271,7 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
         }
         running = day.Direction;
         AddMarkedDay(day, lines);
-        JudgeMarkedDay(params, lines, static_cast<std::int32_t>(lines.size()), day.KagiDate, signals);
+        JudgeMarkedDay(params, lines, static_cast<std::int32_t>(lines.size()), day.KagiDate, judgement, signals);
     }
     if (!turned) SetDirections(days, days.size(), first.Direction);
     CloseJudgement(days.back().Price, lines, signals);

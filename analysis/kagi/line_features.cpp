@@ -84,22 +84,55 @@ struct HoleFound {
     std::int32_t runStart = 0;  // a, the first line of the run ending at i
 };
 
+// `walk` is where the search of line i stopped before, or empty. Line i's end
+// moves only away from the lines before it: once past the first test it stays
+// past, the run start and every stop of the walk that those lines decide stay
+// as they were, and the one stop that line i's end decides (its end still
+// reaching line m-1) can only be lost. So the walk goes on from its last stop,
+// and ends where a walk from the start would.
 template <typename Price, typename Below>
-std::optional<HoleFound> FindHole(std::span<const KagiLineRec> lines, std::int32_t i, Price price, Below below) {
+std::optional<HoleFound> FindHole(std::span<const KagiLineRec> lines, std::int32_t i, Price price, Below below,
+                                  HoleWalk& walk) {
     const auto at = [&](std::int32_t k) { return price(LineAt(lines, k)); };
     if (!below(at(i), at(i - 2))) return std::nullopt;
 
-    std::int32_t a = i;
-    while (a >= 3 && !below(at(a - 2), at(a))) a -= 2;
-
-    std::int32_t g = 0;
-    for (std::int32_t m = a; m > 1; m -= 2) {
+    if (walk.runStart == 0) {
+        std::int32_t a = i;
+        while (a >= 3 && !below(at(a - 2), at(a))) a -= 2;
+        walk = HoleWalk{a, a, 0};
+    }
+    for (; walk.stop > 1; walk.stop -= 2) {
+        const std::int32_t m = walk.stop;
         if (below(at(m), at(m - 1))) break;
-        g = m - 1;
+        walk.holeStart = m - 1;
         if (below(at(m - 1), at(i - 1)) && !below(at(i), at(m - 1))) break;
     }
+    const std::int32_t g = walk.holeStart;
     if (g == 0 || !below(at(g), at(i))) return std::nullopt;
-    return HoleFound{i - g - 1, a};
+    return HoleFound{i - g - 1, walk.runStart};
+}
+
+std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i, HoleWalk& walk) {
+    if (i < 4) return 0;
+    const std::span<const KagiLineRec> view = lines;
+    KagiLineRec& line = lines[i - 1];
+    const bool up = IsUp(line);
+    const std::optional<HoleFound> hole =
+        up ? FindHole(view, i, [](const KagiLineRec& r) { return r.High; },
+                      [](const Currency& x, const Currency& y) { return x > y; }, walk)
+           : FindHole(view, i, [](const KagiLineRec& r) { return r.Low; },
+                      [](const Currency& x, const Currency& y) { return x < y; }, walk);
+    if (!hole || hole->holeLines < params.AnaMin || hole->holeLines > params.AnaMax) return 0;
+
+    const Currency first = up ? LineAt(view, hole->runStart).High : LineAt(view, hole->runStart).Low;
+    const Currency last = up ? line.High : line.Low;
+    line.HoleLines = hole->holeLines;
+    line.HolePriceA = RoundedToWhole(up ? last : first);
+    line.HolePriceB = RoundedToWhole(up ? first : last);
+    // The quotient is taken in double precision: the stored ratio is rounded twice.
+    line.HoleRatio = StoredHoleRatio(first.ToDouble() / last.ToDouble());
+    line.HoleExtra = {};
+    return kHoleLine;
 }
 
 }  // namespace
@@ -195,49 +228,65 @@ std::int32_t ShortVs6(const KesenParamSet&, std::span<const KagiLineRec> lines, 
     return LineLength(lines, i) < LineLength(lines, i - 6) ? kShortVs6 : 0;
 }
 
-std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
-    if (i < 4) return 0;
-    const std::span<const KagiLineRec> view = lines;
-    KagiLineRec& line = lines[i - 1];
-    const bool up = IsUp(line);
-    const std::optional<HoleFound> hole =
-        up ? FindHole(view, i, [](const KagiLineRec& r) { return r.High; },
-                      [](const Currency& x, const Currency& y) { return x > y; })
-           : FindHole(view, i, [](const KagiLineRec& r) { return r.Low; },
-                      [](const Currency& x, const Currency& y) { return x < y; });
-    if (!hole || hole->holeLines < params.AnaMin || hole->holeLines > params.AnaMax) return 0;
+namespace {
 
-    const Currency first = up ? LineAt(view, hole->runStart).High : LineAt(view, hole->runStart).Low;
-    const Currency last = up ? line.High : line.Low;
-    line.HoleLines = hole->holeLines;
-    line.HolePriceA = RoundedToWhole(up ? last : first);
-    line.HolePriceB = RoundedToWhole(up ? first : last);
-    // The quotient is taken in double precision: the stored ratio is rounded twice.
-    line.HoleRatio = StoredHoleRatio(first.ToDouble() / last.ToDouble());
-    line.HoleExtra = {};
-    return kHoleLine;
+void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
+    if (bit != 0) lines[k - 1].Features |= bit;
 }
 
-// Flattened: each marked day runs all fourteen features, and inlined into
-// one body they share their loads and checks.
-[[gnu::flatten]] void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
-    const auto orInto = [&](std::int32_t k, std::int32_t bit) {
-        if (bit != 0) lines[k - 1].Features |= bit;
-    };
-    orInto(i, InsideLine(params, lines, i));
-    orInto(i, OuterLine(params, lines, i));
-    orInto(i - 1, GapLine(params, lines, i));
-    orInto(i - 1, HalfBack(params, lines, i));
-    orInto(i, GoAndBack(params, lines, i));
-    orInto(i, LongLine(params, lines, i));
-    orInto(i - 1, DominantLine(params, lines, i));
-    orInto(i, NewHigh(params, lines, i));
-    orInto(i, LowerHigh(params, lines, i));
-    orInto(i, HigherLow(params, lines, i));
-    orInto(i, NewLow(params, lines, i));
-    orInto(i, HoleLine(params, lines, i));
-    orInto(i, ShortVs4(params, lines, i));
-    orInto(i, ShortVs6(params, lines, i));
+// Flattened: each marked day runs the features, and inlined into one body
+// they share their loads and checks.
+[[gnu::flatten]] void EvaluateAll(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
+                                  HoleWalk& hole) {
+    OrInto(lines, i, InsideLine(params, lines, i));
+    OrInto(lines, i, OuterLine(params, lines, i));
+    OrInto(lines, i - 1, GapLine(params, lines, i));
+    OrInto(lines, i - 1, HalfBack(params, lines, i));
+    OrInto(lines, i, GoAndBack(params, lines, i));
+    OrInto(lines, i, LongLine(params, lines, i));
+    OrInto(lines, i - 1, DominantLine(params, lines, i));
+    OrInto(lines, i, NewHigh(params, lines, i));
+    OrInto(lines, i, LowerHigh(params, lines, i));
+    OrInto(lines, i, HigherLow(params, lines, i));
+    OrInto(lines, i, NewLow(params, lines, i));
+    OrInto(lines, i, SearchHole(params, lines, i, hole));
+    OrInto(lines, i, ShortVs4(params, lines, i));
+    OrInto(lines, i, ShortVs6(params, lines, i));
+}
+
+// The detectors, in the same order, that an extension of line i can turn on
+// or that take its length.
+[[gnu::flatten]] void EvaluateExtended(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
+                                       HoleWalk& hole) {
+    OrInto(lines, i, OuterLine(params, lines, i));
+    OrInto(lines, i - 1, HalfBack(params, lines, i));
+    OrInto(lines, i, GoAndBack(params, lines, i));
+    OrInto(lines, i, LongLine(params, lines, i));
+    OrInto(lines, i - 1, DominantLine(params, lines, i));
+    OrInto(lines, i, IsUp(LineAt(lines, i)) ? NewHigh(params, lines, i) : NewLow(params, lines, i));
+    OrInto(lines, i, SearchHole(params, lines, i, hole));
+}
+
+}  // namespace
+
+std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
+    HoleWalk walk;
+    return SearchHole(params, lines, i, walk);
+}
+
+void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
+    HoleWalk hole;
+    EvaluateAll(params, lines, i, hole);
+}
+
+void LineFeatureEvaluator::Evaluate(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
+    if (i == line_) {
+        EvaluateExtended(params, lines, i, hole_);
+        return;
+    }
+    line_ = i;
+    hole_ = HoleWalk{};
+    EvaluateAll(params, lines, i, hole_);
 }
 
 }  // namespace analysis

@@ -71,4 +71,31 @@ std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines,
 // current.
 void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i);
 
+// Where the hole search's walk back from the current line stopped: the run
+// start a (0 before the search first passed its first test), the line m the
+// walk stopped at, and the hole start g found so far.
+struct HoleWalk {
+    std::int32_t runStart = 0;
+    std::int32_t stop = 0;
+    std::int32_t holeStart = 0;
+};
+
+// The features of the current line as the engine evaluates them on each
+// marked day: as EvaluateLineFeatures would, with the same bits, hole fields
+// and overflow errors, but a day that only extended the line repeats only the
+// detectors whose answer that can change. Between two evaluations of one line
+// the lines before it stay as they are and its moving end (the High of an up
+// line, the Low of a down one) moves away from its start; so InsideLine,
+// GapLine, ShortVs4, ShortVs6 and the new-value bits of the fixed end or
+// against the moving one can only turn off, and their bits stay. DominantLine
+// can only turn off too, but runs for the sum of lengths it takes.
+class LineFeatureEvaluator {
+public:
+    void Evaluate(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i);
+
+private:
+    std::int32_t line_ = 0;  // the line of the last evaluation
+    HoleWalk hole_;
+};
+
 }  // namespace analysis
