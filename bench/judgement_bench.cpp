@@ -1,6 +1,9 @@
 // The Kagi engine on synthetic stocks (a deterministic random walk across the
 // price bands) against loading a series file of the same length, so the two
-// rates can be compared: the engine must stay well ahead of the loading.
+// rates can be compared: the engine must stay well ahead of the loading. A
+// company's whole judgement, as a part's child makes it, is timed beside the
+// engine alone: the engine, the judgement records of its signals and their
+// storing into the company's record.
 // Run by hand:
 //   bench_judgement [--stocks=N] [--rows=N] [Google Benchmark flags]
 // The full size of a judgement run is --stocks=4000 --rows=5000. Before
@@ -21,13 +24,17 @@
 
 #include "analysis/kagi/kagi_lines.h"
 #include "analysis/kagi/kesen_params.h"
+#include "analysis/results/company_judgement.h"
+#include "analysis/results/judge_records.h"
 #include "bench/bench_support.h"
+#include "common/currency_scale.h"
 #include "common/settings/default_settings.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_band.h"
 #include "marketdata/prices/price_series.h"
 #include "marketdata/records/key.h"
 #include "platform/numbers/date.h"
+#include "platform/process/memory_policy.h"
 #include "tests/support/program_folder.h"
 
 namespace {
@@ -132,8 +139,10 @@ std::uint64_t DigestOfCheckedStocks(const Judgement& judgement) {
 }
 
 // The stocks are generated one at a time outside the timing, and the series
-// vectors are reused from stock to stock, as a judgement run does.
-void JudgeStocks(benchmark::State& state, const Judgement& judgement, long stocks, long rows) {
+// vectors are reused from stock to stock, as a judgement run does. `judge`
+// judges one company from its price values into the day and line series.
+template <typename Judge>
+void JudgeStocks(benchmark::State& state, long stocks, long rows, Judge judge) {
     std::vector<PriceRec> prices;
     std::vector<marketdata::PriceValues> values;
     std::vector<analysis::KagiDayRec> days;
@@ -146,8 +155,10 @@ void JudgeStocks(benchmark::State& state, const Judgement& judgement, long stock
             Series(s, rows, prices);
             values = marketdata::ValuesOf(prices);
             marketdata::CdmRec company;
+            marketdata::InitKey("JPN", "", "1000", "", company.Key);
+            company.Key.CorpCode = marketdata::FitField(std::to_string(1000 + s), 20, "CorpCode");
             state.ResumeTiming();
-            analysis::AKAGI41M(judgement.params, company, judgement.bands, days, lines, values);
+            judge(company, values, days, lines);
             lineCount += lines.size();
         }
         benchmark::DoNotOptimize(lineCount);
@@ -204,6 +215,7 @@ std::optional<long> TakeCountFlag(int& argc, char** argv, std::string_view name,
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::KeepFreedMemory();  // as the programs do
     benchmark::Initialize(&argc, argv);
     const std::optional<long> stocks = TakeCountFlag(argc, argv, "stocks", 200);
     const std::optional<long> rows = TakeCountFlag(argc, argv, "rows", 5000);
@@ -228,8 +240,20 @@ int main(int argc, char** argv) {
     }
 
     const std::string size = std::to_string(*stocks) + "x" + std::to_string(*rows);
+    const auto engine = [&](marketdata::CdmRec& company, const auto& values, auto& days, auto& lines) {
+        analysis::AKAGI41M(judgement.params, company, judgement.bands, days, lines, values);
+    };
+    const platform::Currency priceUnit = common::CurrencyPriceUnit("JPY");
+    const auto wholeCompany = [&](marketdata::CdmRec& company, const auto& values, auto& days, auto& lines) {
+        analysis::AKAGI41M(judgement.params, company, judgement.bands, days, lines, values);
+        const std::vector<analysis::KagiJudgeRec> recs = analysis::MakeJudgeRecords(company.Key, lines, priceUnit);
+        analysis::StoreJudgements(recs, company);
+    };
     benchmark::RegisterBenchmark(("Engine/" + size).c_str(),
-                                 [&](benchmark::State& state) { JudgeStocks(state, judgement, *stocks, *rows); })
+                                 [&](benchmark::State& state) { JudgeStocks(state, *stocks, *rows, engine); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Company/" + size).c_str(),
+                                 [&](benchmark::State& state) { JudgeStocks(state, *stocks, *rows, wholeCompany); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("LoadSeriesFile/" + std::to_string(*rows)).c_str(),
                                  [&](benchmark::State& state) { LoadSeriesFile(state, env, *rows); })

@@ -39,6 +39,21 @@ void SignalWhenConfirmed(const KesenParamSet& params, const RuleBitRec& merged, 
     line.PairLine = pairLine;
 }
 
+// The rules on broken line i, unless they ran on it before and the line
+// before it has gained no feature bit since. The rules read only the lines
+// before i; those keep their prices once line i opens, and of their bits only
+// line i-1's can still grow while line i is current. So the rules would fire
+// as before, and line i keeps the RuleHit, RuleCount and RuleBits they left.
+std::int32_t RunRules(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
+                      LineJudgement& judgement) {
+    const std::int32_t previousFeatures = lines[i - 2].Features;
+    if (judgement.rulesLine == i && judgement.rulesPreviousFeatures == previousFeatures) return lines[i - 1].RuleCount;
+    const std::int32_t count = EvaluateChartLineRules(params, lines, i);
+    judgement.rulesLine = i;
+    judgement.rulesPreviousFeatures = previousFeatures;
+    return count;
+}
+
 }  // namespace
 
 bool IsLineBroken(const KesenParamSet&, std::span<const KagiLineRec> lines, std::int32_t i) {
@@ -123,10 +138,12 @@ void DecideSignal(const KesenParamSet& params, std::span<KagiLineRec> lines, std
     state.lastRuleDirection = direction;
 }
 
-void JudgeMarkedDay(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i, double date,
-                    SignalState& state) {
-    EvaluateLineFeatures(params, lines, i);
-    if (IsLineBroken(params, lines, i) && EvaluateChartLineRules(params, lines, i) > 0) lines[i - 1].RuleDate = date;
+// Flattened: the features, the rules and the signal decision of a marked day
+// share their loads of the few lines they read.
+[[gnu::flatten]] void JudgeMarkedDay(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
+                                     double date, LineJudgement& judgement, SignalState& state) {
+    judgement.features.Evaluate(params, lines, i);
+    if (IsLineBroken(params, lines, i) && RunRules(params, lines, i, judgement) > 0) lines[i - 1].RuleDate = date;
     DecideSignal(params, lines, i, date, state);
 }
 

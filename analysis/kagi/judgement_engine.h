@@ -5,6 +5,7 @@
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/kagi/kesen_params.h"
+#include "analysis/kagi/line_features.h"
 #include "platform/numbers/currency.h"
 
 namespace analysis {
@@ -46,10 +47,20 @@ void RecordSignal(std::int32_t i, SignalState& state, double date, std::span<Kag
 void DecideSignal(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i, double date,
                   SignalState& state);
 
+// What the features and the rules of one stock's judgement run last saw of
+// the current line, so that a day that only extends it repeats no work whose
+// answer cannot change.
+struct LineJudgement {
+    LineFeatureEvaluator features;
+    std::int32_t rulesLine = 0;              // the line the rules last ran on
+    std::int32_t rulesPreviousFeatures = 0;  // the Features of the line before it then
+};
+
 // One marked day after the line builder has extended or opened current line
-// i: its features, then on a break-through its rules, then the signal decision.
+// i: its features, then on a break-through its rules, then the signal
+// decision. `judgement` lives for the stock's judgement run, as `state` does.
 void JudgeMarkedDay(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i, double date,
-                    SignalState& state);
+                    LineJudgement& judgement, SignalState& state);
 
 // After the last day: values the open signal at the closing price and writes
 // the yin/yang state into every line.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "analysis/kagi/judgement_engine.h"
 #include "analysis/kagi/kagi_flag.h"
@@ -33,41 +35,48 @@ Currency Abs(const Currency& value) {
 // there a turn candidate).
 class BandFinder {
 public:
-    explicit BandFinder(std::span<const marketdata::PriceLimitRec> bands)
-        : bands_(bands),
-          descending_(std::ranges::is_sorted(bands, std::ranges::greater{}, &marketdata::PriceLimitRec::BandLow)),
-          lowest_(marketdata::LowestPriceBand(bands)) {}
+    explicit BandFinder(std::span<const marketdata::PriceLimitRec> bands) : bands_(bands) {
+        if (!std::ranges::is_sorted(bands, std::ranges::greater{}, &marketdata::PriceLimitRec::BandLow)) return;
+        // In a table ordered from the highest band down, the search finds the
+        // first band whose low is at most the price, and the lowest band
+        // (the first of its low) below every low: as if that band's low were
+        // below every price. The bands after it are never found.
+        const marketdata::PriceLimitRec* lowest = marketdata::LowestPriceBand(bands);
+        for (const marketdata::PriceLimitRec& band : bands) {
+            const bool isLowest = &band == lowest;
+            steps_.push_back({isLowest ? kBelowEveryPrice : band.BandLow, band.Tick, band.Width});
+            if (isLowest) break;
+        }
+    }
 
     void SetBand(KagiDayRec& day) {
-        // In a table ordered from the highest band down, the band the search
-        // would find is the first whose low is at most the price: bisection
-        // finds it. Prices move little from day to day, so the band of the day
-        // before is tried first.
-        if (!descending_) {
-            band_ = marketdata::FindPriceBand(bands_, day.Price);
-        } else if (band_ == nullptr || !Holds(*band_, day.Price)) {
-            const auto found = std::ranges::partition_point(
-                bands_, [&](const marketdata::PriceLimitRec& row) { return row.BandLow > day.Price; });
-            band_ = found != bands_.end() ? &*found : lowest_;
+        if (steps_.empty()) {
+            const marketdata::PriceLimitRec* band = marketdata::FindPriceBand(bands_, day.Price);
+            if (band == nullptr) return;
+            day.Tick = band->Tick;
+            day.Width = band->Width;
+            return;
         }
-        if (band_ == nullptr) return;
-        day.Tick = band_->Tick;
-        day.Width = band_->Width;
+        // The lows fall from step to step: from the band of the day before
+        // (prices move little from day to day), down while the low is above
+        // the price, up while the low of the band above is not.
+        while (steps_[step_].low > day.Price) ++step_;
+        while (step_ > 0 && steps_[step_ - 1].low <= day.Price) --step_;
+        day.Tick = steps_[step_].tick;
+        day.Width = steps_[step_].width;
     }
 
 private:
-    // Whether the search would give `band` for `price`: the price is at or
-    // above its low, or below every low when it is the lowest band, and below
-    // the low of the row above.
-    bool Holds(const marketdata::PriceLimitRec& band, const Currency& price) const {
-        const bool atOrAbove = band.BandLow <= price || &band == lowest_;
-        return atOrAbove && (&band == bands_.data() || (&band - 1)->BandLow > price);
-    }
+    struct Step {
+        Currency low;
+        Currency tick;
+        Currency width;
+    };
+    static constexpr Currency kBelowEveryPrice = Currency::FromRaw(std::numeric_limits<std::int64_t>::min());
 
     std::span<const marketdata::PriceLimitRec> bands_;
-    bool descending_;
-    const marketdata::PriceLimitRec* lowest_;
-    const marketdata::PriceLimitRec* band_ = nullptr;
+    std::vector<Step> steps_;  // the bands down to the lowest, when the table is ordered from the top
+    std::size_t step_ = 0;
 };
 
 // The day serials of the rows in order. Within one month a serial is the one
@@ -153,24 +162,59 @@ void CopyDayValues(const KagiDayRec& day, KagiLineRec& rec) {
     rec.PriceCopy = day.PriceCopy;
 }
 
-KagiLineRec& AppendDayRecord(const KagiDayRec& day, std::vector<KagiLineRec>& lines) {
-    // Filled in place: the record is large, and a finished one would be copied in.
-    KagiLineRec& rec = lines.emplace_back(LineTemplate());
-    CopyDayValues(day, rec);
-    return rec;
+// A record this size the compiler copies with a string instruction, whose
+// start-up takes longer than the copy itself; in 16-byte words it does not.
+template <std::size_t... Word>
+void CopyInWords(const KagiLineRec& from, KagiLineRec& to, std::index_sequence<Word...>) {
+    constexpr std::size_t kWord = 16;
+    constexpr std::size_t kTail = sizeof(KagiLineRec) % kWord;
+    const auto* source = reinterpret_cast<const unsigned char*>(&from);
+    auto* target = reinterpret_cast<unsigned char*>(&to);
+    (std::memcpy(target + Word * kWord, source + Word * kWord, kWord), ...);
+    std::memcpy(target + sizeof(KagiLineRec) - kTail, source + sizeof(KagiLineRec) - kTail, kTail);
 }
+
+// The line series as it is built in the caller's vector, line 1 first. The
+// vector may still hold the lines of the stock judged before: a new line
+// overwrites the next of those records, from the template and its opening
+// day, and only beyond them is the vector grown; it is cut to the series'
+// lines when the series goes, also when an error ends the judgement.
+class LineSeries {
+public:
+    explicit LineSeries(std::vector<KagiLineRec>& lines) : lines_(lines) {}
+    LineSeries(const LineSeries&) = delete;
+    LineSeries& operator=(const LineSeries&) = delete;
+    ~LineSeries() { lines_.resize(count_); }
+
+    KagiLineRec& Append(const KagiDayRec& day) {
+        if (count_ == lines_.size()) lines_.emplace_back();
+        KagiLineRec& rec = lines_[count_++];
+        CopyInWords(LineTemplate(), rec, std::make_index_sequence<sizeof(KagiLineRec) / 16>());
+        CopyDayValues(day, rec);
+        return rec;
+    }
+
+    KagiLineRec& First() { return lines_.front(); }
+    KagiLineRec& Last() { return lines_[count_ - 1]; }
+    std::span<KagiLineRec> Lines() { return {lines_.data(), count_}; }
+
+private:
+    std::vector<KagiLineRec>& lines_;
+    std::size_t count_ = 0;
+};
 
 // A new line starts where the previous one ended and breaks the previous line
 // of its own direction two ticks beyond that line's end.
-void OpenLine(const KagiDayRec& day, std::vector<KagiLineRec>& lines) {
-    KagiLineRec& previous = lines.back();
+void OpenLine(const KagiDayRec& day, LineSeries& series) {
+    KagiLineRec& previous = series.Last();
     previous.LineLength = Abs(previous.High - previous.Low);
     previous.LengthWork = previous.LineLength;
     const bool down = day.Direction.Is(kFlagDown);
     const Currency start = down ? previous.High : previous.Low;
-    const Currency breakPrice = down ? previous.Low - previous.Tick * 2 : previous.High + previous.Tick * 2;
+    const Currency twoTicks = previous.Tick + previous.Tick;
+    const Currency breakPrice = down ? previous.Low - twoTicks : previous.High + twoTicks;
 
-    KagiLineRec& line = AppendDayRecord(day, lines);
+    KagiLineRec& line = series.Append(day);
     if (down)
         line.High = start;
     else
@@ -178,10 +222,10 @@ void OpenLine(const KagiDayRec& day, std::vector<KagiLineRec>& lines) {
     line.BreakPrice = breakPrice;
 }
 
-void AddMarkedDay(const KagiDayRec& day, std::vector<KagiLineRec>& lines) {
-    KagiLineRec& last = lines.back();
+void AddMarkedDay(const KagiDayRec& day, LineSeries& series) {
+    KagiLineRec& last = series.Last();
     if (day.Direction != last.Direction)
-        OpenLine(day, lines);
+        OpenLine(day, series);
     else if (day.Direction.Is(kFlagDown))
         last.Low = day.Low;
     else
@@ -234,16 +278,20 @@ void BuildDaySeries(std::span<const marketdata::PriceValues> rows, std::vector<K
 
 void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::PriceLimitRec> bands,
                     std::vector<KagiDayRec>& days, std::vector<KagiLineRec>& lines) {
-    lines.clear();
+    // At the full size at once: a vector grown step by step would copy its lines.
+    if (lines.capacity() < days.size()) {
+        lines.clear();
+        lines.reserve(days.size());
+    }
+    LineSeries series(lines);
     if (days.empty()) return;
-    lines.reserve(days.size());
     // One walk: each day's band, mark, move, range and volume sum, and each
     // marked day judged as it is marked; the lines only ever look back.
     BandFinder finder(bands);
     KagiDayRec& first = days.front();
     finder.SetBand(first);
     MarkFirstDay(first);
-    AppendDayRecord(first, lines);
+    series.Append(first);
     Currency reference = first.Price;
     Currency volume = first.Volume;
     // A day that is not marked takes the direction of the last marked day
@@ -252,6 +300,7 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
     // 1's own.
     KagiFlag running;
     bool turned = false;
+    LineJudgement judgement;
     SignalState signals;
     for (std::size_t j = 1; j < days.size(); ++j) {
         KagiDayRec& day = days[j];
@@ -265,15 +314,16 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
             // Day 1 takes the direction of the first turn, and so does its line.
             turned = true;
             first.Direction = day.Direction;
-            lines.front().Direction = day.Direction;
+            series.First().Direction = day.Direction;
             SetDirections(days, j, day.Direction);
         }
         running = day.Direction;
-        AddMarkedDay(day, lines);
-        JudgeMarkedDay(params, lines, static_cast<std::int32_t>(lines.size()), day.KagiDate, signals);
+        AddMarkedDay(day, series);
+        const std::span<KagiLineRec> judged = series.Lines();
+        JudgeMarkedDay(params, judged, static_cast<std::int32_t>(judged.size()), day.KagiDate, judgement, signals);
     }
     if (!turned) SetDirections(days, days.size(), first.Direction);
-    CloseJudgement(days.back().Price, lines, signals);
+    CloseJudgement(days.back().Price, series.Lines(), signals);
 }
 
 bool AKAGI41M(const KesenParamSet& params, marketdata::CdmRec& company,
@@ -281,9 +331,9 @@ bool AKAGI41M(const KesenParamSet& params, marketdata::CdmRec& company,
               std::vector<KagiLineRec>& lines, std::span<const marketdata::PriceValues> prices) {
     common::State().procedureId = "AKAGI41M";
     const common::FunctionIdGuard functionId("AKAGI41M");
-    lines.clear();
     if (prices.empty()) {
         days.clear();
+        lines.clear();
         return false;
     }
 
@@ -292,7 +342,10 @@ bool AKAGI41M(const KesenParamSet& params, marketdata::CdmRec& company,
     mark.MarkTime = "00:00:00";
 
     BuildDaySeries(prices, days);
-    if (days.empty()) return true;
+    if (days.empty()) {
+        lines.clear();
+        return true;
+    }
 
     const platform::DateTime now = platform::Now();
     mark.MarkDate = platform::DateText(now.date);

@@ -3,6 +3,7 @@
 #include "analysis/kagi/line_access.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -47,13 +48,19 @@ Currency RoundedToWhole(const Currency& value) {
 }
 
 // |value| x 10^5 rounded half to even on the exact binary value, as the
-// formatter rounds a double to five decimals. `magnitude` is below 2^53.
+// formatter rounds a double to five decimals. `magnitude` is at least 0 and
+// below 2^53. Taken apart from its bits: the hole search rounds hundreds of
+// ratios per stock, and the library's decomposition was most of that.
 std::int64_t HundredThousandths(double magnitude) {
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
+    constexpr int kFractionBits = std::numeric_limits<double>::digits - 1;
+    constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
+    // A biased exponent e scales the mantissa by 2^(e - 1075), a subnormal's (e 0) by 2^-1074.
+    constexpr int kShiftBase = std::numeric_limits<double>::max_exponent - 1 + kFractionBits;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> kFractionBits);
     // magnitude == mantissa / 2^shift exactly, the mantissa below 2^53.
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, std::numeric_limits<double>::digits));
-    const int shift = std::numeric_limits<double>::digits - exponent;
+    const std::uint64_t mantissa = biased == 0 ? bits : (bits & (kHiddenBit - 1)) | kHiddenBit;
+    const int shift = kShiftBase - std::max(biased, 1);
     const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 100000;
     // Below 2^70, so past a shift of 70 it is less than half of one unit.
     if (shift > 70) return 0;
@@ -72,8 +79,8 @@ std::int64_t HundredThousandths(double magnitude) {
 Currency StoredHoleRatio(double ratio) {
     constexpr double kDirectLimit = 1e9;
     if (!(std::fabs(ratio) < kDirectLimit)) return RoundedByFormat(ratio, "0.00000");
-    const std::int64_t units = HundredThousandths(std::fabs(ratio));
-    return Currency::FromRawRatio(ratio < 0 ? -units : units, 10);
+    const std::int64_t units = platform::HalfEvenQuotient(HundredThousandths(std::fabs(ratio)), 10);
+    return Currency::FromRaw(ratio < 0 ? -units : units);
 }
 
 // The hole search on the prices of one side: the lows for a down line, the
@@ -84,22 +91,100 @@ struct HoleFound {
     std::int32_t runStart = 0;  // a, the first line of the run ending at i
 };
 
+// `walk` is where the search of line i stopped before, or empty. Line i's end
+// moves only away from the lines before it: once past the first test it stays
+// past, the run start and every stop of the walk that those lines decide stay
+// as they were, and the one stop that line i's end decides (its end still
+// reaching line m-1) can only be lost. So the walk goes on from its last stop,
+// and ends where a walk from the start would.
 template <typename Price, typename Below>
-std::optional<HoleFound> FindHole(std::span<const KagiLineRec> lines, std::int32_t i, Price price, Below below) {
+std::optional<HoleFound> FindHole(std::span<const KagiLineRec> lines, std::int32_t i, Price price, Below below,
+                                  HoleWalk& walk) {
     const auto at = [&](std::int32_t k) { return price(LineAt(lines, k)); };
     if (!below(at(i), at(i - 2))) return std::nullopt;
 
-    std::int32_t a = i;
-    while (a >= 3 && !below(at(a - 2), at(a))) a -= 2;
-
-    std::int32_t g = 0;
-    for (std::int32_t m = a; m > 1; m -= 2) {
+    if (walk.runStart == 0) {
+        std::int32_t a = i;
+        while (a >= 3 && !below(at(a - 2), at(a))) a -= 2;
+        walk = HoleWalk{a, a, 0};
+    }
+    for (; walk.stop > 1; walk.stop -= 2) {
+        const std::int32_t m = walk.stop;
         if (below(at(m), at(m - 1))) break;
-        g = m - 1;
+        walk.holeStart = m - 1;
         if (below(at(m - 1), at(i - 1)) && !below(at(i), at(m - 1))) break;
     }
+    const std::int32_t g = walk.holeStart;
     if (g == 0 || !below(at(g), at(i))) return std::nullopt;
-    return HoleFound{i - g - 1, a};
+    return HoleFound{i - g - 1, walk.runStart};
+}
+
+std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i, HoleWalk& walk) {
+    if (i < 4) return 0;
+    const std::span<const KagiLineRec> view = lines;
+    KagiLineRec& line = lines[i - 1];
+    const bool up = IsUp(line);
+    const std::optional<HoleFound> hole =
+        up ? FindHole(view, i, [](const KagiLineRec& r) { return r.High; },
+                      [](const Currency& x, const Currency& y) { return x > y; }, walk)
+           : FindHole(view, i, [](const KagiLineRec& r) { return r.Low; },
+                      [](const Currency& x, const Currency& y) { return x < y; }, walk);
+    if (!hole || hole->holeLines < params.AnaMin || hole->holeLines > params.AnaMax) return 0;
+
+    const Currency first = up ? LineAt(view, hole->runStart).High : LineAt(view, hole->runStart).Low;
+    const Currency last = up ? line.High : line.Low;
+    line.HoleLines = hole->holeLines;
+    line.HolePriceA = RoundedToWhole(up ? last : first);
+    line.HolePriceB = RoundedToWhole(up ? first : last);
+    // The quotient is taken in double precision: the stored ratio is rounded twice.
+    line.HoleRatio = StoredHoleRatio(first.ToDouble() / last.ToDouble());
+    line.HoleExtra = {};
+    return kHoleLine;
+}
+
+// The length tests in two parts: the floor, which depends only on the lines
+// before line i and on its start and so stays while line i grows, and the
+// test of line i's length against it.
+
+// Line i-1's length x HnnRatio, when line i-1 has GapLine.
+std::optional<Currency> HalfBackFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
+    if (i < 2 || !HasFeature(lines, i - 1, kGapLine)) return std::nullopt;
+    return LineLength(lines, i - 1) * params.HnnRatio;
+}
+
+std::int32_t HalfBackBit(std::span<const KagiLineRec> lines, std::int32_t i, const std::optional<Currency>& floor) {
+    return floor && LineLength(lines, i) >= *floor ? kHalfBack : 0;
+}
+
+// Line i-1's length x IkoRatio, when line i-1 has LongLine.
+std::optional<Currency> GoAndBackFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines,
+                                       std::int32_t i) {
+    if (i < 2 || !HasFeature(lines, i - 1, kLongLine)) return std::nullopt;
+    return LineLength(lines, i - 1) * params.IkoRatio;
+}
+
+std::int32_t GoAndBackBit(std::span<const KagiLineRec> lines, std::int32_t i, const std::optional<Currency>& floor) {
+    if (!floor) return 0;
+    const Currency length = LineLength(lines, i);
+    return *floor <= length && length < LineLength(lines, i - 1) ? kGoAndBack : 0;
+}
+
+// EnvTdai percent of line i's start: its Low when it is up, its High when down.
+Currency LongLineFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
+    const KagiLineRec& line = LineAt(lines, i);
+    return (IsUp(line) ? line.Low : line.High) * params.TdaiFactor;
+}
+
+std::int32_t LongLineBit(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i,
+                         const Currency& floor) {
+    const Currency length = LineLength(lines, i);
+    if (length < floor) return 0;
+    // Earlier lines are closed: their stored length is the one to beat.
+    const std::int32_t last = std::max(i - params.IkoRng, 1);
+    for (std::int32_t k = i - 1; k >= last; --k) {
+        if (length < LineAt(lines, k).LengthWork) return 0;
+    }
+    return kLongLine;
 }
 
 }  // namespace
@@ -131,29 +216,16 @@ std::int32_t GapLine(const KesenParamSet&, std::span<const KagiLineRec> lines, s
 }
 
 std::int32_t HalfBack(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
-    if (i < 2 || !HasFeature(lines, i - 1, kGapLine)) return 0;
-    return LineLength(lines, i) >= LineLength(lines, i - 1) * params.HnnRatio ? kHalfBack : 0;
+    return HalfBackBit(lines, i, HalfBackFloor(params, lines, i));
 }
 
 std::int32_t GoAndBack(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
-    if (i < 2 || !HasFeature(lines, i - 1, kLongLine)) return 0;
-    const Currency previous = LineLength(lines, i - 1);
-    const Currency length = LineLength(lines, i);
-    return previous * params.IkoRatio <= length && length < previous ? kGoAndBack : 0;
+    return GoAndBackBit(lines, i, GoAndBackFloor(params, lines, i));
 }
 
 std::int32_t LongLine(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
     if (i < 1) return 0;
-    const KagiLineRec& line = LineAt(lines, i);
-    const Currency length = LineLength(lines, i);
-    const Currency base = IsUp(line) ? line.Low : line.High;
-    if (length < base * params.TdaiFactor) return 0;
-    // Earlier lines are closed: their stored length is the one to beat.
-    const std::int32_t last = std::max(i - params.IkoRng, 1);
-    for (std::int32_t k = i - 1; k >= last; --k) {
-        if (length < LineAt(lines, k).LengthWork) return 0;
-    }
-    return kLongLine;
+    return LongLineBit(params, lines, i, LongLineFloor(params, lines, i));
 }
 
 std::int32_t DominantLine(const KesenParamSet&, std::span<const KagiLineRec> lines, std::int32_t i) {
@@ -195,49 +267,71 @@ std::int32_t ShortVs6(const KesenParamSet&, std::span<const KagiLineRec> lines, 
     return LineLength(lines, i) < LineLength(lines, i - 6) ? kShortVs6 : 0;
 }
 
-std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
-    if (i < 4) return 0;
-    const std::span<const KagiLineRec> view = lines;
-    KagiLineRec& line = lines[i - 1];
-    const bool up = IsUp(line);
-    const std::optional<HoleFound> hole =
-        up ? FindHole(view, i, [](const KagiLineRec& r) { return r.High; },
-                      [](const Currency& x, const Currency& y) { return x > y; })
-           : FindHole(view, i, [](const KagiLineRec& r) { return r.Low; },
-                      [](const Currency& x, const Currency& y) { return x < y; });
-    if (!hole || hole->holeLines < params.AnaMin || hole->holeLines > params.AnaMax) return 0;
+namespace {
 
-    const Currency first = up ? LineAt(view, hole->runStart).High : LineAt(view, hole->runStart).Low;
-    const Currency last = up ? line.High : line.Low;
-    line.HoleLines = hole->holeLines;
-    line.HolePriceA = RoundedToWhole(up ? last : first);
-    line.HolePriceB = RoundedToWhole(up ? first : last);
-    // The quotient is taken in double precision: the stored ratio is rounded twice.
-    line.HoleRatio = StoredHoleRatio(first.ToDouble() / last.ToDouble());
-    line.HoleExtra = {};
-    return kHoleLine;
+// Also a bit of 0, into any line there is: a branch on the bit would turn on
+// what the detector found, and be mispredicted as often.
+void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
+    if (k >= 1) lines[k - 1].Features |= bit;
 }
 
-// Flattened: each marked day runs all fourteen features, and inlined into
-// one body they share their loads and checks.
-[[gnu::flatten]] void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
-    const auto orInto = [&](std::int32_t k, std::int32_t bit) {
-        if (bit != 0) lines[k - 1].Features |= bit;
-    };
-    orInto(i, InsideLine(params, lines, i));
-    orInto(i, OuterLine(params, lines, i));
-    orInto(i - 1, GapLine(params, lines, i));
-    orInto(i - 1, HalfBack(params, lines, i));
-    orInto(i, GoAndBack(params, lines, i));
-    orInto(i, LongLine(params, lines, i));
-    orInto(i - 1, DominantLine(params, lines, i));
-    orInto(i, NewHigh(params, lines, i));
-    orInto(i, LowerHigh(params, lines, i));
-    orInto(i, HigherLow(params, lines, i));
-    orInto(i, NewLow(params, lines, i));
-    orInto(i, HoleLine(params, lines, i));
-    orInto(i, ShortVs4(params, lines, i));
-    orInto(i, ShortVs6(params, lines, i));
+// Flattened: each marked day runs the features, and inlined into one body
+// they share their loads and checks.
+[[gnu::flatten]] void EvaluateAll(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
+                                  HoleWalk& hole, LengthFloors& floors) {
+    OrInto(lines, i, InsideLine(params, lines, i));
+    OrInto(lines, i, OuterLine(params, lines, i));
+    OrInto(lines, i - 1, GapLine(params, lines, i));
+    floors.halfBack = HalfBackFloor(params, lines, i);
+    OrInto(lines, i - 1, HalfBackBit(lines, i, floors.halfBack));
+    floors.goAndBack = GoAndBackFloor(params, lines, i);
+    OrInto(lines, i, GoAndBackBit(lines, i, floors.goAndBack));
+    floors.longLine = LongLineFloor(params, lines, i);
+    OrInto(lines, i, LongLineBit(params, lines, i, floors.longLine));
+    OrInto(lines, i - 1, DominantLine(params, lines, i));
+    OrInto(lines, i, NewHigh(params, lines, i));
+    OrInto(lines, i, LowerHigh(params, lines, i));
+    OrInto(lines, i, HigherLow(params, lines, i));
+    OrInto(lines, i, NewLow(params, lines, i));
+    OrInto(lines, i, SearchHole(params, lines, i, hole));
+    OrInto(lines, i, ShortVs4(params, lines, i));
+    OrInto(lines, i, ShortVs6(params, lines, i));
+}
+
+// The detectors, in the same order, that an extension of line i can turn on
+// or that take its length, against the floors of its first evaluation.
+[[gnu::flatten]] void EvaluateExtended(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
+                                       HoleWalk& hole, const LengthFloors& floors) {
+    OrInto(lines, i, OuterLine(params, lines, i));
+    OrInto(lines, i - 1, HalfBackBit(lines, i, floors.halfBack));
+    OrInto(lines, i, GoAndBackBit(lines, i, floors.goAndBack));
+    OrInto(lines, i, LongLineBit(params, lines, i, floors.longLine));
+    OrInto(lines, i - 1, DominantLine(params, lines, i));
+    OrInto(lines, i, IsUp(LineAt(lines, i)) ? NewHigh(params, lines, i) : NewLow(params, lines, i));
+    OrInto(lines, i, SearchHole(params, lines, i, hole));
+}
+
+}  // namespace
+
+std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
+    HoleWalk walk;
+    return SearchHole(params, lines, i, walk);
+}
+
+void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
+    HoleWalk hole;
+    LengthFloors floors;
+    EvaluateAll(params, lines, i, hole, floors);
+}
+
+void LineFeatureEvaluator::Evaluate(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
+    if (i == line_) {
+        EvaluateExtended(params, lines, i, hole_, floors_);
+        return;
+    }
+    line_ = i;
+    hole_ = HoleWalk{};
+    EvaluateAll(params, lines, i, hole_, floors_);
 }
 
 }  // namespace analysis

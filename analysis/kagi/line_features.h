@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/kagi/kesen_params.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 
@@ -70,5 +72,42 @@ std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines,
 // set; GoAndBack and DominantLine see LongLine of line i-1 as set while it was
 // current.
 void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i);
+
+// Where the hole search's walk back from the current line stopped: the run
+// start a (0 before the search first passed its first test), the line m the
+// walk stopped at, and the hole start g found so far.
+struct HoleWalk {
+    std::int32_t runStart = 0;
+    std::int32_t stop = 0;
+    std::int32_t holeStart = 0;
+};
+
+// What the length tests of the current line compare its length with, fixed
+// while it grows: the floors of HalfBack (when line i-1 has GapLine), of
+// GoAndBack (when line i-1 has LongLine) and of LongLine.
+struct LengthFloors {
+    std::optional<platform::Currency> halfBack;
+    std::optional<platform::Currency> goAndBack;
+    platform::Currency longLine;
+};
+
+// The features of the current line as the engine evaluates them on each
+// marked day: as EvaluateLineFeatures would, with the same bits, hole fields
+// and overflow errors, but a day that only extended the line repeats only the
+// detectors whose answer that can change. Between two evaluations of one line
+// the lines before it stay as they are and its moving end (the High of an up
+// line, the Low of a down one) moves away from its start; so InsideLine,
+// GapLine, ShortVs4, ShortVs6 and the new-value bits of the fixed end or
+// against the moving one can only turn off, and their bits stay. DominantLine
+// can only turn off too, but runs for the sum of lengths it takes.
+class LineFeatureEvaluator {
+public:
+    void Evaluate(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i);
+
+private:
+    std::int32_t line_ = 0;  // the line of the last evaluation
+    HoleWalk hole_;
+    LengthFloors floors_;
+};
 
 }  // namespace analysis

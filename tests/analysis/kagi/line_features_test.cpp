@@ -268,6 +268,15 @@ TEST(LineFeaturesHole, SearchAndStoredFields) {
         {"up g1", "1", {"200", "180", "180", "170", "170", "190"}, 0, 99999, true, 4, "190", "170", "0.8947"},
         {"up equal highs", "1", {"200", "190", "190", "170", "170", "170"}, 0, 99999, false, 0, "", "", ""},
         {"up over g1", "1", {"200", "180", "180", "170", "170", "210"}, 0, 99999, false, 0, "", "", ""},
+        // 100 / 6400 = 1/64 exactly: 1562.5 hundred-thousandths, a tie, to "0.01562" (the even one)
+        {"up binary tie", "1", {"6500", "190", "190", "100", "100", "6400"}, 0, 99999, true, 4, "6400", "100",
+         "0.0156"},
+        // 300 / 6400 = 3/64: 4687.5, a tie, to "0.04688", then 0.0469
+        {"up binary tie odd", "1", {"6500", "400", "400", "300", "300", "6400"}, 0, 99999, true, 4, "6400", "300",
+         "0.0469"},
+        // 1 / 8000000: far below half of the fifth decimal
+        {"up tiny ratio", "1", {"9000000", "190", "190", "1", "1", "8000000"}, 0, 99999, true, 4, "8000000", "1",
+         "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +343,54 @@ TEST(LineFeaturesEvaluate, OrdersAndAccumulatesBits) {
     std::vector<KagiLineRec> first = {MakeLine("1", "100", "115")};
     EvaluateLineFeatures(Defaults(), first, 1);
     EXPECT_EQ(first[0].Features, kLongLine);
+}
+
+// The evaluator that the engine keeps from day to day against every detector
+// run on every marked day, over random series of lines built as the engine
+// builds them: each line starts at the end of the one before and grows in
+// steps away from its start, on a coarse grid of prices (some with a half) so
+// that ties and holes are common. After every step both give the same records.
+TEST(LineFeaturesEvaluator, AgreesWithEveryDetectorRunOnEveryStep) {
+    std::uint64_t seed = 20240601;
+    const auto next = [&seed](int n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(n));
+    };
+    for (int series = 0; series < 300; ++series) {
+        KesenParamSet params = Defaults();
+        params.Range = 1 + next(8);
+        params.IkoRng = next(4);
+        params.AnaMin = next(3);
+        params.AnaMax = params.AnaMin + next(5);
+        std::vector<KagiLineRec> everyDay;
+        std::vector<KagiLineRec> evaluated;
+        analysis::LineFeatureEvaluator evaluator;
+        Currency end = Money("1000");
+        bool up = next(2) == 1;
+        for (std::int32_t i = 1; i <= 30; ++i) {
+            for (std::vector<KagiLineRec>* lines : {&everyDay, &evaluated}) {
+                if (!lines->empty()) lines->back().LengthWork = lines->back().High - lines->back().Low;
+                lines->push_back(MakeLine(up ? "1" : "2", "0", "0"));
+                lines->back().Low = end;
+                lines->back().High = end;
+            }
+            for (int step = 0, steps = 1 + next(4); step < steps; ++step) {
+                const Currency move = Currency(10 * (1 + next(6))) + (next(5) == 0 ? Money("0.5") : Currency());
+                for (std::vector<KagiLineRec>* lines : {&everyDay, &evaluated}) {
+                    KagiLineRec& line = lines->back();
+                    if (up)
+                        line.High += move;
+                    else
+                        line.Low -= move;
+                }
+                analysis::EvaluateLineFeatures(params, everyDay, i);
+                evaluator.Evaluate(params, evaluated, i);
+                ASSERT_EQ(evaluated, everyDay) << "series " << series << ", line " << i << ", step " << step;
+            }
+            end = up ? everyDay.back().High : everyDay.back().Low;
+            up = !up;
+        }
+    }
 }
 
 }  // namespace

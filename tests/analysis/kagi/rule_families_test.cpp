@@ -74,12 +74,12 @@ protected:
         common::WriteSetting(common::SettingKeyPath("Kesen", key), value);
     }
 
-    void Judge() {
+    void Judge(const std::vector<const char*>& closes = kCloses) {
         analysis::KesenParamSet params;
         analysis::LoadKesenParams(params);
         ASSERT_TRUE(analysis::AKAGI41M(params, company_, analysis_test::OneBand(), days_, lines_,
-                                       analysis_test::DailyValues(kCloses)));
-        ASSERT_EQ(days_.size(), kCloses.size());
+                                       analysis_test::DailyValues(closes)));
+        ASSERT_EQ(days_.size(), closes.size());
         ASSERT_EQ(lines_.size(), 9u);
     }
 
@@ -211,6 +211,24 @@ TEST_F(RuleFamilies, RokuAndRoeSellThenRoaPairsIntoABuy) {
             {"", 0, {}, 0, "", 0, 0, "0", "0", "0", "2"},
             {"1", 1, {0, kRoku, 0, analysis::kRule1, 0, 0}, 12, "1", 7, 6, "432", "3", "0.6944", "1"},
         });
+}
+
+// A broken line whose rules fire again on a later day takes that day as its
+// rule date, with the same rules: line 9 goes on up to 450 on day 14. The buy
+// is then valued at 450: 450 - 432, (450 / 432 - 1) x 100.
+TEST_F(RuleFamilies, RulesFiringAgainOnALaterDayOfTheLineMoveItsRuleDate) {
+    std::vector<const char*> closes = kCloses;
+    closes.push_back("450");
+    Judge(closes);
+    const KagiLineRec& buy = lines_[8];
+    EXPECT_EQ(buy.High, Money("450"));
+    EXPECT_EQ(buy.RuleHit, "1");
+    EXPECT_EQ(buy.RuleCount, 1);
+    EXPECT_EQ(buy.RuleBits, (RuleBitRec{0, kRoku, 0, analysis::kRule1, 0, 0}));
+    EXPECT_EQ(buy.RuleDate, Jan2024(14));
+    EXPECT_EQ(buy.SignalMark, "1");
+    EXPECT_EQ(buy.SignalGain, Money("18"));
+    EXPECT_EQ(buy.SignalGainPct, Money("4.1667"));
 }
 
 // Without ろあ一, line 7 fires nothing, so line 9's lone ろく一 turns against
