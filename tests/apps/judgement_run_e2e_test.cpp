@@ -100,7 +100,7 @@ bool SomePartUnfinished(common::EnvRec& env) {
 TEST(JudgementEndToEnd, InterruptedRunsGiveTheFilesOfAnUninterruptedOne) {
     // Long series, so that a part is still judging when the killer acts,
     // also on a busy machine.
-    constexpr long kLongRows = 4 * judgement_e2e::kRows;
+    constexpr long kLongRows = 16 * judgement_e2e::kRows;
     std::map<std::string, std::string> reference;
     {
         Installation run(kLongRows);
