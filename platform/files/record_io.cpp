@@ -41,6 +41,12 @@ void RecordWriter::FixedText(std::string_view utf8, std::size_t bytes) {
 }
 
 void RecordWriter::VarText(std::string_view utf8) {
+    // A text of ASCII alone, as most are, is its own CP932 form.
+    if (utf8.size() <= std::numeric_limits<std::uint16_t>::max() && IsAscii(utf8)) {
+        Unsigned(utf8.size(), 2);
+        data_ += utf8;
+        return;
+    }
     // Encoded straight into the record behind room for its length, which is
     // filled in once known; a text too long for it is taken back.
     const std::size_t start = data_.size();
@@ -60,8 +66,10 @@ void RecordWriter::Bytes(std::string_view raw) {
 }
 
 void RecordWriter::Unsigned(std::uint64_t value, std::size_t bytes) {
-    data_.append(bytes, '\0');
-    PutUnsigned(value, bytes, data_.size() - bytes);
+    // Laid out beside the record and appended at once: a record holds dozens of numbers.
+    char little[sizeof value];
+    for (std::size_t i = 0; i < bytes; ++i, value >>= 8) little[i] = static_cast<char>(value & 0xFF);
+    data_.append(little, bytes);
 }
 
 void RecordWriter::PutUnsigned(std::uint64_t value, std::size_t bytes, std::size_t at) {

@@ -33,6 +33,8 @@ std::string Repeat(char32_t fill, std::size_t n) {
 }
 
 std::string PadChars(std::string_view text, std::size_t width, char32_t fill, bool onLeft) {
+    // Fixed-width fields mostly hold ASCII at their width already.
+    if (text.size() == width && IsAscii(text)) return std::string(text);
     const std::size_t count = CharCount(text);
     if (count >= width) {
         return std::string(text.substr(0, SkipChars(text, 0, width)));
@@ -124,6 +126,20 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time where eight remain: the texts of a record file are
+    // many and mostly ASCII.
+    std::size_t at = 0;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word & (kByteOnes * 0x80)) return false;
+    }
+    for (; at < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+    }
+    return true;
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -23,6 +23,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // True when every byte belongs to a well-formed UTF-8 sequence.
 bool IsValidUtf8(std::string_view text);
+// True when every byte is ASCII: then each byte is a character, and CP932
+// holds the text as it is.
+bool IsAscii(std::string_view text);
 
 std::size_t CharCount(std::string_view text);
 std::string LeftChars(std::string_view text, std::size_t n);
