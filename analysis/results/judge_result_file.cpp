@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <utility>
 
@@ -49,27 +50,21 @@ void FinishProgress(common::MSGRec& msg) {
 
 // Reads the file of a whole-file reader into `out` after `count` (mode 1:
 // from the start), calling `show` before each record whose count so far is a
-// multiple of `stride`, and `store` for each record with its new count. The
-// records are read by `read` in file order, one at a time into a fresh
-// record; a trailing part record (an interrupted append) is not a record.
-template <class T, class Read, class Show, class Store>
+// multiple of `stride`. Each record is read by `read(stored, item, n)` into
+// a fresh element, n being its new count; a trailing part record (an
+// interrupted append) is not a record.
+template <class T, class Read, class Show>
 void ReadIntoArray(const std::string& path, long mode, long stride, long& count, std::vector<T>& out, Read read,
-                   Show show, Store store) {
+                   Show show) {
     const std::string bytes = common::ReadFileBytes(path);
     const std::size_t records = bytes.size() / kKagiJudgeRecSize;
-    platform::RecordReader in(bytes);
     if (mode == 1) count = 0;
     out.resize(static_cast<std::size_t>(count));
     out.reserve(out.size() + records);
-    KagiJudgeRec rec;
     for (std::size_t r = 0; r < records; ++r) {
-        // Fields a read does not set must not carry the record before.
-        rec = KagiJudgeRec{};
-        read(in, rec);
         if (count % stride == 0) show(count);
         ++count;
-        DeriveJudgeList(rec, count);
-        out.push_back(store(rec));
+        read(std::string_view(bytes).substr(r * kKagiJudgeRecSize, kKagiJudgeRecSize), out.emplace_back(), count);
     }
     if (out.empty()) out.resize(1);
 }
@@ -135,7 +130,7 @@ bool ReadJudgeResultList(common::MSGRec& msg, long procIdx, long taskSeq, const 
 
 bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long fileNumber, long procIdx, long taskSeq,
               const std::string& nameText, const std::string& extension, common::EnvRec& env, long& count,
-              std::vector<KagiJudgeList>& lists) {
+              std::vector<JudgeKeys>& keys) {
     common::FunctionIdGuard guard("CFKGR13M");
     const std::string path = CountryDataFilePath(env, fileNumber, procIdx, taskSeq, country, nameText, extension);
     if (!platform::FileExists(path)) return false;
@@ -146,10 +141,14 @@ bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long f
     const long stride = common::LineProgressStep(msg.lngDenominator);
     if (msg.StageCount < 1) msg.StageCount = 1;
     const auto show = [&msg](long done) { ShowReadCount(msg, done); };
-    ReadIntoArray(path, mode, stride, count, lists, ReadJudgeListFields, show, [](KagiJudgeRec& rec) {
-        CopyStoredIntoList(rec);
-        return std::move(rec.List);
-    });
+    JudgeKeySource source;
+    ReadIntoArray(
+        path, mode, stride, count, keys,
+        [&source](std::string_view stored, JudgeKeys& item, long) {
+            ReadJudgeKeySource(stored, source);
+            DeriveJudgeKeys(source, item);
+        },
+        show);
     FinishProgress(msg);
     return true;
 }
@@ -163,8 +162,14 @@ bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long f
 
     const long stride = common::AtLeastOne(msg.ProgressStride);
     const auto show = [&msg](long done) { ShowReadCount(msg, done); };
-    ReadIntoArray(path, mode, stride, count, recs, ReadJudgeRecord, show,
-                  [](KagiJudgeRec& rec) { return std::move(rec); });
+    ReadIntoArray(
+        path, mode, stride, count, recs,
+        [](std::string_view stored, KagiJudgeRec& rec, long n) {
+            platform::RecordReader in(stored);
+            ReadJudgeRecord(in, rec);
+            DeriveJudgeList(rec, n);
+        },
+        show);
     FinishProgress(msg);
     return true;
 }
@@ -176,31 +181,34 @@ void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fil
     const std::string path = CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
     if (!platform::FileExists(path)) return;
 
-    const std::string bytes = common::ReadFileBytes(path);
+    // The kept records are numbered and moved up in place, so the part's
+    // records are neither read whole nor copied.
+    std::string bytes = common::ReadFileBytes(path);
     const std::size_t records = bytes.size() / kKagiJudgeRecSize;
     const long stride = common::AtLeastOne(msg.ProgressStride);
-    std::string gathered;
+    std::size_t gathered = 0;
     long kept = 0;
-    KagiJudgeRec rec;
+    JudgeKeySource source;
+    JudgeKeys keys;
     for (std::size_t r = 0; r < records; ++r) {
         const std::string_view stored = std::string_view(bytes).substr(r * kKagiJudgeRecSize, kKagiJudgeRecSize);
         if (!keep(stored)) continue;
         if (kept % stride == 0) ShowReadCount(msg, kept);
         ++kept;
         ++n;
-        // Of the record only what its sort text is made of is read.
-        rec = KagiJudgeRec{};
-        platform::RecordReader in(stored);
-        ReadJudgeListFields(in, rec);
-        DeriveJudgeList(rec, n);
-        lines.push_back(std::move(rec.List.GatherLine));
-        gathered.append(stored);
-        StoreSequenceNumber(gathered.data() + gathered.size() - kKagiJudgeRecSize, static_cast<std::int32_t>(n));
+        ReadJudgeKeySource(stored, source);
+        DeriveJudgeKeys(source, keys);
+        lines.push_back(GatherLine(keys.sortText, n));
+        char* to = bytes.data() + gathered;
+        if (to != stored.data()) std::memmove(to, stored.data(), kKagiJudgeRecSize);
+        StoreSequenceNumber(to, static_cast<std::int32_t>(n));
+        gathered += kKagiJudgeRecSize;
     }
     FinishProgress(msg);
-    if (!gathered.empty()) {
+    if (gathered > 0) {
         msg.LabelText2 = std::string(kCrLf) + kCrLf + "罫線鉤足判定結果の出力中　";
-        ReplaceOrAppend(CountryDataFilePath(env, fileNumber, 0, 0, country, kGatheredNamePart, extension), 2, gathered);
+        ReplaceOrAppend(CountryDataFilePath(env, fileNumber, 0, 0, country, kGatheredNamePart, extension), 2,
+                        std::string_view(bytes).substr(0, gathered));
         FinishProgress(msg);
     }
 }
