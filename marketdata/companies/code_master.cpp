@@ -77,7 +77,7 @@ public:
         : fields_(fields), lastPosition_(lastPosition) {}
 
     void Fixed(std::string& member, std::size_t width, std::string_view name) {
-        member = FitField(Next(), width, name);
+        AssignFittedField(member, Next(), width, name);
     }
     void Text(std::string& member) { member = Next(); }
     void Long(std::int32_t& member) {
@@ -142,6 +142,38 @@ private:
     std::string problem_;
 };
 
+// The text of the value last formatted, kept for the next record, which
+// mostly has the same value: a stamp stays for a second, most records of a
+// master share their value date and the records read from a file their
+// sequence number.
+template <class Value, std::string (*Format)(const Value&)>
+class LastText {
+public:
+    const std::string& Of(const Value& value) {
+        if (!value_ || !(*value_ == value)) {
+            text_ = Format(value);
+            value_ = value;
+        }
+        return text_;
+    }
+
+private:
+    std::optional<Value> value_;
+    std::string text_;
+};
+
+std::string TimeTextOf(const platform::DateTime& now) { return platform::TimeText(now.hour, now.minute, now.second); }
+
+// The last four digits of the sequence number formatted "0000000000".
+std::string SeqTextOf(const std::int32_t& seqNo) {
+    return platform::RightChars(platform::FormatNumber(static_cast<double>(seqNo), "0000000000"), 4);
+}
+
+const std::string& DateTextOf(const platform::Date& date) {
+    thread_local LastText<platform::Date, platform::DateText> last;
+    return last.Of(date);
+}
+
 class FieldWriter {
 public:
     explicit FieldWriter(std::string& line) : line_(line) {}
@@ -154,7 +186,7 @@ public:
     void Long(std::int32_t& member) { Put(std::to_string(member)); }
     void WholeAmount(platform::Currency& member) { Put(member.ToText()); }
     void Amount(platform::Currency& member) { Put(member.ToText()); }
-    void Day(platform::Date& member) { Put(platform::DateText(member)); }
+    void Day(platform::Date& member) { Put(DateTextOf(member)); }
 
 private:
     void Put(std::string_view text) {
@@ -163,11 +195,6 @@ private:
     }
     std::string& line_;
 };
-
-// The last four digits of the sequence number formatted "0000000000".
-std::string SeqTextOf(std::int32_t seqNo) {
-    return platform::RightChars(platform::FormatNumber(static_cast<double>(seqNo), "0000000000"), 4);
-}
 
 std::string CounterPath(std::string_view key) { return common::SettingKeyPath("Counter", key); }
 
@@ -252,13 +279,16 @@ void InitCdmRec(CdmRec& rec, std::int32_t seqNo) {
 
 bool LineToCdmRec(std::string_view line, CdmRec& rec, std::string& problem) {
     problem.clear();
-    const std::vector<std::string_view> pieces = SplitTabs(line);
-    const long count = static_cast<long>(pieces.size());
+    // The fields at 1..count, element 0 unused as the readers count from 1;
+    // the vector keeps its room from line to line.
+    thread_local std::vector<std::string_view> fields;
+    fields.assign(1, std::string_view());
+    platform::AppendSplitAt(line, '\t', fields);
+    const long count = static_cast<long>(fields.size()) - 1;
     if (count < kCdmMinFieldCount || (count >= kOptionalFieldsFrom && count != kCdmFieldCount)) {
         problem = "項目数が不正です（項目数=" + std::to_string(count) + "）";
         return false;
     }
-    const std::vector<std::string_view> fields = FieldsToArray(pieces);
     long position = 1;
     KeyFromFields(fields, position, rec.Key);
     FieldReader reader(fields, count >= kOptionalFieldsFrom ? kCdmFieldCount : kCdmMinFieldCount);
@@ -268,10 +298,14 @@ bool LineToCdmRec(std::string_view line, CdmRec& rec, std::string& problem) {
 }
 
 void CdmRecToLine(CdmRec& rec, std::string& line) {
-    const platform::DateTime now = platform::Now();
-    rec.Key.UpdateDate = platform::DateText(now.date);
-    rec.Key.UpdateTime = platform::TimeText(now.hour, now.minute, now.second);
-    rec.SeqText = SeqTextOf(rec.SeqNo);
+    platform::DateTime now = platform::Now();
+    now.millisecond = 0;  // the stamp is to the second
+    thread_local LastText<platform::Date, platform::DateText> stampDate;
+    thread_local LastText<platform::DateTime, TimeTextOf> stampTime;
+    thread_local LastText<std::int32_t, SeqTextOf> seqText;
+    rec.Key.UpdateDate = stampDate.Of(now.date);
+    rec.Key.UpdateTime = stampTime.Of(now);
+    rec.SeqText = seqText.Of(rec.SeqNo);
     KeyToLine(rec.Key, line);
     // Room for a whole line at once (most take 600 to 800 bytes), not grown
     // step by step through its two hundred fields.

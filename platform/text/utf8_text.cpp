@@ -226,11 +226,16 @@ std::string TrimRight(std::string_view text) {
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     // Record lines have hundreds of mostly short fields: one counting pass
-    // sizes the result, and the separators are found eight bytes at a time,
-    // where a search call per field and the vector's regrowth would cost
-    // more than the cutting.
+    // sizes the result, where the vector's regrowth would cost more.
     std::vector<std::string_view> pieces;
     pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
+    AppendSplitAt(text, separator, pieces);
+    return pieces;
+}
+
+void AppendSplitAt(std::string_view text, char separator, std::vector<std::string_view>& pieces) {
+    // The separators are found eight bytes at a time, where a search call per
+    // field would cost more than the cutting.
     const char* start = text.data();
     const char* const end = start + text.size();
     const auto cutAt = [&](const char* at) {
@@ -249,7 +254,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
         if (*p == separator) cutAt(p);
     }
     pieces.emplace_back(start, static_cast<std::size_t>(end - start));
-    return pieces;
 }
 
 }  // namespace platform

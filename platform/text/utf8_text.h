@@ -64,6 +64,9 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The pieces between every `separator`, empty ones included: n separators give
 // n + 1 pieces. The views point into `text`.
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
+// The same pieces appended to `pieces`, so that a reader cutting line after
+// line keeps one vector's room (and counts no separators first).
+void AppendSplitAt(std::string_view text, char separator, std::vector<std::string_view>& pieces);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
