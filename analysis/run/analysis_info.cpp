@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/run/analysis_info_file.h"
@@ -85,14 +86,15 @@ void SwapInBuiltFile(long fileNumber, common::EnvRec& env) {
 }
 
 void WriteAnalysisFiles(const marketdata::CdmTbl& tbl, common::EnvRec& env, common::MSGRec& msg, long& infoCount,
-                        long& indexCount) {
+                        long& indexCount, AnalysisTables* tables) {
     const long count = static_cast<long>(tbl.size());
     long stride = 1;
     SetProgressStep("分析情報のレコード編集中", 1, count, stride, msg);
     // Each record goes into its files as it is made: a market's records
     // together would take tens of megabytes.
-    AnalysisFileWriter info;
-    AnalysisFileWriter index;
+    AnalysisFileWriter info(tables != nullptr);
+    AnalysisFileWriter index(tables != nullptr);
+    info.ReserveKept(count);
     AnalysisInfoRec rec;
     for (long i = 1; i <= count; ++i) {
         BuildAnalysisInfoRecord(tbl[static_cast<std::size_t>(i - 1)], rec);
@@ -119,11 +121,24 @@ void WriteAnalysisFiles(const marketdata::CdmTbl& tbl, common::EnvRec& env, comm
     common::WriteSetting(AnalysisCountSettingPath(kAnalysisInfoFileNumber), std::to_string(infoCount));
     common::WriteSetting(AnalysisCountSettingPath(kAnalysisIndexFileNumber), std::to_string(indexCount));
     common::WriteSetting(common::SettingKeyPath("Counter", "DateTrlMng"), platform::CompactStamp(platform::Now()));
+    if (tables != nullptr) *tables = {info.TakeKept(), index.TakeKept()};
+}
+
+// The table of a file: what the build has just written when it wrote the
+// files (not read back again), the file otherwise.
+bool LoadAnalysisTable(long fileNumber, bool written, std::vector<AnalysisFileRec>& built, common::EnvRec& env,
+                       common::MSGRec& msg, std::vector<AnalysisFileRec>& table) {
+    if (!written) return ReadAnalysisInfoFile(fileNumber, 0, env, msg, table);
+    table = std::move(built);
+    if (table.empty()) return false;
+    msg.lngNumerator = msg.lngDenominator;
+    common::ShowStagedProgress(msg);
+    return true;
 }
 
 }  // namespace
 
-bool AMNCM46M(common::EnvRec& env, common::MSGRec& msg, long& infoCount, long& indexCount) {
+bool AMNCM46M(common::EnvRec& env, common::MSGRec& msg, long& infoCount, long& indexCount, AnalysisTables* tables) {
     common::ProcedureIdGuard guard("AMNCM46M");
     infoCount = 0;
     indexCount = 0;
@@ -146,7 +161,7 @@ bool AMNCM46M(common::EnvRec& env, common::MSGRec& msg, long& infoCount, long& i
         built = !tbl.empty();
     }
     if (built) {
-        WriteAnalysisFiles(tbl, env, msg, infoCount, indexCount);
+        WriteAnalysisFiles(tbl, env, msg, infoCount, indexCount, tables);
     } else {
         WarnNoCompany();
     }
@@ -172,18 +187,19 @@ bool AMNCM00M(common::EnvRec& env, common::MSGRec& msg) {
     msg.StagesDone = 0;
     long infoCount = 0;
     long indexCount = 0;
-    const bool written = AMNCM46M(env, msg, infoCount, indexCount);
+    AnalysisTables built;
+    const bool written = AMNCM46M(env, msg, infoCount, indexCount, &built);
 
     common::RunState& state = common::State();
     long stride = 1;
     SetProgressStep("分析情報の読込中", 0, infoCount, stride, msg);
-    if (!ReadAnalysisInfoFile(kAnalysisInfoFileNumber, 0, env, msg, state.analysisTable)) {
+    if (!LoadAnalysisTable(kAnalysisInfoFileNumber, written, built.info, env, msg, state.analysisTable)) {
         // No analysis information at all: no Index of it either.
         state.analysisIndexTable.clear();
         WarnNoAnalysisInfo("01");
     } else {
         SetProgressStep("分析情報Indexの読込中", 1, indexCount, stride, msg);
-        if (!ReadAnalysisInfoFile(kAnalysisIndexFileNumber, 0, env, msg, state.analysisIndexTable)) {
+        if (!LoadAnalysisTable(kAnalysisIndexFileNumber, written, built.index, env, msg, state.analysisIndexTable)) {
             WarnNoAnalysisInfo("02");
         }
     }

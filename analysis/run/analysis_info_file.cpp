@@ -11,6 +11,8 @@
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 #include "platform/numbers/integer_round.h"
+#include "platform/text/cp932.h"
+#include "platform/text/utf8_text.h"
 
 namespace analysis {
 
@@ -27,6 +29,12 @@ void AnalysisFileWriter::Add(const AnalysisInfoRec& rec) {
     FlattenAnalysisRecord(rec, flat_);
     marketdata::WriteAnalysisRecord(out_, flat_);
     ++count_;
+    if (!keep_) return;
+    AnalysisFileRec& kept = kept_.emplace_back(flat_);
+    for (std::string& field : kept.Field) {
+        // A text of ASCII alone reads back as it is.
+        if (!platform::IsAscii(field)) field = platform::FromCp932(platform::ToCp932(field).bytes).text;
+    }
 }
 
 void AnalysisFileWriter::Write(long fileNumber, long procIdx, const std::string& extension,

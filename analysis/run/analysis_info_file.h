@@ -18,6 +18,14 @@ std::string AnalysisCountSettingPath(long fileNumber);
 // build need not keep the records it made.
 class AnalysisFileWriter {
 public:
+    // With `keep`, each record taken is also kept as a reader of the file
+    // gets it back, for a build that loads what it writes.
+    explicit AnalysisFileWriter(bool keep = false) : keep_(keep) {}
+    // Room for `count` records kept, so that none is moved as they come.
+    void ReserveKept(long count) {
+        if (keep_) kept_.reserve(static_cast<std::size_t>(count));
+    }
+
     void Add(const AnalysisInfoRec& rec);
     long count() const { return count_; }
 
@@ -26,10 +34,16 @@ public:
     // No record leaves an empty file.
     void Write(long fileNumber, long procIdx, const std::string& extension, common::EnvRec& env) const;
 
+    // The records kept, in order; a text reads back with a "?" for each
+    // character CP932 cannot hold.
+    std::vector<AnalysisFileRec> TakeKept() { return std::move(kept_); }
+
 private:
     platform::RecordWriter out_;
     AnalysisFileRec flat_;
     long count_ = 0;
+    bool keep_;
+    std::vector<AnalysisFileRec> kept_;
 };
 
 // The records in order through AnalysisFileWriter, as one item stage of the
