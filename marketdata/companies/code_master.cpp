@@ -73,13 +73,18 @@ void VisitLineFields(CdmRec& rec, Visitor& v) {
 // convert is kept as the problem.
 class FieldReader {
 public:
-    FieldReader(std::span<const std::string_view> fields, long lastPosition)
-        : fields_(fields), lastPosition_(lastPosition) {}
+    // `texts`: the free texts taken, null for all.
+    FieldReader(std::span<const std::string_view> fields, long lastPosition, const CdmTextFields* texts)
+        : fields_(fields), lastPosition_(lastPosition), texts_(texts) {}
 
     void Fixed(std::string& member, std::size_t width, std::string_view name) {
         AssignFittedField(member, Next(), width, name);
     }
-    void Text(std::string& member) { member = Next(); }
+    void Text(std::string& member) {
+        const bool taken = texts_ == nullptr || texts_->test(static_cast<std::size_t>(position_));
+        const std::string_view text = Next();
+        if (taken) member = text;
+    }
     void Long(std::int32_t& member) {
         Take([&](std::string_view text) {
             const auto value = platform::ParseDouble(text);
@@ -139,8 +144,29 @@ private:
     std::span<const std::string_view> fields_;
     long position_ = kKeyFieldCount + 1;
     long lastPosition_;
+    const CdmTextFields* texts_;
     std::string problem_;
 };
+
+bool ReadLine(std::string_view line, CdmRec& rec, std::string& problem, const CdmTextFields* texts) {
+    problem.clear();
+    // The fields at 1..count, element 0 unused as the readers count from 1;
+    // the vector keeps its room from line to line.
+    thread_local std::vector<std::string_view> fields;
+    fields.assign(1, std::string_view());
+    platform::AppendSplitAt(line, '\t', fields);
+    const long count = static_cast<long>(fields.size()) - 1;
+    if (count < kCdmMinFieldCount || (count >= kOptionalFieldsFrom && count != kCdmFieldCount)) {
+        problem = "項目数が不正です（項目数=" + std::to_string(count) + "）";
+        return false;
+    }
+    long position = 1;
+    KeyFromFields(fields, position, rec.Key);
+    FieldReader reader(fields, count >= kOptionalFieldsFrom ? kCdmFieldCount : kCdmMinFieldCount, texts);
+    VisitLineFields(rec, reader);
+    problem = reader.problem();
+    return problem.empty();
+}
 
 // The text of the value last formatted, kept for the next record, which
 // mostly has the same value: a stamp stays for a second, most records of a
@@ -278,23 +304,11 @@ void InitCdmRec(CdmRec& rec, std::int32_t seqNo) {
 }
 
 bool LineToCdmRec(std::string_view line, CdmRec& rec, std::string& problem) {
-    problem.clear();
-    // The fields at 1..count, element 0 unused as the readers count from 1;
-    // the vector keeps its room from line to line.
-    thread_local std::vector<std::string_view> fields;
-    fields.assign(1, std::string_view());
-    platform::AppendSplitAt(line, '\t', fields);
-    const long count = static_cast<long>(fields.size()) - 1;
-    if (count < kCdmMinFieldCount || (count >= kOptionalFieldsFrom && count != kCdmFieldCount)) {
-        problem = "項目数が不正です（項目数=" + std::to_string(count) + "）";
-        return false;
-    }
-    long position = 1;
-    KeyFromFields(fields, position, rec.Key);
-    FieldReader reader(fields, count >= kOptionalFieldsFrom ? kCdmFieldCount : kCdmMinFieldCount);
-    VisitLineFields(rec, reader);
-    problem = reader.problem();
-    return problem.empty();
+    return ReadLine(line, rec, problem, nullptr);
+}
+
+bool LineToCdmRecTexts(std::string_view line, CdmRec& rec, std::string& problem, const CdmTextFields& texts) {
+    return ReadLine(line, rec, problem, &texts);
 }
 
 void CdmRecToLine(CdmRec& rec, std::string& line) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -86,6 +87,18 @@ void InitCdmRec(CdmRec& rec, std::int32_t seqNo);
 // line whose fields have shifted), or a number or date field that does not
 // convert, gives false with the reason in `problem`.
 bool LineToCdmRec(std::string_view line, CdmRec& rec, std::string& problem);
+
+// Line positions of the free texts (fields 21 to 93 and 134 to 198): RptText
+// NN is at RptTextField(NN), InfoText NNN at InfoTextField(NNN).
+using CdmTextFields = std::bitset<kCdmFieldCount + 1>;
+constexpr std::size_t RptTextField(std::size_t n) { return 59 + n; }
+constexpr std::size_t InfoTextField(std::size_t n) { return 133 + n; }
+
+// LineToCdmRec taking of the free texts only those in `texts`, the others
+// left as they are, for a reader that needs a few texts of many lines: the
+// line is checked as LineToCdmRec checks it, with the same problem and the
+// same log lines.
+bool LineToCdmRecTexts(std::string_view line, CdmRec& rec, std::string& problem, const CdmTextFields& texts);
 
 // Stamps UpdateDate / UpdateTime with now and recomputes SeqText, in the
 // record itself, then gives its 198-field line.
