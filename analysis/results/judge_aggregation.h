@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
@@ -14,21 +16,38 @@ inline constexpr const char* kGatheredNamePart = "Temp";
 // The sort and the tally each show their passes on a bar of ten stages.
 inline constexpr long kAggregationStageCount = 10;
 
+// What each step of the aggregation leaves in memory for the next one of the
+// same run, so that it need not read back the files just written: the
+// gathered records and the sort lines, then the sorted records. Each is
+// exactly what its file gives back; a step that finds nothing here (a resumed
+// run) reads the file, with the same result.
+struct JudgeResultsAhead {
+    std::optional<std::string> gathered;
+    std::optional<std::vector<std::string>> sortLines;
+    std::optional<std::string> sorted;
+};
+
 // Gathers the judgement results of every part of `processNumber` that lie
 // within the summary range into one file and the sort-line file. The parts'
 // result files stay until DeletePartResults, so that a gathering cut short
-// can be done again from the start.
+// can be done again from the start. With `ahead`, what it wrote is left
+// there for the sort.
 void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& extension, const std::string& country,
-              common::EnvRec& env, common::MSGRec& msg);
+              common::EnvRec& env, common::MSGRec& msg, JudgeResultsAhead* ahead = nullptr);
 
 // Deletes the result files of every part of `processNumber`.
 void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env);
 
-// Sorts the gathered results into the judgement-result file of `country`.
-void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country);
+// Sorts the gathered results into the judgement-result file of `country`,
+// taking the gathering's records and lines from `ahead` when they are there
+// and leaving the sorted records there for the tally.
+void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country,
+              JudgeResultsAhead* ahead = nullptr);
 
-// Tallies the judgement-result file of `country` into its summary file.
-void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country);
+// Tallies the judgement-result file of `country` into its summary file,
+// taking the sorted records from `ahead` when they are there.
+void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country,
+              JudgeResultsAhead* ahead = nullptr);
 
 // The first judgement date the gathering keeps, for the summary-range
 // setting `range` ("0" every date, "1" to "4" the last 3, 5, 10 or 15 years;

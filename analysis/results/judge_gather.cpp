@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -62,6 +63,12 @@ std::string Format(long value, const char* format) {
     return platform::FormatNumber(static_cast<double>(value), format);
 }
 
+// A line of printable ASCII reads back from its file as it was written; any
+// other (a damaged record's texts) is left to the file.
+bool ReadsBackAsItIs(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 }  // namespace
 
 platform::Date SummaryCutOff(const platform::Date& today, const std::string& range) {
@@ -73,7 +80,7 @@ platform::Date SummaryCutOff(const platform::Date& today, const std::string& ran
 }
 
 void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& extension, const std::string& country,
-              common::EnvRec& env, common::MSGRec& msg) {
+              common::EnvRec& env, common::MSGRec& msg, JudgeResultsAhead* ahead) {
     common::FunctionIdGuard guard("CFKGRMRM");
     std::vector<common::EnvRec> parts = PartEnvironments(processNumber, env);
     msg.ProgressStride = kGatherStride;
@@ -85,6 +92,7 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
     const long partCount = static_cast<long>(parts.size());
     long n = 0;
     std::vector<std::string> lines;
+    std::string records;
     for (long j = 1; j <= partCount; ++j) {
         msg.LabelText2 = "罫線鉤足判定結果の集約中　" + std::string("\r\n") + Format(j, "#0") + " / " + Format(partCount, "#0");
         msg.lngNumerator = j - 1;
@@ -93,7 +101,8 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
         // A record before the cut-off is passed over before it is read.
         GatherPartRecords(msg, country, resultFileNumber, processNumber, j, extension,
                           parts[static_cast<std::size_t>(j - 1)], env,
-                          [cutOff](std::string_view record) { return !(StoredJudgeDate(record) < cutOff); }, n, lines);
+                          [cutOff](std::string_view record) { return !(StoredJudgeDate(record) < cutOff); }, n, lines,
+                          records);
     }
 
     msg.lngNumerator = msg.lngDenominator;
@@ -102,6 +111,10 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
     // An older sort-line file would otherwise stand for an empty gathering.
     common::DeleteDataFile(kSortLineFileNumber, 0, 0, "", "", env);
     common::CFTMP30M(msg, kSortLineFileNumber, 0, 0, "", "", env, lines);
+    if (ahead == nullptr) return;
+    ahead->gathered = std::move(records);
+    ahead->sortLines.reset();
+    if (std::all_of(lines.begin(), lines.end(), ReadsBackAsItIs)) ahead->sortLines = std::move(lines);
 }
 
 void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env) {

@@ -48,15 +48,14 @@ void FinishProgress(common::MSGRec& msg) {
     common::ShowProgress(msg);
 }
 
-// Reads the file of a whole-file reader into `out` after `count` (mode 1:
-// from the start), calling `show` before each record whose count so far is a
-// multiple of `stride`. Each record is read by `read(stored, item, n)` into
-// a fresh element, n being its new count; a trailing part record (an
-// interrupted append) is not a record.
+// Reads the bytes of a whole file into `out` after `count` (mode 1: from the
+// start), calling `show` before each record whose count so far is a multiple
+// of `stride`. Each record is read by `read(stored, item, n)` into a fresh
+// element, n being its new count; a trailing part record (an interrupted
+// append) is not a record.
 template <class T, class Read, class Show>
-void ReadIntoArray(const std::string& path, long mode, long stride, long& count, std::vector<T>& out, Read read,
+void ReadIntoArray(std::string_view bytes, long mode, long stride, long& count, std::vector<T>& out, Read read,
                    Show show) {
-    const std::string bytes = common::ReadFileBytes(path);
     const std::size_t records = bytes.size() / kKagiJudgeRecSize;
     if (mode == 1) count = 0;
     out.resize(static_cast<std::size_t>(count));
@@ -64,7 +63,7 @@ void ReadIntoArray(const std::string& path, long mode, long stride, long& count,
     for (std::size_t r = 0; r < records; ++r) {
         if (count % stride == 0) show(count);
         ++count;
-        read(std::string_view(bytes).substr(r * kKagiJudgeRecSize, kKagiJudgeRecSize), out.emplace_back(), count);
+        read(bytes.substr(r * kKagiJudgeRecSize, kKagiJudgeRecSize), out.emplace_back(), count);
     }
     if (out.empty()) out.resize(1);
 }
@@ -134,7 +133,12 @@ bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long f
     common::FunctionIdGuard guard("CFKGR13M");
     const std::string path = CountryDataFilePath(env, fileNumber, procIdx, taskSeq, country, nameText, extension);
     if (!platform::FileExists(path)) return false;
+    ReadJudgeKeys(msg, country, common::ReadFileBytes(path), mode, count, keys);
+    return true;
+}
 
+void ReadJudgeKeys(common::MSGRec& msg, const std::string& country, std::string_view stored, long mode, long& count,
+                   std::vector<JudgeKeys>& keys) {
     // The last gathering's count stands in for the file's, which is not known
     // before the read.
     msg.lngDenominator = common::ReadSettingLongDefaultOne(common::SettingKeyPath("Counter", "CntTrlKgr" + country));
@@ -143,14 +147,13 @@ bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long f
     const auto show = [&msg](long done) { ShowReadCount(msg, done); };
     JudgeKeySource source;
     ReadIntoArray(
-        path, mode, stride, count, keys,
-        [&source](std::string_view stored, JudgeKeys& item, long) {
-            ReadJudgeKeySource(stored, source);
+        stored, mode, stride, count, keys,
+        [&source](std::string_view record, JudgeKeys& item, long) {
+            ReadJudgeKeySource(record, source);
             DeriveJudgeKeys(source, item);
         },
         show);
     FinishProgress(msg);
-    return true;
 }
 
 bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long fileNumber, long procIdx, long taskSeq,
@@ -163,7 +166,7 @@ bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long f
     const long stride = common::AtLeastOne(msg.ProgressStride);
     const auto show = [&msg](long done) { ShowReadCount(msg, done); };
     ReadIntoArray(
-        path, mode, stride, count, recs,
+        common::ReadFileBytes(path), mode, stride, count, recs,
         [](std::string_view stored, KagiJudgeRec& rec, long n) {
             platform::RecordReader in(stored);
             ReadJudgeRecord(in, rec);
@@ -176,22 +179,26 @@ bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long f
 
 void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fileNumber, long procIdx, long taskSeq,
                        const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env,
-                       const std::function<bool(std::string_view)>& keep, long& n, std::vector<std::string>& lines) {
+                       const std::function<bool(std::string_view)>& keep, long& n, std::vector<std::string>& lines,
+                       std::string& gathered) {
     common::FunctionIdGuard guard("GatherPartRecords");
     const std::string path = CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
     if (!platform::FileExists(path)) return;
 
-    // The kept records are numbered and moved up in place, so the part's
-    // records are neither read whole nor copied.
-    std::string bytes = common::ReadFileBytes(path);
-    const std::size_t records = bytes.size() / kKagiJudgeRecSize;
+    // The part is read behind the records gathered so far and its kept
+    // records are numbered and moved up in place, so they are neither read
+    // whole nor copied.
+    const std::size_t start = gathered.size();
+    common::ReadFileBytesInto(path, gathered);
+    const std::size_t records = (gathered.size() - start) / kKagiJudgeRecSize;
     const long stride = common::AtLeastOne(msg.ProgressStride);
-    std::size_t gathered = 0;
+    std::size_t end = start;
     long kept = 0;
     JudgeKeySource source;
     JudgeKeys keys;
     for (std::size_t r = 0; r < records; ++r) {
-        const std::string_view stored = std::string_view(bytes).substr(r * kKagiJudgeRecSize, kKagiJudgeRecSize);
+        const std::string_view stored =
+            std::string_view(gathered).substr(start + r * kKagiJudgeRecSize, kKagiJudgeRecSize);
         if (!keep(stored)) continue;
         if (kept % stride == 0) ShowReadCount(msg, kept);
         ++kept;
@@ -199,16 +206,17 @@ void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fil
         ReadJudgeKeySource(stored, source);
         DeriveJudgeKeys(source, keys);
         lines.push_back(GatherLine(keys.sortText, n));
-        char* to = bytes.data() + gathered;
+        char* to = gathered.data() + end;
         if (to != stored.data()) std::memmove(to, stored.data(), kKagiJudgeRecSize);
         StoreSequenceNumber(to, static_cast<std::int32_t>(n));
-        gathered += kKagiJudgeRecSize;
+        end += kKagiJudgeRecSize;
     }
+    gathered.resize(end);
     FinishProgress(msg);
-    if (gathered > 0) {
+    if (end > start) {
         msg.LabelText2 = std::string(kCrLf) + kCrLf + "罫線鉤足判定結果の出力中　";
         ReplaceOrAppend(CountryDataFilePath(env, fileNumber, 0, 0, country, kGatheredNamePart, extension), 2,
-                        std::string_view(bytes).substr(0, gathered));
+                        std::string_view(gathered).substr(start));
         FinishProgress(msg);
     }
 }

@@ -1,5 +1,7 @@
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/results/judge_aggregation.h"
@@ -71,8 +73,10 @@ struct SortFiles {
 // replaces the old file once complete. The records are moved as the bytes
 // they are stored as, in memory: a market's results are some tens of
 // megabytes at most.
-void WriteSortedResults(common::MSGRec& msg, const SortFiles& files, const std::vector<long>& position) {
-    const std::string gathered = common::ReadFileBytes(files.Gathered());
+std::string WriteSortedResults(common::MSGRec& msg, const SortFiles& files, const std::vector<long>& position,
+                               std::optional<std::string>& ahead) {
+    const std::string gathered = ahead ? std::move(*ahead) : common::ReadFileBytes(files.Gathered());
+    ahead.reset();
     const long count = static_cast<long>(position.size()) - 1;
     if (gathered.size() != static_cast<std::size_t>(count) * kKagiJudgeRecSize) RaiseDamaged(files.Gathered());
     std::string sorted(gathered.size(), '\0');
@@ -90,24 +94,46 @@ void WriteSortedResults(common::MSGRec& msg, const SortFiles& files, const std::
     const std::string pending = files.ResultBase() + ".tmp";
     platform::AtomicReplace(pending, sorted);
     common::CFFIL41M(files.ResultBase(), ".tmp", files.extension);
+    return sorted;
+}
+
+// The sort lines the gathering left, counted as the read of their file
+// counts them; false, as for a missing file, when there are none.
+bool TakeSortLines(common::MSGRec& msg, long expected, std::vector<std::string>& ahead,
+                   std::vector<std::string>& lines) {
+    lines = std::move(ahead);
+    if (lines.empty()) return false;
+    msg.lngDenominator = expected;
+    msg.lngNumerator = static_cast<long>(lines.size());
+    ++msg.StagesDone;
+    common::ShowStagedProgress(msg);
+    return true;
 }
 
 }  // namespace
 
-void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country) {
+void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country, JudgeResultsAhead* ahead) {
     common::FunctionIdGuard guard("CFKGRSTM");
+    JudgeResultsAhead none;
+    JudgeResultsAhead& left = ahead != nullptr ? *ahead : none;
+    left.sorted.reset();
     msg.StageCount = kAggregationStageCount;
     msg.StagesDone = 0;
     msg.LabelText2 = std::string("罫線鉤足判定結果のソート準備中") + "\r\n";
     const long expected = common::ReadSettingLong(common::SettingKeyPath("Counter", "CntTrlKgr" + country));
     std::vector<std::string> lines;
-    if (!common::CFTMP10M(msg, kSortLineFileNumber, 0, 0, "", "", expected, env, lines)) {
+    const bool read = left.sortLines ? TakeSortLines(msg, expected, *left.sortLines, lines)
+                                     : common::CFTMP10M(msg, kSortLineFileNumber, 0, 0, "", "", expected, env, lines);
+    left.sortLines.reset();
+    if (!read) {
+        left.gathered.reset();
         // A gathering that found nothing leaves no results, rather than the
         // previous run's looking current.
         if (expected == 0) {
             const SortFiles files{env, country};
             ReplaceOrAppend(files.Path("", files.extension), 1, "");
             common::CFFIL70M(files.Gathered());
+            left.sorted.emplace();
         }
         return;
     }
@@ -123,7 +149,7 @@ void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& count
     const long blockCount = BlockOf(count);
     const SortFiles files{env, country};
     msg.LabelText2 = std::string("罫線鉤足判定結果の出力中") + "\r\n";
-    WriteSortedResults(msg, files, SortedPositions(lines));
+    left.sorted = WriteSortedResults(msg, files, SortedPositions(lines), left.gathered);
 
     for (long w = 1; w <= blockCount; ++w) common::CFFIL70M(files.Block(w));
     common::DeleteDataFile(kSortLineFileNumber, 0, 0, "", "", env);

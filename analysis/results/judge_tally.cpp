@@ -85,7 +85,7 @@ void FinishRow(KagiSummaryRec& row, const RowAmounts& amounts) {
 
 }  // namespace
 
-void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country) {
+void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country, JudgeResultsAhead* ahead) {
     common::FunctionIdGuard guard("AKSUM21M");
     msg.StageCount = kAggregationStageCount;
     msg.StagesDone = 0;
@@ -93,7 +93,12 @@ void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& count
     const std::string extension = common::CFFIL03M(kJudgeResultFileNumber);
     long count = 0;
     std::vector<JudgeKeys> records;
-    if (!CFKGR13M(msg, country, 1, kJudgeResultFileNumber, 0, 0, "", extension, env, count, records)) return;
+    if (ahead != nullptr && ahead->sorted) {
+        ReadJudgeKeys(msg, country, *ahead->sorted, 1, count, records);
+        ahead->sorted.reset();
+    } else if (!CFKGR13M(msg, country, 1, kJudgeResultFileNumber, 0, 0, "", extension, env, count, records)) {
+        return;
+    }
     records.resize(static_cast<std::size_t>(count));
 
     std::vector<KagiSummaryRec> rows;

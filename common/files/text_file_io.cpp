@@ -86,13 +86,19 @@ void RaiseFileFailure(const std::error_code& error, const std::string& path, con
 }
 
 std::string ReadFileBytes(const std::string& path) {
+    std::string bytes;
+    ReadFileBytesInto(path, bytes);
+    return bytes;
+}
+
+void ReadFileBytesInto(const std::string& path, std::string& bytes) {
     FileHandle file(path, O_RDONLY, "ReadFileBytes");
-    // Read straight into a string of the file's size, one more byte to see the
+    // Read straight into room of the file's size, one more byte to see the
     // end; a file that grows meanwhile is read on to its new end.
     struct stat info {};
     if (fstat(file.fd(), &info) != 0) file.Fail(errno);
-    std::string bytes(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
-    std::size_t size = 0;
+    std::size_t size = bytes.size();
+    bytes.resize(size + static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
     for (;;) {
         if (size == bytes.size()) bytes.resize(bytes.size() * 2);
         const ssize_t got = read(file.fd(), bytes.data() + size, bytes.size() - size);
@@ -103,7 +109,6 @@ std::string ReadFileBytes(const std::string& path) {
     }
     bytes.resize(size);
     file.Close();
-    return bytes;
 }
 
 void CutToWholeLines(const std::string& path) {

@@ -24,6 +24,9 @@ long LineProgressStep(long count);
 [[noreturn]] void RaiseFileFailure(const std::error_code& error, const std::string& path, const char* source);
 
 std::string ReadFileBytes(const std::string& path);
+// The file's bytes appended to `bytes`, so that several files may be read
+// into one text without a copy.
+void ReadFileBytesInto(const std::string& path, std::string& bytes);
 // Opens for appending (creating a missing file), writes, closes; a failed
 // write takes the file back to its old length.
 void AppendFileBytes(const std::string& path, std::string_view bytes);
