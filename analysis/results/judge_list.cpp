@@ -1,5 +1,7 @@
 #include "analysis/results/judge_list.h"
 
+#include <iterator>
+
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/results/record_fields.h"
 #include "platform/numbers/date.h"
@@ -28,11 +30,12 @@ void AppendAsStored(std::string& out, std::string_view text, std::size_t width) 
     }
 }
 
-void AppendComplementKey(std::string& out, std::int32_t word) {
+// The three digits of a rule word's complemented key at `out`.
+void PutComplementKey(std::int32_t word, char* out) {
     const unsigned complement = 4095 - static_cast<unsigned>(word & 4095);
-    out += kHexDigits[complement >> 8];
-    out += kHexDigits[(complement >> 4) & 15];
-    out += kHexDigits[complement & 15];
+    out[0] = kHexDigits[complement >> 8];
+    out[1] = kHexDigits[(complement >> 4) & 15];
+    out[2] = kHexDigits[complement & 15];
 }
 
 // `value` as the pattern of `width` zeros formats it; every record of a
@@ -61,8 +64,8 @@ std::string GatherLine(std::string_view sortText, long n) {
 }
 
 std::string ComplementKey(std::int32_t word) {
-    std::string key;
-    AppendComplementKey(key, word);
+    std::string key(3, '0');
+    PutComplementKey(word, key.data());
     return key;
 }
 
@@ -84,11 +87,16 @@ void DeriveJudgeKeys(const JudgeKeySource& source, JudgeKeys& keys) {
     keys.levelEnd[0] = text.size();
     AppendAsStored(text, source.turnState, kFlagWidth);
     keys.levelEnd[1] = text.size();
-    AppendComplementKey(text, source.combinedRules[kRuleBitsFamilies]);
-    keys.levelEnd[2] = text.size();
-    for (const std::size_t word : {kRuleBitsRosa, kRuleBitsRoku, kRuleBitsRoe, kRuleBitsRoa}) {
-        AppendComplementKey(text, source.combinedRules[word]);
+    // The five rule keys at once: they are made for every record of a run.
+    constexpr std::size_t kRuleWords[] = {kRuleBitsFamilies, kRuleBitsRosa, kRuleBitsRoku, kRuleBitsRoe,
+                                          kRuleBitsRoa};
+    char ruleKeys[3 * std::size(kRuleWords)];
+    for (std::size_t k = 0; k < std::size(kRuleWords); ++k) {
+        PutComplementKey(source.combinedRules[kRuleWords[k]], ruleKeys + 3 * k);
     }
+    text.append(ruleKeys, 3);
+    keys.levelEnd[2] = text.size();
+    text.append(ruleKeys + 3, sizeof ruleKeys - 3);
     keys.levelEnd[3] = text.size();
     AppendZeroPadded(text, platform::FromDaySerial(source.judgeDate).year, 4);
     keys.levelEnd[4] = text.size();

@@ -112,7 +112,8 @@ void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& count
         for (long i = 1; i <= count; ++i) {
             const JudgeKeys& keys = records[static_cast<std::size_t>(i - 1)];
             const std::string_view key = keys.LevelKey(level);
-            if (!previous || !common::TextEquals(key, *previous)) {
+            // Most records share their row's key byte for byte.
+            if (!previous || (key != *previous && !common::TextEquals(key, *previous))) {
                 rows.push_back(NewRow(keys, level, static_cast<long>(rows.size()) + 1, i));
                 amounts.emplace_back();
                 previous = key;
