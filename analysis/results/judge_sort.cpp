@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -37,14 +38,25 @@ std::string Format(long value, const char* format) {
 
 // Sorted position of every sequence number (index 0 unused), from the sorted
 // gather lines; each line ends in the eight digits of its sequence number.
+// The numeric value of a line's last eight characters; eight digits, as a
+// gather line ends in, are read without the general parser.
+std::optional<double> SequenceOf(std::string_view line) {
+    if (line.size() < kSequenceDigits) return std::nullopt;
+    const std::string_view digits = line.substr(line.size() - kSequenceDigits);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return platform::ParseDouble(digits);
+    }
+    long value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return static_cast<double>(value);
+}
+
 std::vector<long> SortedPositions(const std::vector<std::string>& lines) {
     const long count = static_cast<long>(lines.size());
     std::vector<long> position(lines.size() + 1, 0);
     for (long p = 1; p <= count; ++p) {
         const std::string& line = lines[static_cast<std::size_t>(p - 1)];
-        const std::optional<double> s =
-            line.size() < kSequenceDigits ? std::nullopt
-                                          : platform::ParseDouble(std::string_view(line).substr(line.size() - kSequenceDigits));
+        const std::optional<double> s = SequenceOf(line);
         if (!s || *s < 1 || *s > count || position[static_cast<std::size_t>(*s)] != 0) RaiseDamaged(line);
         position[static_cast<std::size_t>(*s)] = p;
     }

@@ -208,16 +208,20 @@ public:
         line_ += '\t';
         AppendFittedField(line_, member, width, name);
     }
-    void Text(std::string& member) { Put(member); }
-    void Long(std::int32_t& member) { Put(std::to_string(member)); }
-    void WholeAmount(platform::Currency& member) { Put(member.ToText()); }
-    void Amount(platform::Currency& member) { Put(member.ToText()); }
-    void Day(platform::Date& member) { Put(DateTextOf(member)); }
+    void Text(std::string& member) {
+        line_ += '\t';
+        platform::AppendFieldText(line_, member);
+    }
+    // The text of a number or a date holds no control character.
+    void Long(std::int32_t& member) { PutPlain(std::to_string(member)); }
+    void WholeAmount(platform::Currency& member) { PutPlain(member.ToText()); }
+    void Amount(platform::Currency& member) { PutPlain(member.ToText()); }
+    void Day(platform::Date& member) { PutPlain(DateTextOf(member)); }
 
 private:
-    void Put(std::string_view text) {
+    void PutPlain(std::string_view text) {
         line_ += '\t';
-        platform::AppendFieldText(line_, text);
+        line_ += text;
     }
     std::string& line_;
 };
