@@ -154,7 +154,8 @@ bool AMNCM46M(common::EnvRec& env, common::MSGRec& msg, long& infoCount, long& i
 
     SetProgressStep("コードマスターの取込み", 1, 0, stride, msg);
     marketdata::CdmTbl tbl;
-    bool built = marketdata::CFCDM11M(msg, marketdata::kCodeMasterFileNumber, 0, 0, "", "", "", "", env, layout, tbl);
+    bool built = marketdata::CFCDM11M(msg, marketdata::kCodeMasterFileNumber, 0, 0, "", "", "", "", env, layout, tbl,
+                                      AnalysisSourceTexts());
     if (built) {
         SetProgressStep("コードマスターの取込み", 0, static_cast<long>(tbl.size()), stride, msg);
         KeepSelectedMarkets(tbl);

@@ -106,6 +106,20 @@ void BuildAnalysisInfoRecord(const marketdata::CdmRec& cdm, AnalysisInfoRec& rec
     }
 }
 
+const marketdata::CdmTextFields& AnalysisSourceTexts() {
+    static const marketdata::CdmTextFields texts = [] {
+        marketdata::CdmTextFields fields;
+        for (const TextRange& range : kReportRanges) {
+            for (std::size_t n = range.first; n <= range.last; ++n) fields.set(marketdata::RptTextField(n));
+        }
+        for (const TextRange& range : kInfoRanges) {
+            for (std::size_t n = range.first; n <= range.last; ++n) fields.set(marketdata::InfoTextField(n));
+        }
+        return fields;
+    }();
+    return texts;
+}
+
 void FlattenAnalysisRecord(const AnalysisInfoRec& rec, AnalysisFileRec& out) {
     std::size_t element = 0;
     const auto append = [&](const std::string& value) { out.Field.at(++element) = value; };

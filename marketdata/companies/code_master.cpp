@@ -252,10 +252,11 @@ enum class MarketTest { OnRecord, OnLineHead };
 // Parses the non-blank lines into `tbl` in the given order, keeping those
 // that pass the filters; a line that cannot be read is logged with its line
 // number and left out. `beforeLine` is called with the count of lines done.
+// `texts`: the free texts taken (ReadLine), null for all.
 template <class BeforeLine>
 bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::size_t>& order,
                  const std::string& path, const Filters& filters, MarketTest marketTest, CdmTbl& tbl,
-                 BeforeLine&& beforeLine) {
+                 BeforeLine&& beforeLine, const CdmTextFields* texts = nullptr) {
     tbl.clear();
     // Reserved, not filled: the records are read in place, each into a fresh
     // one, so none is copied or moved (a record holds some two hundred
@@ -271,7 +272,7 @@ bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::s
             continue;
         }
         CdmRec& rec = tbl.emplace_back();
-        if (!LineToCdmRec(line, rec, problem)) {
+        if (!ReadLine(line, rec, problem, texts)) {
             tbl.pop_back();
             const common::RunState& state = common::State();
             common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
@@ -290,6 +291,47 @@ void NextStage(common::MSGRec& msg) {
     ++msg.StagesDone;
     msg.lngNumerator = 0;
     common::ShowStagedProgress(msg);
+}
+
+// CFCDM11M; `texts` as for ReadLine.
+bool LoadWithProgress(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+                      const Filters& filters, common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl,
+                      const CdmTextFields* texts) {
+    std::string path;
+    if (!common::FindDataFile(fileNumber, procIdx, taskSeq, namePart, "", env, path)) return false;
+    const long expected = common::ReadSettingLongDefaultOne(CounterPath("CntTrlCdm"));
+    if (msg.StageCount < 1) {
+        msg.StageCount = 3;
+        msg.StagesDone = 0;
+    }
+    msg.DisplayOn = true;
+
+    std::vector<std::string> lines;
+    common::CFFIL25M(msg, expected, lines, path);
+    const long count = static_cast<long>(lines.size());
+    if (filters.empty()) {
+        common::WriteSetting(CounterPath("CntTrlCdm"), platform::FormatNumber(static_cast<double>(count), "0"));
+    }
+
+    NextStage(msg);
+    const std::vector<std::size_t> order = SortedLineOrder(lines, sortKeys);
+
+    const long step = common::LineProgressStep(count);
+    NextStage(msg);
+    msg.lngDenominator = count;
+    const bool kept = KeepRecords(
+        lines, order, path, filters, MarketTest::OnLineHead, tbl,
+        [&](long j) {
+            if (j % step == 0) {
+                msg.lngNumerator = j;
+                common::ShowStagedProgress(msg);
+            }
+        },
+        texts);
+    msg.lngNumerator = count;
+    ++msg.StagesDone;
+    common::ShowStagedProgress(msg);
+    return kept;
 }
 
 }  // namespace
@@ -348,39 +390,16 @@ bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, 
               const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
               common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl) {
     common::FunctionIdGuard guard("CFCDM11M");
-    std::string path;
-    if (!common::FindDataFile(fileNumber, procIdx, taskSeq, namePart, "", env, path)) return false;
-    const long expected = common::ReadSettingLongDefaultOne(CounterPath("CntTrlCdm"));
-    if (msg.StageCount < 1) {
-        msg.StageCount = 3;
-        msg.StagesDone = 0;
-    }
-    msg.DisplayOn = true;
+    return LoadWithProgress(msg, fileNumber, procIdx, taskSeq, namePart, {marketFilter, categoryFilter, flagFilter},
+                            env, sortKeys, tbl, nullptr);
+}
 
-    std::vector<std::string> lines;
-    common::CFFIL25M(msg, expected, lines, path);
-    const Filters filters{marketFilter, categoryFilter, flagFilter};
-    const long count = static_cast<long>(lines.size());
-    if (filters.empty()) {
-        common::WriteSetting(CounterPath("CntTrlCdm"), platform::FormatNumber(static_cast<double>(count), "0"));
-    }
-
-    NextStage(msg);
-    const std::vector<std::size_t> order = SortedLineOrder(lines, sortKeys);
-
-    const long step = common::LineProgressStep(count);
-    NextStage(msg);
-    msg.lngDenominator = count;
-    const bool kept = KeepRecords(lines, order, path, filters, MarketTest::OnLineHead, tbl, [&](long j) {
-        if (j % step == 0) {
-            msg.lngNumerator = j;
-            common::ShowStagedProgress(msg);
-        }
-    });
-    msg.lngNumerator = count;
-    ++msg.StagesDone;
-    common::ShowStagedProgress(msg);
-    return kept;
+bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+              const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
+              common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl, const CdmTextFields& texts) {
+    common::FunctionIdGuard guard("CFCDM11M");
+    return LoadWithProgress(msg, fileNumber, procIdx, taskSeq, namePart, {marketFilter, categoryFilter, flagFilter},
+                            env, sortKeys, tbl, &texts);
 }
 
 bool WriteCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,

@@ -122,6 +122,10 @@ bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& na
 bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
               const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
               common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl);
+// The same taking of the free texts only those in `texts` (LineToCdmRecTexts).
+bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+              const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
+              common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl, const CdmTextFields& texts);
 
 // Writes records 1 to `count` (stamping each) as lines sorted on market,
 // category and CorpCode, replacing the file in one step; a failed write
