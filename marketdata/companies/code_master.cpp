@@ -81,7 +81,7 @@ public:
         AssignFittedField(member, Next(), width, name);
     }
     void Text(std::string& member) {
-        const bool taken = texts_ == nullptr || texts_->test(static_cast<std::size_t>(position_));
+        const bool taken = texts_ == nullptr || (*texts_)[static_cast<std::size_t>(position_)];
         const std::string_view text = Next();
         if (taken) member = text;
     }
@@ -122,6 +122,8 @@ private:
             ++position_;
             return {};
         }
+        // Inline for the fields the line has, as the count checked; NextField raises past them.
+        if (static_cast<std::size_t>(position_) < fields_.size()) return fields_[static_cast<std::size_t>(position_++)];
         return NextField(fields_, position_);
     }
     // Converts the next field; text that is no number, or one out of range,
