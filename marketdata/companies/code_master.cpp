@@ -83,7 +83,11 @@ public:
     void Text(std::string& member) {
         const bool taken = texts_ == nullptr || (*texts_)[static_cast<std::size_t>(position_)];
         const std::string_view text = Next();
-        if (taken) member = text;
+        if (!taken) return;
+        // Cleared and appended: cheaper than a general replacement, as the
+        // texts of a fresh record are empty.
+        member.clear();
+        member.append(text);
     }
     void Long(std::int32_t& member) {
         Take([&](std::string_view text) {

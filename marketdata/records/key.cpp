@@ -64,7 +64,9 @@ std::string FitField(std::string_view value, std::size_t width, std::string_view
 
 void AssignFittedField(std::string& member, std::string_view value, std::size_t width, std::string_view fieldName) {
     if (FitsAsItIs(value, width)) {
-        member.assign(value);
+        // Cleared and appended: cheaper than a general replacement.
+        member.clear();
+        member.append(value);
     } else {
         member = FitField(value, width, fieldName);
     }
