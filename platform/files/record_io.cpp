@@ -28,6 +28,12 @@ void RecordWriter::Double(double value) {
 }
 
 void RecordWriter::FixedText(std::string_view utf8, std::size_t bytes) {
+    // A text of ASCII alone that fits, as most do, is its own CP932 form.
+    if (utf8.size() <= bytes && IsAscii(utf8)) {
+        data_ += utf8;
+        data_.append(bytes - utf8.size(), ' ');
+        return;
+    }
     // Encoded straight into the record and padded there; a text too long for
     // its field is taken back and cut at a whole character.
     const std::size_t start = data_.size();
