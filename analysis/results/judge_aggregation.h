@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/results/judge_list.h"
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
 #include "platform/numbers/date.h"
@@ -18,13 +19,15 @@ inline constexpr long kAggregationStageCount = 10;
 
 // What each step of the aggregation leaves in memory for the next one of the
 // same run, so that it need not read back the files just written: the
-// gathered records and the sort lines, then the sorted records. Each is
-// exactly what its file gives back; a step that finds nothing here (a resumed
-// run) reads the file, with the same result.
+// gathered records, their sort lines and their keys, then the keys in sorted
+// order. Each is exactly what its file gives back, or what the next step
+// would make of it; a step that finds nothing here (a resumed run) reads the
+// file, with the same result.
 struct JudgeResultsAhead {
     std::optional<std::string> gathered;
     std::optional<std::vector<std::string>> sortLines;
-    std::optional<std::string> sorted;
+    std::optional<std::vector<JudgeKeys>> gatheredKeys;
+    std::optional<std::vector<JudgeKeys>> sortedKeys;
 };
 
 // Gathers the judgement results of every part of `processNumber` that lie
@@ -40,12 +43,12 @@ void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec
 
 // Sorts the gathered results into the judgement-result file of `country`,
 // taking the gathering's records and lines from `ahead` when they are there
-// and leaving the sorted records there for the tally.
+// and leaving the keys of the sorted records there for the tally.
 void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country,
               JudgeResultsAhead* ahead = nullptr);
 
 // Tallies the judgement-result file of `country` into its summary file,
-// taking the sorted records from `ahead` when they are there.
+// taking the sorted records' keys from `ahead` when they are there.
 void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country,
               JudgeResultsAhead* ahead = nullptr);
 

@@ -133,12 +133,7 @@ bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long f
     common::FunctionIdGuard guard("CFKGR13M");
     const std::string path = CountryDataFilePath(env, fileNumber, procIdx, taskSeq, country, nameText, extension);
     if (!platform::FileExists(path)) return false;
-    ReadJudgeKeys(msg, country, common::ReadFileBytes(path), mode, count, keys);
-    return true;
-}
 
-void ReadJudgeKeys(common::MSGRec& msg, const std::string& country, std::string_view stored, long mode, long& count,
-                   std::vector<JudgeKeys>& keys) {
     // The last gathering's count stands in for the file's, which is not known
     // before the read.
     msg.lngDenominator = common::ReadSettingLongDefaultOne(common::SettingKeyPath("Counter", "CntTrlKgr" + country));
@@ -147,13 +142,14 @@ void ReadJudgeKeys(common::MSGRec& msg, const std::string& country, std::string_
     const auto show = [&msg](long done) { ShowReadCount(msg, done); };
     JudgeKeySource source;
     ReadIntoArray(
-        stored, mode, stride, count, keys,
+        common::ReadFileBytes(path), mode, stride, count, keys,
         [&source](std::string_view record, JudgeKeys& item, long) {
             ReadJudgeKeySource(record, source);
             DeriveJudgeKeys(source, item);
         },
         show);
     FinishProgress(msg);
+    return true;
 }
 
 bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long fileNumber, long procIdx, long taskSeq,
@@ -179,8 +175,7 @@ bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long f
 
 void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fileNumber, long procIdx, long taskSeq,
                        const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env,
-                       const std::function<bool(std::string_view)>& keep, long& n, std::vector<std::string>& lines,
-                       std::string& gathered) {
+                       const std::function<bool(std::string_view)>& keep, GatheredResults& gathered) {
     common::FunctionIdGuard guard("GatherPartRecords");
     const std::string path = CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
     if (!platform::FileExists(path)) return;
@@ -188,35 +183,36 @@ void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fil
     // The part is read behind the records gathered so far and its kept
     // records are numbered and moved up in place, so they are neither read
     // whole nor copied.
-    const std::size_t start = gathered.size();
-    common::ReadFileBytesInto(path, gathered);
-    const std::size_t records = (gathered.size() - start) / kKagiJudgeRecSize;
+    std::string& records = gathered.records;
+    const std::size_t start = records.size();
+    common::ReadFileBytesInto(path, records);
+    const std::size_t count = (records.size() - start) / kKagiJudgeRecSize;
     const long stride = common::AtLeastOne(msg.ProgressStride);
     std::size_t end = start;
     long kept = 0;
     JudgeKeySource source;
-    JudgeKeys keys;
-    for (std::size_t r = 0; r < records; ++r) {
+    for (std::size_t r = 0; r < count; ++r) {
         const std::string_view stored =
-            std::string_view(gathered).substr(start + r * kKagiJudgeRecSize, kKagiJudgeRecSize);
+            std::string_view(records).substr(start + r * kKagiJudgeRecSize, kKagiJudgeRecSize);
         if (!keep(stored)) continue;
         if (kept % stride == 0) ShowReadCount(msg, kept);
         ++kept;
-        ++n;
+        const long n = ++gathered.count;
         ReadJudgeKeySource(stored, source);
+        JudgeKeys& keys = gathered.keys.emplace_back();
         DeriveJudgeKeys(source, keys);
-        lines.push_back(GatherLine(keys.sortText, n));
-        char* to = gathered.data() + end;
+        gathered.lines.push_back(GatherLine(keys.sortText, n));
+        char* to = records.data() + end;
         if (to != stored.data()) std::memmove(to, stored.data(), kKagiJudgeRecSize);
         StoreSequenceNumber(to, static_cast<std::int32_t>(n));
         end += kKagiJudgeRecSize;
     }
-    gathered.resize(end);
+    records.resize(end);
     FinishProgress(msg);
     if (end > start) {
         msg.LabelText2 = std::string(kCrLf) + kCrLf + "罫線鉤足判定結果の出力中　";
         ReplaceOrAppend(CountryDataFilePath(env, fileNumber, 0, 0, country, kGatheredNamePart, extension), 2,
-                        std::string_view(gathered).substr(start));
+                        std::string_view(records).substr(start));
         FinishProgress(msg);
     }
 }

@@ -48,10 +48,7 @@ bool ReadJudgeResultList(common::MSGRec& msg, long procIdx, long taskSeq, const 
 bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long fileNumber, long procIdx, long taskSeq,
               const std::string& nameText, const std::string& extension, common::EnvRec& env, long& count,
               std::vector<JudgeKeys>& keys);
-// The same over a file's records that the caller holds, as the file of
-// `country` holds them.
-void ReadJudgeKeys(common::MSGRec& msg, const std::string& country, std::string_view stored, long mode, long& count,
-                   std::vector<JudgeKeys>& keys);
+
 
 // The same for whole records: the stored part and the derived keys and marks
 // (own index, level rows and copies stay unset). The progress stride is
@@ -60,18 +57,25 @@ bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long f
               const std::string& nameText, const std::string& extension, common::EnvRec& env, long& count,
               std::vector<KagiJudgeRec>& recs);
 
+// What a gathering has made of the parts read so far: their kept records,
+// numbered on from 1, with the gather line and the keys of each.
+struct GatheredResults {
+    long count = 0;
+    std::string records;
+    std::vector<std::string> lines;
+    std::vector<JudgeKeys> keys;
+};
+
 // Appends the records of one part's judgement-result file (found through
 // `partEnv`) that `keep` accepts to the run's gathered file and to
-// `gathered`, numbering them on from `n`, and adds the gather line of each to
-// `lines`. A record is moved as the bytes it is stored as, with its sequence
-// number set, and only the fields its sort text is made of are read: reading
-// it whole and writing it again would cost as much as the rest of the
-// gathering. The progress stride is `msg.ProgressStride`. A part without a
-// file gives nothing.
+// `gathered`, numbering them on. A record is moved as the bytes it is stored
+// as, with its sequence number set, and only the fields its keys are made of
+// are read: reading it whole and writing it again would cost as much as the
+// rest of the gathering. The progress stride is `msg.ProgressStride`. A part
+// without a file gives nothing.
 void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fileNumber, long procIdx, long taskSeq,
                        const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env,
-                       const std::function<bool(std::string_view)>& keep, long& n, std::vector<std::string>& lines,
-                       std::string& gathered);
+                       const std::function<bool(std::string_view)>& keep, GatheredResults& gathered);
 
 // Writes the stored parts of `recs` to the run's file of `fileNumber`
 // (process index and part sequence 0): mode 1 replaces the file, any other

@@ -36,8 +36,6 @@ std::string Format(long value, const char* format) {
                                  "CFKGRSTM");
 }
 
-// Sorted position of every sequence number (index 0 unused), from the sorted
-// gather lines; each line ends in the eight digits of its sequence number.
 // The numeric value of a line's last eight characters; eight digits, as a
 // gather line ends in, are read without the general parser.
 std::optional<double> SequenceOf(std::string_view line) {
@@ -51,6 +49,8 @@ std::optional<double> SequenceOf(std::string_view line) {
     return static_cast<double>(value);
 }
 
+// Sorted position of every sequence number (index 0 unused), from the sorted
+// gather lines; each line ends in the eight digits of its sequence number.
 std::vector<long> SortedPositions(const std::vector<std::string>& lines) {
     const long count = static_cast<long>(lines.size());
     std::vector<long> position(lines.size() + 1, 0);
@@ -85,8 +85,8 @@ struct SortFiles {
 // replaces the old file once complete. The records are moved as the bytes
 // they are stored as, in memory: a market's results are some tens of
 // megabytes at most.
-std::string WriteSortedResults(common::MSGRec& msg, const SortFiles& files, const std::vector<long>& position,
-                               std::optional<std::string>& ahead) {
+void WriteSortedResults(common::MSGRec& msg, const SortFiles& files, const std::vector<long>& position,
+                        std::optional<std::string>& ahead) {
     const std::string gathered = ahead ? std::move(*ahead) : common::ReadFileBytes(files.Gathered());
     ahead.reset();
     const long count = static_cast<long>(position.size()) - 1;
@@ -106,6 +106,18 @@ std::string WriteSortedResults(common::MSGRec& msg, const SortFiles& files, cons
     const std::string pending = files.ResultBase() + ".tmp";
     platform::AtomicReplace(pending, sorted);
     common::CFFIL41M(files.ResultBase(), ".tmp", files.extension);
+}
+
+// The gathered records' keys put in their records' sorted order, as the
+// tally would read them from the judgement-result file; none when they are
+// not those of the lines sorted.
+std::optional<std::vector<JudgeKeys>> SortedKeys(std::optional<std::vector<JudgeKeys>>& gathered,
+                                                 const std::vector<long>& position) {
+    if (!gathered || gathered->size() + 1 != position.size()) return std::nullopt;
+    std::vector<JudgeKeys> sorted(gathered->size());
+    for (std::size_t r = 1; r < position.size(); ++r) {
+        sorted[static_cast<std::size_t>(position[r] - 1)] = std::move((*gathered)[r - 1]);
+    }
     return sorted;
 }
 
@@ -128,7 +140,7 @@ void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& count
     common::FunctionIdGuard guard("CFKGRSTM");
     JudgeResultsAhead none;
     JudgeResultsAhead& left = ahead != nullptr ? *ahead : none;
-    left.sorted.reset();
+    left.sortedKeys.reset();
     msg.StageCount = kAggregationStageCount;
     msg.StagesDone = 0;
     msg.LabelText2 = std::string("罫線鉤足判定結果のソート準備中") + "\r\n";
@@ -139,13 +151,14 @@ void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& count
     left.sortLines.reset();
     if (!read) {
         left.gathered.reset();
+        left.gatheredKeys.reset();
         // A gathering that found nothing leaves no results, rather than the
         // previous run's looking current.
         if (expected == 0) {
             const SortFiles files{env, country};
             ReplaceOrAppend(files.Path("", files.extension), 1, "");
             common::CFFIL70M(files.Gathered());
-            left.sorted.emplace();
+            left.sortedKeys.emplace();
         }
         return;
     }
@@ -161,7 +174,10 @@ void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& count
     const long blockCount = BlockOf(count);
     const SortFiles files{env, country};
     msg.LabelText2 = std::string("罫線鉤足判定結果の出力中") + "\r\n";
-    left.sorted = WriteSortedResults(msg, files, SortedPositions(lines), left.gathered);
+    const std::vector<long> position = SortedPositions(lines);
+    WriteSortedResults(msg, files, position, left.gathered);
+    left.sortedKeys = SortedKeys(left.gatheredKeys, position);
+    left.gatheredKeys.reset();
 
     for (long w = 1; w <= blockCount; ++w) common::CFFIL70M(files.Block(w));
     common::DeleteDataFile(kSortLineFileNumber, 0, 0, "", "", env);

@@ -93,9 +93,10 @@ void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& count
     const std::string extension = common::CFFIL03M(kJudgeResultFileNumber);
     long count = 0;
     std::vector<JudgeKeys> records;
-    if (ahead != nullptr && ahead->sorted) {
-        ReadJudgeKeys(msg, country, *ahead->sorted, 1, count, records);
-        ahead->sorted.reset();
+    if (ahead != nullptr && ahead->sortedKeys) {
+        records = std::move(*ahead->sortedKeys);
+        ahead->sortedKeys.reset();
+        count = static_cast<long>(records.size());
     } else if (!CFKGR13M(msg, country, 1, kJudgeResultFileNumber, 0, 0, "", extension, env, count, records)) {
         return;
     }

@@ -145,8 +145,9 @@ TEST_F(JudgeAggregationTest, HandingOnInMemoryGivesTheFilesOfAResumedRun) {
     wide.Key.Market = "日";
     const KagiJudgeRec broken = JudgeRecord("broken", today, "\n");
     const std::vector<KagiJudgeRec> sets[] = {
-        {JudgeRecord("a", today, "2"), JudgeRecord("old", old), JudgeRecord("b", today, "1", "2", 0x400),
-         JudgeRecord("c", today, "2", "1", 0x800, "-7.5")},
+        // Sorted b, c, a: no record keeps its place, none swaps with another.
+        {JudgeRecord("a", today, "2"), JudgeRecord("old", old), JudgeRecord("b", today, "1", "1", 0x400),
+         JudgeRecord("c", today, "1", "2", 0x800, "-7.5")},
         {JudgeRecord("a", today), wide, JudgeRecord("b", today, "2")},
         {JudgeRecord("a", today), broken},
         {JudgeRecord("old", old)},
