@@ -1,5 +1,7 @@
 #include "analysis/run/analysis_info_file.h"
 
+#include <iterator>
+
 #include "common/files/data_file.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
@@ -35,6 +37,12 @@ void AnalysisFileWriter::Add(const AnalysisInfoRec& rec) {
         // A text of ASCII alone reads back as it is.
         if (!platform::IsAscii(field)) field = platform::FromCp932(platform::ToCp932(field).bytes).text;
     }
+}
+
+std::vector<AnalysisFileRec> AnalysisFileWriter::TakeKept() {
+    std::vector<AnalysisFileRec> kept(std::make_move_iterator(kept_.begin()), std::make_move_iterator(kept_.end()));
+    kept_.clear();
+    return kept;
 }
 
 void AnalysisFileWriter::Write(long fileNumber, long procIdx, const std::string& extension,

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,10 +22,6 @@ public:
     // With `keep`, each record taken is also kept as a reader of the file
     // gets it back, for a build that loads what it writes.
     explicit AnalysisFileWriter(bool keep = false) : keep_(keep) {}
-    // Room for `count` records kept, so that none is moved as they come.
-    void ReserveKept(long count) {
-        if (keep_) kept_.reserve(static_cast<std::size_t>(count));
-    }
 
     void Add(const AnalysisInfoRec& rec);
     long count() const { return count_; }
@@ -36,14 +33,16 @@ public:
 
     // The records kept, in order; a text reads back with a "?" for each
     // character CP932 cannot hold.
-    std::vector<AnalysisFileRec> TakeKept() { return std::move(kept_); }
+    std::vector<AnalysisFileRec> TakeKept();
 
 private:
     platform::RecordWriter out_;
     AnalysisFileRec flat_;
     long count_ = 0;
     bool keep_;
-    std::vector<AnalysisFileRec> kept_;
+    // Not a vector: the records come before their count is known, and none
+    // is moved as they come.
+    std::deque<AnalysisFileRec> kept_;
 };
 
 // The records in order through AnalysisFileWriter, as one item stage of the

@@ -1,5 +1,6 @@
 #include "marketdata/companies/code_master.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -255,19 +256,50 @@ bool PassesCategoryAndFlag(const CdmRec& rec, const Filters& filters) {
 
 enum class MarketTest { OnRecord, OnLineHead };
 
-// Parses the non-blank lines into `tbl` in the given order, keeping those
+// Where KeepRecords reads the records: into a table that keeps them, each
+// into a fresh record so that none is copied or moved (a record holds some
+// two hundred texts), or into one record handed on as soon as it is read.
+class TableOfRecords {
+public:
+    TableOfRecords(CdmTbl& tbl, std::size_t lines) : tbl_(tbl) {
+        tbl_.clear();
+        // Reserved, not filled: a record that is not kept is dropped again.
+        tbl_.reserve(lines);
+    }
+    CdmRec& Next() { return tbl_.emplace_back(); }
+    void Keep() {}
+    void Drop() { tbl_.pop_back(); }
+    bool any() const { return !tbl_.empty(); }
+
+private:
+    CdmTbl& tbl_;
+};
+
+class RecordsHandedOn {
+public:
+    explicit RecordsHandedOn(const std::function<void(CdmRec&)>& visit) : visit_(visit) {}
+    CdmRec& Next() { return rec_; }
+    void Keep() {
+        visit_(rec_);
+        any_ = true;
+    }
+    void Drop() {}
+    bool any() const { return any_; }
+
+private:
+    const std::function<void(CdmRec&)>& visit_;
+    CdmRec rec_;
+    bool any_ = false;
+};
+
+// Parses the non-blank lines in the given order, keeping in `records` those
 // that pass the filters; a line that cannot be read is logged with its line
 // number and left out. `beforeLine` is called with the count of lines done.
 // `texts`: the free texts taken (ReadLine), null for all.
-template <class BeforeLine>
+template <class Records, class BeforeLine>
 bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::size_t>& order,
-                 const std::string& path, const Filters& filters, MarketTest marketTest, CdmTbl& tbl,
+                 const std::string& path, const Filters& filters, MarketTest marketTest, Records& records,
                  BeforeLine&& beforeLine, const CdmTextFields* texts = nullptr) {
-    tbl.clear();
-    // Reserved, not filled: the records are read in place, each into a fresh
-    // one, so none is copied or moved (a record holds some two hundred
-    // texts). A record that is not kept is dropped again.
-    tbl.reserve(lines.size());
     std::string problem;
     for (std::size_t j = 0; j < order.size(); ++j) {
         beforeLine(static_cast<long>(j + 1));
@@ -277,9 +309,9 @@ bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::s
             platform::TrimBlanks(platform::LeftChars(line, 3)) != filters.market) {
             continue;
         }
-        CdmRec& rec = tbl.emplace_back();
+        CdmRec& rec = records.Next();
         if (!ReadLine(line, rec, problem, texts)) {
-            tbl.pop_back();
+            records.Drop();
             const common::RunState& state = common::State();
             common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
                                   "コードマスターの読めない行を読み飛ばしました。　" + path + "　" +
@@ -288,9 +320,13 @@ bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::s
         }
         const bool marketKept =
             marketTest != MarketTest::OnRecord || filters.market.empty() || rec.Key.Market == filters.market;
-        if (!marketKept || !PassesCategoryAndFlag(rec, filters)) tbl.pop_back();
+        if (!marketKept || !PassesCategoryAndFlag(rec, filters)) {
+            records.Drop();
+        } else {
+            records.Keep();
+        }
     }
-    return !tbl.empty();
+    return records.any();
 }
 
 void NextStage(common::MSGRec& msg) {
@@ -299,10 +335,21 @@ void NextStage(common::MSGRec& msg) {
     common::ShowStagedProgress(msg);
 }
 
-// CFCDM11M; `texts` as for ReadLine.
+// Sorts the lines on market, category and CorpCode and replaces the file with them.
+void SortAndReplace(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+                    const std::string& extension, common::EnvRec& env, std::vector<std::string>& lines) {
+    common::SortKeyRec layout;
+    common::SetKeyLayout3(layout);
+    common::SortLinesByKeys(lines, layout);
+    common::CFFIL30M(lines, common::BuildDataFilePath(fileNumber, procIdx, taskSeq, namePart, extension, env));
+}
+
+// CFCDM11M into `records` (a TableOfRecords, made once the lines are
+// counted, or RecordsHandedOn); `texts` as for ReadLine.
+template <class MakeRecords>
 bool LoadWithProgress(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
-                      const Filters& filters, common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl,
-                      const CdmTextFields* texts) {
+                      const Filters& filters, common::EnvRec& env, const common::SortKeyRec& sortKeys,
+                      MakeRecords&& makeRecords, const CdmTextFields* texts) {
     std::string path;
     if (!common::FindDataFile(fileNumber, procIdx, taskSeq, namePart, "", env, path)) return false;
     const long expected = common::ReadSettingLongDefaultOne(CounterPath("CntTrlCdm"));
@@ -325,8 +372,9 @@ bool LoadWithProgress(common::MSGRec& msg, long fileNumber, long procIdx, long t
     const long step = common::LineProgressStep(count);
     NextStage(msg);
     msg.lngDenominator = count;
+    auto records = makeRecords(lines.size());
     const bool kept = KeepRecords(
-        lines, order, path, filters, MarketTest::OnLineHead, tbl,
+        lines, order, path, filters, MarketTest::OnLineHead, records,
         [&](long j) {
             if (j % step == 0) {
                 msg.lngNumerator = j;
@@ -388,24 +436,28 @@ bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& na
     if (!common::FindDataFile(fileNumber, procIdx, taskSeq, namePart, "", env, path)) return false;
     std::vector<std::string> lines;
     common::CFFIL20M(path, lines);
+    TableOfRecords records(tbl, lines.size());
     return KeepRecords(lines, SortedLineOrder(lines, sortKeys), path, {marketFilter, categoryFilter, flagFilter},
-                       MarketTest::OnRecord, tbl, [](long) {});
+                       MarketTest::OnRecord, records, [](long) {});
 }
 
 bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
               const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
               common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl) {
     common::FunctionIdGuard guard("CFCDM11M");
-    return LoadWithProgress(msg, fileNumber, procIdx, taskSeq, namePart, {marketFilter, categoryFilter, flagFilter},
-                            env, sortKeys, tbl, nullptr);
+    return LoadWithProgress(
+        msg, fileNumber, procIdx, taskSeq, namePart, {marketFilter, categoryFilter, flagFilter}, env, sortKeys,
+        [&tbl](std::size_t lines) { return TableOfRecords(tbl, lines); }, nullptr);
 }
 
 bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
               const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
-              common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl, const CdmTextFields& texts) {
+              common::EnvRec& env, const common::SortKeyRec& sortKeys, const CdmTextFields& texts,
+              const std::function<void(CdmRec&)>& visit) {
     common::FunctionIdGuard guard("CFCDM11M");
-    return LoadWithProgress(msg, fileNumber, procIdx, taskSeq, namePart, {marketFilter, categoryFilter, flagFilter},
-                            env, sortKeys, tbl, &texts);
+    return LoadWithProgress(
+        msg, fileNumber, procIdx, taskSeq, namePart, {marketFilter, categoryFilter, flagFilter}, env, sortKeys,
+        [&visit](std::size_t) { return RecordsHandedOn(visit); }, &texts);
 }
 
 bool WriteCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
@@ -417,11 +469,14 @@ bool WriteCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::str
     }
     std::vector<std::string> lines(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < lines.size(); ++i) CdmRecToLine(tbl[i], lines[i]);
-    common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
-    common::SortLinesByKeys(lines, layout);
-    common::CFFIL30M(lines, common::BuildDataFilePath(fileNumber, procIdx, taskSeq, namePart, extension, env));
+    SortAndReplace(fileNumber, procIdx, taskSeq, namePart, extension, env, lines);
     return true;
+}
+
+void WriteCodeMasterLines(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+                          const std::string& extension, common::EnvRec& env, std::vector<std::string>& lines) {
+    common::FunctionIdGuard guard("WriteCodeMaster");
+    SortAndReplace(fileNumber, procIdx, taskSeq, namePart, extension, env, lines);
 }
 
 void CFCDMR0M(long fileNumber, long procIdx, long taskSeq, const std::string& namePart, common::EnvRec& env,

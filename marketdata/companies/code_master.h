@@ -2,6 +2,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -122,10 +123,17 @@ bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& na
 bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
               const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
               common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl);
-// The same taking of the free texts only those in `texts` (LineToCdmRecTexts).
+// The same handing each record it keeps, in order, to `visit` as soon as it
+// is read, for a reader that takes each record once: one record serves line
+// after line and no table is kept. Of the free texts only those in `texts`
+// are read (LineToCdmRecTexts); the others hold what a line before left.
 bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
               const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
-              common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl, const CdmTextFields& texts);
+              common::EnvRec& env, const common::SortKeyRec& sortKeys, const CdmTextFields& texts,
+              const std::function<void(CdmRec&)>& visit);
+
+// Every free text, for a reader that takes whole records.
+inline CdmTextFields AllCdmTexts() { return CdmTextFields().set(); }
 
 // Writes records 1 to `count` (stamping each) as lines sorted on market,
 // category and CorpCode, replacing the file in one step; a failed write
@@ -133,6 +141,10 @@ bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, 
 // count is 0 or less.
 bool WriteCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
                      const std::string& extension, long count, common::EnvRec& env, std::span<CdmRec> tbl);
+// The same for records already made into lines (CdmRecToLine), which are
+// sorted in place and written.
+void WriteCodeMasterLines(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+                          const std::string& extension, common::EnvRec& env, std::vector<std::string>& lines);
 
 // One code-master record per entry of the industry list `industryFileNumber`
 // (sorted on market, category, level-"0060" code and CorpCode), each started
