@@ -28,12 +28,13 @@ std::string AnalysisCountSettingPath(long fileNumber) {
 }
 
 void AnalysisFileWriter::Add(const AnalysisInfoRec& rec) {
-    FlattenAnalysisRecord(rec, flat_);
-    marketdata::WriteAnalysisRecord(out_, flat_);
+    // A kept record is made in its place and written from there.
+    AnalysisFileRec& flat = keep_ ? kept_.emplace_back() : flat_;
+    FlattenAnalysisRecord(rec, flat);
+    marketdata::WriteAnalysisRecord(out_, flat);
     ++count_;
     if (!keep_) return;
-    AnalysisFileRec& kept = kept_.emplace_back(flat_);
-    for (std::string& field : kept.Field) {
+    for (std::string& field : flat.Field) {
         // A text of ASCII alone reads back as it is.
         if (!platform::IsAscii(field)) field = platform::FromCp932(platform::ToCp932(field).bytes).text;
     }

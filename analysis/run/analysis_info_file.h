@@ -37,7 +37,7 @@ public:
 
 private:
     platform::RecordWriter out_;
-    AnalysisFileRec flat_;
+    AnalysisFileRec flat_;  // the record made when none is kept
     long count_ = 0;
     bool keep_;
     // Not a vector: the records come before their count is known, and none
