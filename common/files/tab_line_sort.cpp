@@ -1,7 +1,6 @@
 #include "common/files/tab_line_sort.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "common/files/text_file_io.h"
@@ -76,17 +75,22 @@ std::vector<std::size_t> SortedOrder(const std::vector<std::string>& lines, cons
     progress.NextStage();
 
     progress.Begin(1);
-    const auto keyOf = [&](std::size_t i) {
-        const std::size_t from = i == 0 ? 0 : ends[i - 1];
-        return std::string_view(keyText).substr(from, ends[i] - from);
+    // Each key beside its line's index, so that a comparison looks nowhere else.
+    struct KeyedLine {
+        std::string_view key;
+        std::size_t index;
     };
-    std::vector<std::size_t> order(lines.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<KeyedLine> keyed(lines.size());
+    for (std::size_t i = 0, from = 0; i < keyed.size(); from = ends[i++]) {
+        keyed[i] = {std::string_view(keyText).substr(from, ends[i] - from), i};
+    }
     // The input index breaks ties, so equal keys keep their input order.
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int compared = keyOf(a).compare(keyOf(b));
-        return compared < 0 || (compared == 0 && a < b);
+    std::sort(keyed.begin(), keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
+        const int compared = a.key.compare(b.key);
+        return compared < 0 || (compared == 0 && a.index < b.index);
     });
+    std::vector<std::size_t> order(keyed.size());
+    for (std::size_t p = 0; p < keyed.size(); ++p) order[p] = keyed[p].index;
     progress.Finish();
     progress.NextStage();
     return order;
