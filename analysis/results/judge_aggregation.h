@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "analysis/results/judge_list.h"
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
 #include "platform/numbers/date.h"
@@ -14,21 +17,40 @@ inline constexpr const char* kGatheredNamePart = "Temp";
 // The sort and the tally each show their passes on a bar of ten stages.
 inline constexpr long kAggregationStageCount = 10;
 
+// What each step of the aggregation leaves in memory for the next one of the
+// same run, so that it need not read back the files just written: the
+// gathered records, their sort lines and their keys, then the keys in sorted
+// order. Each is exactly what its file gives back, or what the next step
+// would make of it; a step that finds nothing here (a resumed run) reads the
+// file, with the same result.
+struct JudgeResultsAhead {
+    std::optional<std::string> gathered;
+    std::optional<std::vector<std::string>> sortLines;
+    std::optional<std::vector<JudgeKeys>> gatheredKeys;
+    std::optional<std::vector<JudgeKeys>> sortedKeys;
+};
+
 // Gathers the judgement results of every part of `processNumber` that lie
 // within the summary range into one file and the sort-line file. The parts'
 // result files stay until DeletePartResults, so that a gathering cut short
-// can be done again from the start.
+// can be done again from the start. With `ahead`, what it wrote is left
+// there for the sort.
 void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& extension, const std::string& country,
-              common::EnvRec& env, common::MSGRec& msg);
+              common::EnvRec& env, common::MSGRec& msg, JudgeResultsAhead* ahead = nullptr);
 
 // Deletes the result files of every part of `processNumber`.
 void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env);
 
-// Sorts the gathered results into the judgement-result file of `country`.
-void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country);
+// Sorts the gathered results into the judgement-result file of `country`,
+// taking the gathering's records and lines from `ahead` when they are there
+// and leaving the keys of the sorted records there for the tally.
+void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country,
+              JudgeResultsAhead* ahead = nullptr);
 
-// Tallies the judgement-result file of `country` into its summary file.
-void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country);
+// Tallies the judgement-result file of `country` into its summary file,
+// taking the sorted records' keys from `ahead` when they are there.
+void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country,
+              JudgeResultsAhead* ahead = nullptr);
 
 // The first judgement date the gathering keeps, for the summary-range
 // setting `range` ("0" every date, "1" to "4" the last 3, 5, 10 or 15 years;

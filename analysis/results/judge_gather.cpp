@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -62,6 +63,12 @@ std::string Format(long value, const char* format) {
     return platform::FormatNumber(static_cast<double>(value), format);
 }
 
+// A line of printable ASCII reads back from its file as it was written; any
+// other (a damaged record's texts) is left to the file.
+bool ReadsBackAsItIs(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 }  // namespace
 
 platform::Date SummaryCutOff(const platform::Date& today, const std::string& range) {
@@ -73,18 +80,16 @@ platform::Date SummaryCutOff(const platform::Date& today, const std::string& ran
 }
 
 void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& extension, const std::string& country,
-              common::EnvRec& env, common::MSGRec& msg) {
+              common::EnvRec& env, common::MSGRec& msg, JudgeResultsAhead* ahead) {
     common::FunctionIdGuard guard("CFKGRMRM");
     std::vector<common::EnvRec> parts = PartEnvironments(processNumber, env);
     msg.ProgressStride = kGatherStride;
-    const std::string gathered = CountryDataFilePath(env, resultFileNumber, 0, 0, country, kGatheredNamePart, extension);
-    common::CFFIL70M(gathered);
+    common::CFFIL70M(CountryDataFilePath(env, resultFileNumber, 0, 0, country, kGatheredNamePart, extension));
 
     const double cutOff = platform::ToDaySerial(
         SummaryCutOff(platform::Now().date, common::ReadSetting(common::SettingKeyPath("Kesen", "EnvSumRng"))));
     const long partCount = static_cast<long>(parts.size());
-    long n = 0;
-    std::vector<std::string> lines;
+    GatheredResults gathered;
     for (long j = 1; j <= partCount; ++j) {
         msg.LabelText2 = "罫線鉤足判定結果の集約中　" + std::string("\r\n") + Format(j, "#0") + " / " + Format(partCount, "#0");
         msg.lngNumerator = j - 1;
@@ -93,15 +98,23 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
         // A record before the cut-off is passed over before it is read.
         GatherPartRecords(msg, country, resultFileNumber, processNumber, j, extension,
                           parts[static_cast<std::size_t>(j - 1)], env,
-                          [cutOff](std::string_view record) { return !(StoredJudgeDate(record) < cutOff); }, n, lines);
+                          [cutOff](std::string_view record) { return !(StoredJudgeDate(record) < cutOff); },
+                          gathered);
     }
 
     msg.lngNumerator = msg.lngDenominator;
     common::ShowProgress(msg);
-    common::WriteSetting(common::SettingKeyPath("Counter", "CntTrlKgr" + country), Format(n, "0"));
+    common::WriteSetting(common::SettingKeyPath("Counter", "CntTrlKgr" + country), Format(gathered.count, "0"));
     // An older sort-line file would otherwise stand for an empty gathering.
     common::DeleteDataFile(kSortLineFileNumber, 0, 0, "", "", env);
-    common::CFTMP30M(msg, kSortLineFileNumber, 0, 0, "", "", env, lines);
+    common::CFTMP30M(msg, kSortLineFileNumber, 0, 0, "", "", env, gathered.lines);
+    if (ahead == nullptr) return;
+    ahead->gathered = std::move(gathered.records);
+    ahead->gatheredKeys = std::move(gathered.keys);
+    ahead->sortLines.reset();
+    if (std::all_of(gathered.lines.begin(), gathered.lines.end(), ReadsBackAsItIs)) {
+        ahead->sortLines = std::move(gathered.lines);
+    }
 }
 
 void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env) {

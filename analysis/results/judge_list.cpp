@@ -1,5 +1,7 @@
 #include "analysis/results/judge_list.h"
 
+#include <iterator>
+
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/results/record_fields.h"
 #include "platform/numbers/date.h"
@@ -12,32 +14,59 @@ namespace analysis {
 namespace {
 
 constexpr std::int32_t kHighestResultClass = 11;
-constexpr std::size_t kMarketWidth = 3;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // The stored width of a text field, so every key of a file has one length
 // (the sort compares whole lines) even for a record built in memory.
-std::string AsStored(const std::string& text, std::size_t width) { return platform::PadRightChars(text, width); }
+std::string AsStored(std::string_view text, std::size_t width) { return platform::PadRightChars(text, width); }
+
+// AsStored appended; the usual text, ASCII at its width, without a string of
+// its own on the way.
+void AppendAsStored(std::string& out, std::string_view text, std::size_t width) {
+    if (text.size() == width && platform::IsAscii(text)) {
+        out += text;
+    } else {
+        out += AsStored(text, width);
+    }
+}
+
+// The three digits of a rule word's complemented key at `out`.
+void PutComplementKey(std::int32_t word, char* out) {
+    const unsigned complement = 4095 - static_cast<unsigned>(word & 4095);
+    out[0] = kHexDigits[complement >> 8];
+    out[1] = kHexDigits[(complement >> 4) & 15];
+    out[2] = kHexDigits[complement & 15];
+}
 
 // `value` as the pattern of `width` zeros formats it; every record of a
 // run has its keys made, so the usual values skip the general formatter.
-std::string ZeroPadded(long value, std::size_t width) {
-    std::string text(width, '0');
+void AppendZeroPadded(std::string& out, long value, std::size_t width) {
+    const std::size_t start = out.size();
+    out.append(width, '0');
     long rest = value;
-    for (std::size_t i = width; i > 0 && rest > 0; --i, rest /= 10) text[i - 1] = static_cast<char>('0' + rest % 10);
-    if (value >= 0 && rest == 0) return text;
-    return platform::FormatNumber(static_cast<double>(value), std::string(width, '0'));
+    for (std::size_t i = width; i > 0 && rest > 0; --i, rest /= 10) {
+        out[start + i - 1] = static_cast<char>('0' + rest % 10);
+    }
+    if (value >= 0 && rest == 0) return;
+    out.resize(start);
+    out += platform::FormatNumber(static_cast<double>(value), std::string(width, '0'));
 }
-
-std::string YearKey(double judgeDate) { return ZeroPadded(platform::FromDaySerial(judgeDate).year, 4); }
 
 }  // namespace
 
-std::string GatherLine(const std::string& sortText, long n) { return sortText + "@" + ZeroPadded(n, 8); }
+std::string GatherLine(std::string_view sortText, long n) {
+    std::string line;
+    line.reserve(sortText.size() + 9);
+    line += sortText;
+    line += '@';
+    AppendZeroPadded(line, n, 8);
+    return line;
+}
 
 std::string ComplementKey(std::int32_t word) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    const unsigned complement = 4095 - static_cast<unsigned>(word & 4095);
-    return {kHexDigits[complement >> 8], kHexDigits[(complement >> 4) & 15], kHexDigits[complement & 15]};
+    std::string key(3, '0');
+    PutComplementKey(word, key.data());
+    return key;
 }
 
 std::int32_t ResultClass(const platform::Currency& magnitude) {
@@ -49,28 +78,56 @@ std::int32_t ResultClass(const platform::Currency& magnitude) {
     return a > kHighestResultClass ? kHighestResultClass : a;
 }
 
-void DeriveJudgeList(KagiJudgeRec& rec, long n) {
-    KagiJudgeList& list = rec.List;
-    list.FamilyKey = ComplementKey(rec.CombinedRules[kRuleBitsFamilies]);
-    list.RuleKey.clear();
-    for (const std::size_t word : {kRuleBitsRosa, kRuleBitsRoku, kRuleBitsRoe, kRuleBitsRoa}) {
-        list.RuleKey += ComplementKey(rec.CombinedRules[word]);
+void DeriveJudgeKeys(const JudgeKeySource& source, JudgeKeys& keys) {
+    std::string& text = keys.sortText;
+    text.clear();
+    AppendAsStored(text, source.market, kMarketWidth);
+    keys.marketEnd = text.size();
+    AppendAsStored(text, source.direction, kFlagWidth);
+    keys.levelEnd[0] = text.size();
+    AppendAsStored(text, source.turnState, kFlagWidth);
+    keys.levelEnd[1] = text.size();
+    // The five rule keys at once: they are made for every record of a run.
+    constexpr std::size_t kRuleWords[] = {kRuleBitsFamilies, kRuleBitsRosa, kRuleBitsRoku, kRuleBitsRoe,
+                                          kRuleBitsRoa};
+    char ruleKeys[3 * std::size(kRuleWords)];
+    for (std::size_t k = 0; k < std::size(kRuleWords); ++k) {
+        PutComplementKey(source.combinedRules[kRuleWords[k]], ruleKeys + 3 * k);
     }
-    list.YearKey = YearKey(rec.JudgeDate);
-    list.Level1Key = AsStored(rec.Key.Market, kMarketWidth) + AsStored(rec.Direction, kFlagWidth);
-    list.Level2Key = list.Level1Key + AsStored(rec.TurnState, kFlagWidth);
-    list.Level3Key = list.Level2Key + list.FamilyKey;
-    list.Level4Key = list.Level3Key + list.RuleKey;
-    list.SortText = list.Level4Key + list.YearKey;
-    list.GatherLine = GatherLine(list.SortText, n);
+    text.append(ruleKeys, 3);
+    keys.levelEnd[2] = text.size();
+    text.append(ruleKeys + 3, sizeof ruleKeys - 3);
+    keys.levelEnd[3] = text.size();
+    AppendZeroPadded(text, platform::FromDaySerial(source.judgeDate).year, 4);
+    keys.levelEnd[4] = text.size();
 
-    const platform::Currency& result = rec.Signal.SignalGainPct;
-    const bool rising = result >= platform::Currency();
-    list.SignMark = rising ? "1" : "0";
-    list.ResultMagnitude = rising ? result : -result;
-    list.ResultClass = ResultClass(list.ResultMagnitude);
-    list.FallingMark = rising ? 0 : 1;
-    list.RisingMark = rising ? 1 : 0;
+    keys.rules = source.combinedRules;
+    keys.rising = source.result >= platform::Currency();
+    keys.magnitude = keys.rising ? source.result : -source.result;
+    keys.resultClass = ResultClass(keys.magnitude);
+}
+
+void DeriveJudgeList(KagiJudgeRec& rec, long n) {
+    JudgeKeys keys;
+    DeriveJudgeKeys({rec.Key.Market, rec.Direction, rec.TurnState, rec.CombinedRules, rec.JudgeDate,
+                     rec.Signal.SignalGainPct},
+                    keys);
+    KagiJudgeList& list = rec.List;
+    list.FamilyKey = keys.FamilyKey();
+    list.RuleKey = keys.RuleKey();
+    list.YearKey = keys.YearKey();
+    list.Level1Key = keys.LevelKey(1);
+    list.Level2Key = keys.LevelKey(2);
+    list.Level3Key = keys.LevelKey(3);
+    list.Level4Key = keys.LevelKey(4);
+    list.SortText = keys.sortText;
+    list.GatherLine = GatherLine(keys.sortText, n);
+
+    list.SignMark = keys.rising ? "1" : "0";
+    list.ResultMagnitude = keys.magnitude;
+    list.ResultClass = keys.resultClass;
+    list.FallingMark = keys.rising ? 0 : 1;
+    list.RisingMark = keys.rising ? 1 : 0;
 }
 
 void CopyStoredIntoList(KagiJudgeRec& rec) {

@@ -1,8 +1,11 @@
 #include "analysis/results/judge_record_io.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "analysis/results/record_fields.h"
 
@@ -30,47 +33,90 @@ void EachStoredField(Rec& rec, Io& io) {
     io(rec.BlockNumber);
 }
 
-// Where the judgement date lies in a stored record: after the fields stored
-// before it, as the writer lays them out.
-std::size_t JudgeDateOffset() {
-    const KagiJudgeRec rec;
+// Where the fields that are read or set alone lie in a stored record.
+struct StoredOffsets {
+    std::size_t judgeDate = 0;
+    std::size_t direction = 0;
+    std::size_t turnState = 0;
+    std::size_t combinedRules = 0;
+    std::size_t signalGainPct = 0;
+    std::size_t sequenceNumber = 0;
+    std::size_t blockNumber = 0;
+};
+
+// Writes the fields as FieldWriter does, noting each field (and each field of
+// a date-and-price block) by its address with the offset it is written at.
+struct OffsetNoter {
+    platform::RecordWriter& out;
+    std::vector<std::pair<const void*, std::size_t>>& starts;
+    template <class T>
+    void operator()(const T& field) {
+        starts.emplace_back(&field, out.data().size());
+        FieldWriter{out}(field);
+    }
+    void operator()(const SignalBlock& block) { EachBlockField(block, *this); }
+};
+
+// Found once by laying out a record as the writer does.
+StoredOffsets FindStoredOffsets() {
+    const KagiJudgeRec layout;
     platform::RecordWriter out;
-    FieldWriter writer{out};
-    writer(rec.Key);
-    writer(rec.IndexValue);
-    writer(rec.FurtherLong);
-    writer(rec.LevelRows);
-    return out.data().size();
+    std::vector<std::pair<const void*, std::size_t>> starts;
+    OffsetNoter noter{out, starts};
+    EachStoredField(layout, noter);
+    const auto at = [&starts](const void* field) {
+        for (const auto& [address, offset] : starts) {
+            if (address == field) return offset;
+        }
+        throw std::logic_error("a judgement record field the layout does not store");
+    };
+    return {at(&layout.JudgeDate),     at(&layout.Direction),      at(&layout.TurnState),
+            at(&layout.CombinedRules), at(&layout.Signal.SignalGainPct), at(&layout.SequenceNumber),
+            at(&layout.BlockNumber)};
 }
 
-// The stored bytes of one number field.
-std::string NumberBytes(std::int32_t value) {
-    platform::RecordWriter out;
-    FieldWriter writer{out};
-    writer(value);
-    return out.data();
+const StoredOffsets& Offsets() {
+    static const StoredOffsets offsets = FindStoredOffsets();
+    return offsets;
 }
 
-// The sorted position and block close a record, in that order.
-char* SortPlaceOf(char* record) { return record + kKagiJudgeRecSize - 2 * NumberBytes(0).size(); }
+// A reader of one stored record from the field at `offset` on.
+platform::RecordReader ReaderAt(std::string_view record, std::size_t offset) {
+    return platform::RecordReader(record.substr(std::min(offset, record.size())));
+}
+
+// Overwrites the stored number field at `offset` of a record's bytes.
+void StoreNumber(char* record, std::size_t offset, std::int32_t value) {
+    platform::RecordWriter out;
+    out.Int32(value);
+    std::memcpy(record + offset, out.data().data(), out.data().size());
+}
 
 }  // namespace
 
 void StoreSequenceNumber(char* record, std::int32_t sequence) {
-    const std::string number = NumberBytes(sequence);
-    std::memcpy(SortPlaceOf(record), number.data(), number.size());
+    StoreNumber(record, Offsets().sequenceNumber, sequence);
 }
 
 void StoreSortPlace(char* record, std::int32_t sequence, std::int32_t block) {
-    const std::string place = NumberBytes(sequence) + NumberBytes(block);
-    std::memcpy(SortPlaceOf(record), place.data(), place.size());
+    StoreSequenceNumber(record, sequence);
+    StoreNumber(record, Offsets().blockNumber, block);
 }
 
 double StoredJudgeDate(std::string_view record) {
-    static const std::size_t offset = JudgeDateOffset();
-    platform::RecordReader in(record);
-    in.Skip(offset);
-    return in.Double();
+    return ReaderAt(record, Offsets().judgeDate).Double();
+}
+
+void ReadJudgeKeySource(std::string_view record, JudgeKeySource& source) {
+    const StoredOffsets& offsets = Offsets();
+    // The Market leads the record.
+    source.market = platform::RecordReader(record).FixedText(kMarketWidth);
+    source.direction = ReaderAt(record, offsets.direction).FixedText(kFlagWidth);
+    source.turnState = ReaderAt(record, offsets.turnState).FixedText(kFlagWidth);
+    platform::RecordReader rules = ReaderAt(record, offsets.combinedRules);
+    for (std::int32_t& word : source.combinedRules) word = rules.Int32();
+    source.judgeDate = ReaderAt(record, offsets.judgeDate).Double();
+    source.result = platform::Currency::FromRaw(ReaderAt(record, offsets.signalGainPct).CurrencyRaw());
 }
 
 void WriteJudgeRecord(platform::RecordWriter& out, const KagiJudgeRec& rec) {
@@ -80,15 +126,6 @@ void WriteJudgeRecord(platform::RecordWriter& out, const KagiJudgeRec& rec) {
 
 void ReadJudgeRecord(platform::RecordReader& in, KagiJudgeRec& rec) {
     FieldReader reader{in};
-    EachStoredField(rec, reader);
-}
-
-void ReadJudgeListFields(platform::RecordReader& in, KagiJudgeRec& rec) {
-    // Decoding the sixteen texts of the Key is most of the cost of a read.
-    struct MarketOnly : FieldReader {
-        using FieldReader::operator();
-        void operator()(marketdata::Key& key) { marketdata::ReadKeyRecordMarket(in, key); }
-    } reader{{in}};
     EachStoredField(rec, reader);
 }
 

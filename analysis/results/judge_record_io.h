@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/results/judge_list.h"
 #include "analysis/results/kagi_judge_rec.h"
 #include "platform/files/record_io.h"
 
@@ -13,12 +14,14 @@ namespace analysis {
 // derived list part is neither written nor read.
 void WriteJudgeRecord(platform::RecordWriter& out, const KagiJudgeRec& rec);
 void ReadJudgeRecord(platform::RecordReader& in, KagiJudgeRec& rec);
-// The same for what the list part is derived from: of the Key only the
-// Market is read; its other fields stay as they were.
-void ReadJudgeListFields(platform::RecordReader& in, KagiJudgeRec& rec);
 
 // The judgement date of one stored record, read without the rest of it.
 double StoredJudgeDate(std::string_view record);
+
+// What the list part of one stored record is derived from, read straight
+// from its bytes without the rest of it: the gathering and the tally read
+// nothing else of the tens of thousands of records of a market.
+void ReadJudgeKeySource(std::string_view record, JudgeKeySource& source);
 
 // Sets the sequence and block numbers in one stored record's bytes, leaving
 // every other byte as it stands.

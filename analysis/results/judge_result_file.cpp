@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <utility>
 
@@ -47,29 +48,22 @@ void FinishProgress(common::MSGRec& msg) {
     common::ShowProgress(msg);
 }
 
-// Reads the file of a whole-file reader into `out` after `count` (mode 1:
-// from the start), calling `show` before each record whose count so far is a
-// multiple of `stride`, and `store` for each record with its new count. The
-// records are read by `read` in file order, one at a time into a fresh
-// record; a trailing part record (an interrupted append) is not a record.
-template <class T, class Read, class Show, class Store>
-void ReadIntoArray(const std::string& path, long mode, long stride, long& count, std::vector<T>& out, Read read,
-                   Show show, Store store) {
-    const std::string bytes = common::ReadFileBytes(path);
+// Reads the bytes of a whole file into `out` after `count` (mode 1: from the
+// start), calling `show` before each record whose count so far is a multiple
+// of `stride`. Each record is read by `read(stored, item, n)` into a fresh
+// element, n being its new count; a trailing part record (an interrupted
+// append) is not a record.
+template <class T, class Read, class Show>
+void ReadIntoArray(std::string_view bytes, long mode, long stride, long& count, std::vector<T>& out, Read read,
+                   Show show) {
     const std::size_t records = bytes.size() / kKagiJudgeRecSize;
-    platform::RecordReader in(bytes);
     if (mode == 1) count = 0;
     out.resize(static_cast<std::size_t>(count));
     out.reserve(out.size() + records);
-    KagiJudgeRec rec;
     for (std::size_t r = 0; r < records; ++r) {
-        // Fields a read does not set must not carry the record before.
-        rec = KagiJudgeRec{};
-        read(in, rec);
         if (count % stride == 0) show(count);
         ++count;
-        DeriveJudgeList(rec, count);
-        out.push_back(store(rec));
+        read(bytes.substr(r * kKagiJudgeRecSize, kKagiJudgeRecSize), out.emplace_back(), count);
     }
     if (out.empty()) out.resize(1);
 }
@@ -141,7 +135,7 @@ bool ReadJudgeResultList(common::MSGRec& msg, long procIdx, long taskSeq, const 
 
 bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long fileNumber, long procIdx, long taskSeq,
               const std::string& nameText, const std::string& extension, common::EnvRec& env, long& count,
-              std::vector<KagiJudgeList>& lists) {
+              std::vector<JudgeKeys>& keys) {
     common::FunctionIdGuard guard("CFKGR13M");
     const std::string path = CountryDataFilePath(env, fileNumber, procIdx, taskSeq, country, nameText, extension);
     if (!platform::FileExists(path)) return false;
@@ -152,10 +146,14 @@ bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long f
     const long stride = common::LineProgressStep(msg.lngDenominator);
     if (msg.StageCount < 1) msg.StageCount = 1;
     const auto show = [&msg](long done) { ShowReadCount(msg, done); };
-    ReadIntoArray(path, mode, stride, count, lists, ReadJudgeListFields, show, [](KagiJudgeRec& rec) {
-        CopyStoredIntoList(rec);
-        return std::move(rec.List);
-    });
+    JudgeKeySource source;
+    ReadIntoArray(
+        common::ReadFileBytes(path), mode, stride, count, keys,
+        [&source](std::string_view record, JudgeKeys& item, long) {
+            ReadJudgeKeySource(record, source);
+            DeriveJudgeKeys(source, item);
+        },
+        show);
     FinishProgress(msg);
     return true;
 }
@@ -169,44 +167,58 @@ bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long f
 
     const long stride = common::AtLeastOne(msg.ProgressStride);
     const auto show = [&msg](long done) { ShowReadCount(msg, done); };
-    ReadIntoArray(path, mode, stride, count, recs, ReadJudgeRecord, show,
-                  [](KagiJudgeRec& rec) { return std::move(rec); });
+    ReadIntoArray(
+        common::ReadFileBytes(path), mode, stride, count, recs,
+        [](std::string_view stored, KagiJudgeRec& rec, long n) {
+            platform::RecordReader in(stored);
+            ReadJudgeRecord(in, rec);
+            DeriveJudgeList(rec, n);
+        },
+        show);
     FinishProgress(msg);
     return true;
 }
 
 void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fileNumber, long procIdx, long taskSeq,
                        const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env,
-                       const std::function<bool(std::string_view)>& keep, long& n, std::vector<std::string>& lines) {
+                       const std::function<bool(std::string_view)>& keep, GatheredResults& gathered) {
     common::FunctionIdGuard guard("GatherPartRecords");
     const std::string path = CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
     if (!platform::FileExists(path)) return;
 
-    const std::string bytes = common::ReadFileBytes(path);
-    const std::size_t records = bytes.size() / kKagiJudgeRecSize;
+    // The part is read behind the records gathered so far and its kept
+    // records are numbered and moved up in place, so they are neither read
+    // whole nor copied.
+    std::string& records = gathered.records;
+    const std::size_t start = records.size();
+    common::ReadFileBytesInto(path, records);
+    const std::size_t count = (records.size() - start) / kKagiJudgeRecSize;
     const long stride = common::AtLeastOne(msg.ProgressStride);
-    std::string gathered;
+    std::size_t end = start;
     long kept = 0;
-    KagiJudgeRec rec;
-    for (std::size_t r = 0; r < records; ++r) {
-        const std::string_view stored = std::string_view(bytes).substr(r * kKagiJudgeRecSize, kKagiJudgeRecSize);
+    JudgeKeySource source;
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::string_view stored =
+            std::string_view(records).substr(start + r * kKagiJudgeRecSize, kKagiJudgeRecSize);
         if (!keep(stored)) continue;
         if (kept % stride == 0) ShowReadCount(msg, kept);
         ++kept;
-        ++n;
-        // Of the record only what its sort text is made of is read.
-        rec = KagiJudgeRec{};
-        platform::RecordReader in(stored);
-        ReadJudgeListFields(in, rec);
-        DeriveJudgeList(rec, n);
-        lines.push_back(std::move(rec.List.GatherLine));
-        gathered.append(stored);
-        StoreSequenceNumber(gathered.data() + gathered.size() - kKagiJudgeRecSize, static_cast<std::int32_t>(n));
+        const long n = ++gathered.count;
+        ReadJudgeKeySource(stored, source);
+        JudgeKeys& keys = gathered.keys.emplace_back();
+        DeriveJudgeKeys(source, keys);
+        gathered.lines.push_back(GatherLine(keys.sortText, n));
+        char* to = records.data() + end;
+        if (to != stored.data()) std::memmove(to, stored.data(), kKagiJudgeRecSize);
+        StoreSequenceNumber(to, static_cast<std::int32_t>(n));
+        end += kKagiJudgeRecSize;
     }
+    records.resize(end);
     FinishProgress(msg);
-    if (!gathered.empty()) {
+    if (end > start) {
         msg.LabelText2 = std::string(kCrLf) + kCrLf + "罫線鉤足判定結果の出力中　";
-        ReplaceOrAppend(CountryDataFilePath(env, fileNumber, 0, 0, country, kGatheredNamePart, extension), 2, gathered);
+        ReplaceOrAppend(CountryDataFilePath(env, fileNumber, 0, 0, country, kGatheredNamePart, extension), 2,
+                        std::string_view(records).substr(start));
         FinishProgress(msg);
     }
 }

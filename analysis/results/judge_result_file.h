@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/results/judge_list.h"
 #include "analysis/results/kagi_judge_rec.h"
 #include "common/files/env_rec.h"
 #include "common/files/text_file_io.h"
@@ -42,13 +43,14 @@ bool ReadJudgeResultList(common::MSGRec& msg, long procIdx, long taskSeq, const 
                          const std::string& nameText, common::EnvRec& env, long first, long last, long& count,
                          std::vector<KagiJudgeRec>& recs);
 
-// Reads a whole judgement-result file into the derived list parts of its
-// records, each numbered by its place in `lists` (from 1). Mode 1 starts
+// Reads a whole judgement-result file into the keys and result figures of
+// its records (JudgeKeys), all that the tally takes of them. Mode 1 starts
 // afresh, any other mode appends after `count`. At least one element is left.
-// False, with `count` and `lists` untouched, when the file does not exist.
+// False, with `count` and `keys` untouched, when the file does not exist.
 bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long fileNumber, long procIdx, long taskSeq,
               const std::string& nameText, const std::string& extension, common::EnvRec& env, long& count,
-              std::vector<KagiJudgeList>& lists);
+              std::vector<JudgeKeys>& keys);
+
 
 // The same for whole records: the stored part and the derived keys and marks
 // (own index, level rows and copies stay unset). The progress stride is
@@ -57,16 +59,25 @@ bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long f
               const std::string& nameText, const std::string& extension, common::EnvRec& env, long& count,
               std::vector<KagiJudgeRec>& recs);
 
+// What a gathering has made of the parts read so far: their kept records,
+// numbered on from 1, with the gather line and the keys of each.
+struct GatheredResults {
+    long count = 0;
+    std::string records;
+    std::vector<std::string> lines;
+    std::vector<JudgeKeys> keys;
+};
+
 // Appends the records of one part's judgement-result file (found through
-// `partEnv`) that `keep` accepts to the run's gathered file, numbering them
-// on from `n`, and adds the gather line of each to `lines`. A record is moved
-// as the bytes it is stored as, with its sequence number set, and only the
-// fields its sort text is made of are read: reading it whole and writing it
-// again would cost as much as the rest of the gathering. The progress stride is `msg.ProgressStride`. A part without a
-// file gives nothing.
+// `partEnv`) that `keep` accepts to the run's gathered file and to
+// `gathered`, numbering them on. A record is moved as the bytes it is stored
+// as, with its sequence number set, and only the fields its keys are made of
+// are read: reading it whole and writing it again would cost as much as the
+// rest of the gathering. The progress stride is `msg.ProgressStride`. A part
+// without a file gives nothing.
 void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fileNumber, long procIdx, long taskSeq,
                        const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env,
-                       const std::function<bool(std::string_view)>& keep, long& n, std::vector<std::string>& lines);
+                       const std::function<bool(std::string_view)>& keep, GatheredResults& gathered);
 
 // Writes the stored parts of `recs` to the run's file of `fileNumber`
 // (process index and part sequence 0): mode 1 replaces the file, any other

@@ -1,7 +1,9 @@
-#include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "analysis/results/judge_aggregation.h"
+#include "analysis/results/judge_list.h"
 #include "analysis/results/judge_result_file.h"
 #include "analysis/results/summary_file.h"
 #include "common/files/file_registry.h"
@@ -19,20 +21,14 @@ std::string Format(long value, const char* format) {
     return platform::FormatNumber(static_cast<double>(value), format);
 }
 
-const std::string& LevelKey(const KagiJudgeList& list, long level) {
-    const std::array<const std::string*, kLevelCount> keys{&list.Level1Key, &list.Level2Key, &list.Level3Key,
-                                                          &list.Level4Key, &list.SortText};
-    return *keys[static_cast<std::size_t>(level - 1)];
-}
-
-KagiSummaryRec NewRow(const KagiJudgeList& list, long level, long rowNumber, long recordNumber) {
+KagiSummaryRec NewRow(const JudgeKeys& keys, long level, long rowNumber, long recordNumber) {
     KagiSummaryRec row;
-    row.MarketCode = list.MarketCopy;
+    row.MarketCode = keys.MarketCopy();
     row.LevelDigit = Format(level, "0");
-    row.DirectionMark = list.DirectionCopy;
-    row.TurnStateMark = list.TurnStateCopy;
-    row.YearKey = list.YearKey;
-    row.Rules = list.RulesCopy;
+    row.DirectionMark = keys.DirectionCopy();
+    row.TurnStateMark = keys.TurnStateCopy();
+    row.YearKey = keys.YearKey();
+    row.Rules = keys.rules;
     row.RowNumber = static_cast<std::int32_t>(rowNumber);
     row.FirstRecord[static_cast<std::size_t>(level)] = static_cast<std::int32_t>(recordNumber);
     return row;
@@ -47,14 +43,14 @@ struct RowAmounts {
     __int128 falling = 0;
 };
 
-void AddRecord(KagiSummaryRec& row, RowAmounts& amounts, const KagiJudgeList& list, long level, long recordNumber) {
+void AddRecord(KagiSummaryRec& row, RowAmounts& amounts, const JudgeKeys& keys, long level, long recordNumber) {
     const platform::Currency one(1LL);
-    const auto resultClass = static_cast<std::size_t>(list.ResultClass);
-    const std::int64_t magnitude = list.ResultMagnitude.raw();
+    const auto resultClass = static_cast<std::size_t>(keys.resultClass);
+    const std::int64_t magnitude = keys.magnitude.raw();
     row.LastRecord[static_cast<std::size_t>(level)] = static_cast<std::int32_t>(recordNumber);
     row.RecordCount += one;
     amounts.absolute += magnitude;
-    if (list.RisingMark < 1) {
+    if (!keys.rising) {
         row.FallingCount += one;
         row.FallingByClass[resultClass] += one;
         amounts.falling += magnitude;
@@ -89,16 +85,22 @@ void FinishRow(KagiSummaryRec& row, const RowAmounts& amounts) {
 
 }  // namespace
 
-void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country) {
+void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country, JudgeResultsAhead* ahead) {
     common::FunctionIdGuard guard("AKSUM21M");
     msg.StageCount = kAggregationStageCount;
     msg.StagesDone = 0;
     msg.LabelText2 = std::string("鉤足法則判定結果の取込み　") + "\r\n";
     const std::string extension = common::CFFIL03M(kJudgeResultFileNumber);
     long count = 0;
-    std::vector<KagiJudgeList> lists;
-    if (!CFKGR13M(msg, country, 1, kJudgeResultFileNumber, 0, 0, "", extension, env, count, lists)) return;
-    lists.resize(static_cast<std::size_t>(count));
+    std::vector<JudgeKeys> records;
+    if (ahead != nullptr && ahead->sortedKeys) {
+        records = std::move(*ahead->sortedKeys);
+        ahead->sortedKeys.reset();
+        count = static_cast<long>(records.size());
+    } else if (!CFKGR13M(msg, country, 1, kJudgeResultFileNumber, 0, 0, "", extension, env, count, records)) {
+        return;
+    }
+    records.resize(static_cast<std::size_t>(count));
 
     std::vector<KagiSummaryRec> rows;
     std::vector<RowAmounts> amounts;
@@ -107,17 +109,17 @@ void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& count
         msg.lngNumerator = level - 1;
         msg.lngDenominator = kLevelCount;
         common::ShowProgress(msg);
-        const std::string* previous = nullptr;
+        std::optional<std::string_view> previous;
         for (long i = 1; i <= count; ++i) {
-            KagiJudgeList& list = lists[static_cast<std::size_t>(i - 1)];
-            const std::string& key = LevelKey(list, level);
-            if (previous == nullptr || !common::TextEquals(key, *previous)) {
-                rows.push_back(NewRow(list, level, static_cast<long>(rows.size()) + 1, i));
+            const JudgeKeys& keys = records[static_cast<std::size_t>(i - 1)];
+            const std::string_view key = keys.LevelKey(level);
+            // Most records share their row's key byte for byte.
+            if (!previous || (key != *previous && !common::TextEquals(key, *previous))) {
+                rows.push_back(NewRow(keys, level, static_cast<long>(rows.size()) + 1, i));
                 amounts.emplace_back();
-                previous = &key;
+                previous = key;
             }
-            list.LevelRows[static_cast<std::size_t>(level - 1)] = static_cast<std::int32_t>(rows.size());
-            AddRecord(rows.back(), amounts.back(), list, level, i);
+            AddRecord(rows.back(), amounts.back(), keys, level, i);
         }
     }
 

@@ -18,7 +18,8 @@ namespace analysis {
 // run that list with one of these two visitors, so that writer and reader can
 // never disagree.
 
-inline constexpr std::size_t kFlagWidth = 1;  // the one-character texts
+inline constexpr std::size_t kFlagWidth = 1;    // the one-character texts
+inline constexpr std::size_t kMarketWidth = 3;  // the Key's Market, which leads a record
 
 // The fields of a date-and-price block, in stored order.
 template <class Block, class Io>

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/run/analysis_info_file.h"
@@ -57,22 +58,30 @@ bool MarketSwitchOn(std::int16_t n) {
     return common::ReadSettingLong(common::IndexedKeyPath(common::SettingKeyPath("Help", "MngCntry"), n)) >= 1;
 }
 
-// Drops the records of the markets the user did not select; with all four
-// switches on every market stays, the unnamed ones too.
-void KeepSelectedMarkets(marketdata::CdmTbl& tbl) {
-    std::vector<std::string> markets;
-    int switchesOn = 0;
-    for (std::int16_t n = 1; n <= 4; ++n) {
-        if (!MarketSwitchOn(n)) continue;
-        ++switchesOn;
-        if (n <= 3) markets.emplace_back(kSwitchMarkets[n - 1]);
+// The markets the user selected; with all four switches on every market,
+// the unnamed ones too.
+class MarketSelection {
+public:
+    MarketSelection() {
+        int switchesOn = 0;
+        for (std::int16_t n = 1; n <= 4; ++n) {
+            if (!MarketSwitchOn(n)) continue;
+            ++switchesOn;
+            if (n <= 3) markets_.emplace_back(kSwitchMarkets[n - 1]);
+        }
+        all_ = switchesOn == 4;
     }
-    if (switchesOn == 4) return;
-    std::erase_if(tbl, [&](const marketdata::CdmRec& rec) {
-        return std::none_of(markets.begin(), markets.end(),
-                            [&](const std::string& market) { return common::TextEquals(rec.Key.Market, market); });
-    });
-}
+
+    bool Selected(const marketdata::CdmRec& rec) const {
+        return all_ || std::any_of(markets_.begin(), markets_.end(), [&](const std::string& market) {
+                   return common::TextEquals(rec.Key.Market, market);
+               });
+    }
+
+private:
+    std::vector<std::string> markets_;
+    bool all_ = false;
+};
 
 bool IsIndexRecord(const AnalysisInfoRec& rec) {
     return std::find(std::begin(kIndexCategories), std::end(kIndexCategories), rec.Category) !=
@@ -84,25 +93,11 @@ void SwapInBuiltFile(long fileNumber, common::EnvRec& env) {
                      common::BuildDataFilePath(fileNumber, 0, 0, "", "", env));
 }
 
-void WriteAnalysisFiles(const marketdata::CdmTbl& tbl, common::EnvRec& env, common::MSGRec& msg, long& infoCount,
-                        long& indexCount) {
-    const long count = static_cast<long>(tbl.size());
+void WriteAnalysisFiles(AnalysisFileWriter& info, AnalysisFileWriter& index, common::EnvRec& env,
+                        common::MSGRec& msg, long& infoCount, long& indexCount, AnalysisTables* tables) {
+    const long count = info.count();
     long stride = 1;
     SetProgressStep("分析情報のレコード編集中", 1, count, stride, msg);
-    // Each record goes into its files as it is made: a market's records
-    // together would take tens of megabytes.
-    AnalysisFileWriter info;
-    AnalysisFileWriter index;
-    AnalysisInfoRec rec;
-    for (long i = 1; i <= count; ++i) {
-        BuildAnalysisInfoRecord(tbl[static_cast<std::size_t>(i - 1)], rec);
-        info.Add(rec);
-        if (IsIndexRecord(rec)) index.Add(rec);
-        if (i % stride == 0) {
-            msg.lngNumerator = i;
-            common::ShowStagedProgress(msg);
-        }
-    }
     SetProgressStep("分析情報の出力", 1, count, stride, msg);
     // Both files are flushed together, and swapped in once both are whole.
     platform::ReplaceGroup builtFiles;
@@ -119,11 +114,24 @@ void WriteAnalysisFiles(const marketdata::CdmTbl& tbl, common::EnvRec& env, comm
     common::WriteSetting(AnalysisCountSettingPath(kAnalysisInfoFileNumber), std::to_string(infoCount));
     common::WriteSetting(AnalysisCountSettingPath(kAnalysisIndexFileNumber), std::to_string(indexCount));
     common::WriteSetting(common::SettingKeyPath("Counter", "DateTrlMng"), platform::CompactStamp(platform::Now()));
+    if (tables != nullptr) *tables = {info.TakeKept(), index.TakeKept()};
+}
+
+// The table of a file: what the build has just written when it wrote the
+// files (not read back again), the file otherwise.
+bool LoadAnalysisTable(long fileNumber, bool written, std::vector<AnalysisFileRec>& built, common::EnvRec& env,
+                       common::MSGRec& msg, std::vector<AnalysisFileRec>& table) {
+    if (!written) return ReadAnalysisInfoFile(fileNumber, 0, env, msg, table);
+    table = std::move(built);
+    if (table.empty()) return false;
+    msg.lngNumerator = msg.lngDenominator;
+    common::ShowStagedProgress(msg);
+    return true;
 }
 
 }  // namespace
 
-bool AMNCM46M(common::EnvRec& env, common::MSGRec& msg, long& infoCount, long& indexCount) {
+bool AMNCM46M(common::EnvRec& env, common::MSGRec& msg, long& infoCount, long& indexCount, AnalysisTables* tables) {
     common::ProcedureIdGuard guard("AMNCM46M");
     infoCount = 0;
     indexCount = 0;
@@ -138,15 +146,27 @@ bool AMNCM46M(common::EnvRec& env, common::MSGRec& msg, long& infoCount, long& i
     common::SetKeyLayout3(layout);
 
     SetProgressStep("コードマスターの取込み", 1, 0, stride, msg);
-    marketdata::CdmTbl tbl;
-    bool built = marketdata::CFCDM11M(msg, marketdata::kCodeMasterFileNumber, 0, 0, "", "", "", "", env, layout, tbl);
+    // Each company's record goes into the files as its line is read: the
+    // records of a market together would take tens of megabytes.
+    const MarketSelection selection;
+    AnalysisFileWriter info(tables != nullptr);
+    AnalysisFileWriter index(tables != nullptr);
+    AnalysisInfoRec rec;
+    long read = 0;
+    bool built = marketdata::CFCDM11M(msg, marketdata::kCodeMasterFileNumber, 0, 0, "", "", "", "", env, layout,
+                                      AnalysisSourceTexts(), [&](const marketdata::CdmRec& company) {
+                                          ++read;
+                                          if (!selection.Selected(company)) return;
+                                          BuildAnalysisInfoRecord(company, rec);
+                                          info.Add(rec);
+                                          if (IsIndexRecord(rec)) index.Add(rec);
+                                      });
     if (built) {
-        SetProgressStep("コードマスターの取込み", 0, static_cast<long>(tbl.size()), stride, msg);
-        KeepSelectedMarkets(tbl);
-        built = !tbl.empty();
+        SetProgressStep("コードマスターの取込み", 0, read, stride, msg);
+        built = info.count() > 0;
     }
     if (built) {
-        WriteAnalysisFiles(tbl, env, msg, infoCount, indexCount);
+        WriteAnalysisFiles(info, index, env, msg, infoCount, indexCount, tables);
     } else {
         WarnNoCompany();
     }
@@ -172,18 +192,19 @@ bool AMNCM00M(common::EnvRec& env, common::MSGRec& msg) {
     msg.StagesDone = 0;
     long infoCount = 0;
     long indexCount = 0;
-    const bool written = AMNCM46M(env, msg, infoCount, indexCount);
+    AnalysisTables built;
+    const bool written = AMNCM46M(env, msg, infoCount, indexCount, &built);
 
     common::RunState& state = common::State();
     long stride = 1;
     SetProgressStep("分析情報の読込中", 0, infoCount, stride, msg);
-    if (!ReadAnalysisInfoFile(kAnalysisInfoFileNumber, 0, env, msg, state.analysisTable)) {
+    if (!LoadAnalysisTable(kAnalysisInfoFileNumber, written, built.info, env, msg, state.analysisTable)) {
         // No analysis information at all: no Index of it either.
         state.analysisIndexTable.clear();
         WarnNoAnalysisInfo("01");
     } else {
         SetProgressStep("分析情報Indexの読込中", 1, indexCount, stride, msg);
-        if (!ReadAnalysisInfoFile(kAnalysisIndexFileNumber, 0, env, msg, state.analysisIndexTable)) {
+        if (!LoadAnalysisTable(kAnalysisIndexFileNumber, written, built.index, env, msg, state.analysisIndexTable)) {
             WarnNoAnalysisInfo("02");
         }
     }

@@ -1,5 +1,7 @@
 #include "analysis/run/analysis_info_file.h"
 
+#include <iterator>
+
 #include "common/files/data_file.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
@@ -11,6 +13,8 @@
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 #include "platform/numbers/integer_round.h"
+#include "platform/text/cp932.h"
+#include "platform/text/utf8_text.h"
 
 namespace analysis {
 
@@ -24,9 +28,22 @@ std::string AnalysisCountSettingPath(long fileNumber) {
 }
 
 void AnalysisFileWriter::Add(const AnalysisInfoRec& rec) {
-    FlattenAnalysisRecord(rec, flat_);
-    marketdata::WriteAnalysisRecord(out_, flat_);
+    // A kept record is made in its place and written from there.
+    AnalysisFileRec& flat = keep_ ? kept_.emplace_back() : flat_;
+    FlattenAnalysisRecord(rec, flat);
+    marketdata::WriteAnalysisRecord(out_, flat);
     ++count_;
+    if (!keep_) return;
+    for (std::string& field : flat.Field) {
+        // A text of ASCII alone reads back as it is.
+        if (!platform::IsAscii(field)) field = platform::FromCp932(platform::ToCp932(field).bytes).text;
+    }
+}
+
+std::vector<AnalysisFileRec> AnalysisFileWriter::TakeKept() {
+    std::vector<AnalysisFileRec> kept(std::make_move_iterator(kept_.begin()), std::make_move_iterator(kept_.end()));
+    kept_.clear();
+    return kept;
 }
 
 void AnalysisFileWriter::Write(long fileNumber, long procIdx, const std::string& extension,

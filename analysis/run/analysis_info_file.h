@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ std::string AnalysisCountSettingPath(long fileNumber);
 // build need not keep the records it made.
 class AnalysisFileWriter {
 public:
+    // With `keep`, each record taken is also kept as a reader of the file
+    // gets it back, for a build that loads what it writes.
+    explicit AnalysisFileWriter(bool keep = false) : keep_(keep) {}
+
     void Add(const AnalysisInfoRec& rec);
     long count() const { return count_; }
 
@@ -26,10 +31,18 @@ public:
     // No record leaves an empty file.
     void Write(long fileNumber, long procIdx, const std::string& extension, common::EnvRec& env) const;
 
+    // The records kept, in order; a text reads back with a "?" for each
+    // character CP932 cannot hold.
+    std::vector<AnalysisFileRec> TakeKept();
+
 private:
     platform::RecordWriter out_;
-    AnalysisFileRec flat_;
+    AnalysisFileRec flat_;  // the record made when none is kept
     long count_ = 0;
+    bool keep_;
+    // Not a vector: the records come before their count is known, and none
+    // is moved as they come.
+    std::deque<AnalysisFileRec> kept_;
 };
 
 // The records in order through AnalysisFileWriter, as one item stage of the

@@ -26,9 +26,9 @@ bool IsOneOf(std::size_t n, std::initializer_list<std::size_t> set) {
 }
 
 // Dates are compared and sorted as digits only.
-std::string WithoutSlashes(std::string text) {
-    std::erase(text, '/');
-    return text;
+void PutWithoutSlashes(std::string& slot, const std::string& text) {
+    slot = text;
+    std::erase(slot, '/');
 }
 
 // A ratio kept in hundredths, so the list screens sort it as a whole number.
@@ -53,14 +53,26 @@ std::string PerMillion(const std::string& text) {
     return std::string(buffer, end);
 }
 
-std::string ReportValue(std::size_t n, const std::string& text) {
-    if (n == 17) return Hundredfold(text);
-    return IsOneOf(n, {2, 4, 8, 15}) ? WithoutSlashes(text) : text;
+// The values go straight into the record's texts, which keep their room from
+// company to company.
+void PutReportValue(std::string& slot, std::size_t n, const std::string& text) {
+    if (n == 17) {
+        slot = Hundredfold(text);
+    } else if (IsOneOf(n, {2, 4, 8, 15})) {
+        PutWithoutSlashes(slot, text);
+    } else {
+        slot = text;
+    }
 }
 
-std::string InfoValue(std::size_t n, const std::string& text) {
-    if (n == 18) return PerMillion(text);
-    return IsOneOf(n, {1, 2, 20}) ? WithoutSlashes(text) : text;
+void PutInfoValue(std::string& slot, std::size_t n, const std::string& text) {
+    if (n == 18) {
+        slot = PerMillion(text);
+    } else if (IsOneOf(n, {1, 2, 20})) {
+        PutWithoutSlashes(slot, text);
+    } else {
+        slot = text;
+    }
 }
 
 }  // namespace
@@ -75,23 +87,37 @@ void BuildAnalysisInfoRecord(const marketdata::CdmRec& cdm, AnalysisInfoRec& rec
     rec.CorpCode = platform::PadRightChars(key.CorpCode, 20);
 
     std::size_t next = 0;
-    const auto add = [&](std::string value) { rec.Text.at(next++) = std::move(value); };
-    add(cdm.Attr2);
-    add(cdm.Attr3);
+    const auto slot = [&]() -> std::string& { return rec.Text.at(next++); };
+    slot() = cdm.Attr2;
+    slot() = cdm.Attr3;
     for (const TextRange& range : kReportRanges) {
-        for (std::size_t n = range.first; n <= range.last; ++n) add(ReportValue(n, cdm.RptText[n]));
+        for (std::size_t n = range.first; n <= range.last; ++n) PutReportValue(slot(), n, cdm.RptText[n]);
     }
-    add(WithoutSlashes(cdm.Attr4));
-    add(cdm.Attr5);
-    add(cdm.Attr6);
-    add(std::to_string(cdm.Num[2]));
-    for (std::size_t n = 3; n <= 5; ++n) add(cdm.Amount[n].ToText());
-    add(std::to_string(cdm.Num[6]));
-    for (const std::int32_t value : cdm.NumGroup[3].Nums) add(std::to_string(value));
-    for (const platform::Currency& value : cdm.NumGroup[3].Amounts) add(value.ToText());
+    PutWithoutSlashes(slot(), cdm.Attr4);
+    slot() = cdm.Attr5;
+    slot() = cdm.Attr6;
+    slot() = std::to_string(cdm.Num[2]);
+    for (std::size_t n = 3; n <= 5; ++n) slot() = cdm.Amount[n].ToText();
+    slot() = std::to_string(cdm.Num[6]);
+    for (const std::int32_t value : cdm.NumGroup[3].Nums) slot() = std::to_string(value);
+    for (const platform::Currency& value : cdm.NumGroup[3].Amounts) slot() = value.ToText();
     for (const TextRange& range : kInfoRanges) {
-        for (std::size_t n = range.first; n <= range.last; ++n) add(InfoValue(n, cdm.InfoText[n]));
+        for (std::size_t n = range.first; n <= range.last; ++n) PutInfoValue(slot(), n, cdm.InfoText[n]);
     }
+}
+
+const marketdata::CdmTextFields& AnalysisSourceTexts() {
+    static const marketdata::CdmTextFields texts = [] {
+        marketdata::CdmTextFields fields;
+        for (const TextRange& range : kReportRanges) {
+            for (std::size_t n = range.first; n <= range.last; ++n) fields.set(marketdata::RptTextField(n));
+        }
+        for (const TextRange& range : kInfoRanges) {
+            for (std::size_t n = range.first; n <= range.last; ++n) fields.set(marketdata::InfoTextField(n));
+        }
+        return fields;
+    }();
+    return texts;
 }
 
 void FlattenAnalysisRecord(const AnalysisInfoRec& rec, AnalysisFileRec& out) {

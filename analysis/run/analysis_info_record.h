@@ -32,6 +32,10 @@ struct AnalysisInfoRec {
 // holds is set, so one record may serve company after company.
 void BuildAnalysisInfoRecord(const marketdata::CdmRec& cdm, AnalysisInfoRec& rec);
 
+// The free texts of the code master that the analysis record is made of:
+// the only ones a build needs to read.
+const marketdata::CdmTextFields& AnalysisSourceTexts();
+
 // The stored form of `rec`: positions 1 to 106 in order into elements 1 to
 // 105, position 76 left out.
 void FlattenAnalysisRecord(const AnalysisInfoRec& rec, AnalysisFileRec& out);

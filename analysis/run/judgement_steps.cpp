@@ -1,5 +1,7 @@
 #include "analysis/run/judgement_steps.h"
 
+#include <any>
+
 #include "analysis/results/judge_aggregation.h"
 #include "analysis/results/judge_result_file.h"
 #include "analysis/results/part_results.h"
@@ -25,9 +27,15 @@ bool BuildAnalysisInfo(marketdata::SplitRun& run) {
     return true;
 }
 
+// What the gathering, the sort and the tally of the run hand on in memory.
+JudgeResultsAhead& ResultsAhead(marketdata::SplitRun& run) {
+    if (!run.kindAhead.has_value()) run.kindAhead = JudgeResultsAhead{};
+    return std::any_cast<JudgeResultsAhead&>(run.kindAhead);
+}
+
 bool GatherResults(marketdata::SplitRun& run) {
     CFKGRMRM(kJudgeResultFileNumber, run.processNumber, common::CFFIL03M(kJudgeResultFileNumber), run.country,
-             run.env, run.msg);
+             run.env, run.msg, &ResultsAhead(run));
     return true;
 }
 
@@ -35,12 +43,12 @@ bool GatherResults(marketdata::SplitRun& run) {
 // parts' results go (a repeat of this step finds them gone, harmlessly).
 bool SortResults(marketdata::SplitRun& run) {
     DeletePartResults(kJudgeResultFileNumber, run.processNumber, run.env);
-    CFKGRSTM(run.msg, run.env, run.country);
+    CFKGRSTM(run.msg, run.env, run.country, &ResultsAhead(run));
     return true;
 }
 
 bool TallyResults(marketdata::SplitRun& run) {
-    AKSUM21M(run.env, run.msg, run.country);
+    AKSUM21M(run.env, run.msg, run.country, &ResultsAhead(run));
     return true;
 }
 

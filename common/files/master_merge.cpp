@@ -319,7 +319,10 @@ const MergeKey& NextMergeKey(MergeKey& key, std::span<const std::string> lines, 
         return key;
     }
     ++position;
-    key = keys.KeyOf(lines[static_cast<std::size_t>(position - 1)]);
+    // The key's text keeps its room from line to line.
+    if (!key) key.emplace();
+    key->clear();
+    keys.AppendKeyOf(lines[static_cast<std::size_t>(position - 1)], *key);
     return key;
 }
 

@@ -34,6 +34,8 @@ public:
     LineKeyMaker(const SortKeyRec& keys, const char* source);
 
     std::string KeyOf(std::string_view line) const;
+    // The key appended to `out`, so that many keys may share one text.
+    void AppendKeyOf(std::string_view line, std::string& out) const;
 
 private:
     struct Field {
@@ -53,5 +55,11 @@ void SortLinesByKeys(std::vector<std::string>& lines, const SortKeyRec& keys);
 // stages (StageCount 0 or less) is given three; otherwise the caller's
 // stages go on counting.
 void SortLinesByKeysWithProgress(MSGRec& msg, std::vector<std::string>& lines, const SortKeyRec& keys);
+
+// The 0-based indices of the lines in the order SortLinesByKeys would give
+// them, the lines left as they are; `source` names the caller in the errors
+// of a refused layout.
+std::vector<std::size_t> SortedLineIndices(const std::vector<std::string>& lines, const SortKeyRec& keys,
+                                           const char* source);
 
 }  // namespace common

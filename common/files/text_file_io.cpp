@@ -86,15 +86,15 @@ void Grow(FileBytes& buffer, std::size_t size) { buffer.Reserve(2 * size, size);
 std::size_t Capacity(const std::string& buffer) { return buffer.size(); }
 std::size_t Capacity(const FileBytes& buffer) { return buffer.capacity(); }
 
-// Reads the open file from its start into `buffer`, grown as needed, up to
-// the read that finds its end: the number of bytes read. The buffer reaches
-// at least one byte past the file's size, to see the end; a file that grows
-// meanwhile is read on to its new end. A read that comes short just at
-// `knownEnd` (a regular file's size) ends it too, saving the read that
-// would find nothing.
+// Reads the open file from its start into `buffer` from `from` on, grown as
+// needed, up to the read that finds its end: the size of the buffer's bytes
+// then. The buffer reaches at least one byte past the file's end, to see
+// it; a file that grows meanwhile is read on to its new end. A read that
+// comes short just at `knownEnd` (a regular file's size) ends it too,
+// saving the read that would find nothing.
 template <class Buffer>
-std::size_t ReadToEnd(FileHandle& file, std::size_t knownEnd, Buffer& buffer) {
-    std::size_t size = 0;
+std::size_t ReadToEnd(FileHandle& file, std::size_t knownEnd, Buffer& buffer, std::size_t from) {
+    std::size_t size = from;
     for (;;) {
         if (size == Capacity(buffer)) Grow(buffer, size);
         const std::size_t wanted = Capacity(buffer) - size;
@@ -138,12 +138,18 @@ void RaiseFileFailure(const std::error_code& error, const std::string& path, con
 }
 
 std::string ReadFileBytes(const std::string& path) {
+    std::string bytes;
+    ReadFileBytesInto(path, bytes);
+    return bytes;
+}
+
+void ReadFileBytesInto(const std::string& path, std::string& bytes) {
     FileHandle file(path, O_RDONLY, kReadSource);
     struct stat info {};
-    std::string bytes(SizeOf(file, info) + 1, '\0');
-    bytes.resize(ReadToEnd(file, kNoEnd, bytes));
+    const std::size_t from = bytes.size();
+    bytes.resize(from + SizeOf(file, info) + 1);
+    bytes.resize(ReadToEnd(file, kNoEnd, bytes, from));
     file.Close();
-    return bytes;
 }
 
 void FileBytes::Reserve(std::size_t capacity, std::size_t keep) {
@@ -168,7 +174,7 @@ std::optional<FileBytes> ReadRegularFileBytes(const std::string& path) {
     if (!S_ISREG(info.st_mode)) return std::nullopt;
     FileBytes bytes;
     bytes.Reserve(size + 1, 0);
-    bytes.SetSize(ReadToEnd(file, size, bytes));
+    bytes.SetSize(ReadToEnd(file, size, bytes, 0));
     file.Close();
     return bytes;
 }

@@ -29,6 +29,10 @@ long LineProgressStep(long count);
 [[noreturn]] void RaiseFileFailure(const std::error_code& error, const std::string& path, const char* source);
 
 std::string ReadFileBytes(const std::string& path);
+// The file's bytes appended to `bytes`, so that several files may be read
+// into one text without a copy.
+void ReadFileBytesInto(const std::string& path, std::string& bytes);
+
 // A file's bytes in storage that is not cleared before they are read into it:
 // clearing a series file's worth took a tenth of the time of parsing it.
 class FileBytes {

@@ -1,5 +1,6 @@
 #include "marketdata/companies/code_master.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -73,13 +74,22 @@ void VisitLineFields(CdmRec& rec, Visitor& v) {
 // convert is kept as the problem.
 class FieldReader {
 public:
-    FieldReader(std::span<const std::string_view> fields, long lastPosition)
-        : fields_(fields), lastPosition_(lastPosition) {}
+    // `texts`: the free texts taken, null for all.
+    FieldReader(std::span<const std::string_view> fields, long lastPosition, const CdmTextFields* texts)
+        : fields_(fields), lastPosition_(lastPosition), texts_(texts) {}
 
     void Fixed(std::string& member, std::size_t width, std::string_view name) {
-        member = FitField(Next(), width, name);
+        AssignFittedField(member, Next(), width, name);
     }
-    void Text(std::string& member) { member = Next(); }
+    void Text(std::string& member) {
+        const bool taken = texts_ == nullptr || (*texts_)[static_cast<std::size_t>(position_)];
+        const std::string_view text = Next();
+        if (!taken) return;
+        // Cleared and appended: cheaper than a general replacement, as the
+        // texts of a fresh record are empty.
+        member.clear();
+        member.append(text);
+    }
     void Long(std::int32_t& member) {
         Take([&](std::string_view text) {
             const auto value = platform::ParseDouble(text);
@@ -117,6 +127,8 @@ private:
             ++position_;
             return {};
         }
+        // Inline for the fields the line has, as the count checked; NextField raises past them.
+        if (static_cast<std::size_t>(position_) < fields_.size()) return fields_[static_cast<std::size_t>(position_++)];
         return NextField(fields_, position_);
     }
     // Converts the next field; text that is no number, or one out of range,
@@ -139,8 +151,61 @@ private:
     std::span<const std::string_view> fields_;
     long position_ = kKeyFieldCount + 1;
     long lastPosition_;
+    const CdmTextFields* texts_;
     std::string problem_;
 };
+
+bool ReadLine(std::string_view line, CdmRec& rec, std::string& problem, const CdmTextFields* texts) {
+    problem.clear();
+    // The fields at 1..count, element 0 unused as the readers count from 1;
+    // the vector keeps its room from line to line.
+    thread_local std::vector<std::string_view> fields;
+    fields.assign(1, std::string_view());
+    platform::AppendSplitAt(line, '\t', fields);
+    const long count = static_cast<long>(fields.size()) - 1;
+    if (count < kCdmMinFieldCount || (count >= kOptionalFieldsFrom && count != kCdmFieldCount)) {
+        problem = "項目数が不正です（項目数=" + std::to_string(count) + "）";
+        return false;
+    }
+    long position = 1;
+    KeyFromFields(fields, position, rec.Key);
+    FieldReader reader(fields, count >= kOptionalFieldsFrom ? kCdmFieldCount : kCdmMinFieldCount, texts);
+    VisitLineFields(rec, reader);
+    problem = reader.problem();
+    return problem.empty();
+}
+
+// The text of the value last formatted, kept for the next record, which
+// mostly has the same value: a stamp stays for a second, most records of a
+// master share their value date and the records read from a file their
+// sequence number.
+template <class Value, std::string (*Format)(const Value&)>
+class LastText {
+public:
+    const std::string& Of(const Value& value) {
+        if (!value_ || !(*value_ == value)) {
+            text_ = Format(value);
+            value_ = value;
+        }
+        return text_;
+    }
+
+private:
+    std::optional<Value> value_;
+    std::string text_;
+};
+
+std::string TimeTextOf(const platform::DateTime& now) { return platform::TimeText(now.hour, now.minute, now.second); }
+
+// The last four digits of the sequence number formatted "0000000000".
+std::string SeqTextOf(const std::int32_t& seqNo) {
+    return platform::RightChars(platform::FormatNumber(static_cast<double>(seqNo), "0000000000"), 4);
+}
+
+const std::string& DateTextOf(const platform::Date& date) {
+    thread_local LastText<platform::Date, platform::DateText> last;
+    return last.Of(date);
+}
 
 class FieldWriter {
 public:
@@ -150,24 +215,23 @@ public:
         line_ += '\t';
         AppendFittedField(line_, member, width, name);
     }
-    void Text(std::string& member) { Put(member); }
-    void Long(std::int32_t& member) { Put(std::to_string(member)); }
-    void WholeAmount(platform::Currency& member) { Put(member.ToText()); }
-    void Amount(platform::Currency& member) { Put(member.ToText()); }
-    void Day(platform::Date& member) { Put(platform::DateText(member)); }
+    void Text(std::string& member) {
+        line_ += '\t';
+        platform::AppendFieldText(line_, member);
+    }
+    // The text of a number or a date holds no control character.
+    void Long(std::int32_t& member) { PutPlain(std::to_string(member)); }
+    void WholeAmount(platform::Currency& member) { PutPlain(member.ToText()); }
+    void Amount(platform::Currency& member) { PutPlain(member.ToText()); }
+    void Day(platform::Date& member) { PutPlain(DateTextOf(member)); }
 
 private:
-    void Put(std::string_view text) {
+    void PutPlain(std::string_view text) {
         line_ += '\t';
-        platform::AppendFieldText(line_, text);
+        line_ += text;
     }
     std::string& line_;
 };
-
-// The last four digits of the sequence number formatted "0000000000".
-std::string SeqTextOf(std::int32_t seqNo) {
-    return platform::RightChars(platform::FormatNumber(static_cast<double>(seqNo), "0000000000"), 4);
-}
 
 std::string CounterPath(std::string_view key) { return common::SettingKeyPath("Counter", key); }
 
@@ -192,18 +256,50 @@ bool PassesCategoryAndFlag(const CdmRec& rec, const Filters& filters) {
 
 enum class MarketTest { OnRecord, OnLineHead };
 
-// Parses the non-blank lines into `tbl` in the given order, keeping those
+// Where KeepRecords reads the records: into a table that keeps them, each
+// into a fresh record so that none is copied or moved (a record holds some
+// two hundred texts), or into one record handed on as soon as it is read.
+class TableOfRecords {
+public:
+    TableOfRecords(CdmTbl& tbl, std::size_t lines) : tbl_(tbl) {
+        tbl_.clear();
+        // Reserved, not filled: a record that is not kept is dropped again.
+        tbl_.reserve(lines);
+    }
+    CdmRec& Next() { return tbl_.emplace_back(); }
+    void Keep() {}
+    void Drop() { tbl_.pop_back(); }
+    bool any() const { return !tbl_.empty(); }
+
+private:
+    CdmTbl& tbl_;
+};
+
+class RecordsHandedOn {
+public:
+    explicit RecordsHandedOn(const std::function<void(CdmRec&)>& visit) : visit_(visit) {}
+    CdmRec& Next() { return rec_; }
+    void Keep() {
+        visit_(rec_);
+        any_ = true;
+    }
+    void Drop() {}
+    bool any() const { return any_; }
+
+private:
+    const std::function<void(CdmRec&)>& visit_;
+    CdmRec rec_;
+    bool any_ = false;
+};
+
+// Parses the non-blank lines in the given order, keeping in `records` those
 // that pass the filters; a line that cannot be read is logged with its line
 // number and left out. `beforeLine` is called with the count of lines done.
-template <class BeforeLine>
+// `texts`: the free texts taken (ReadLine), null for all.
+template <class Records, class BeforeLine>
 bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::size_t>& order,
-                 const std::string& path, const Filters& filters, MarketTest marketTest, CdmTbl& tbl,
-                 BeforeLine&& beforeLine) {
-    tbl.clear();
-    // Reserved, not filled: the records are read in place, each into a fresh
-    // one, so none is copied or moved (a record holds some two hundred
-    // texts). A record that is not kept is dropped again.
-    tbl.reserve(lines.size());
+                 const std::string& path, const Filters& filters, MarketTest marketTest, Records& records,
+                 BeforeLine&& beforeLine, const CdmTextFields* texts = nullptr) {
     std::string problem;
     for (std::size_t j = 0; j < order.size(); ++j) {
         beforeLine(static_cast<long>(j + 1));
@@ -213,9 +309,9 @@ bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::s
             platform::TrimBlanks(platform::LeftChars(line, 3)) != filters.market) {
             continue;
         }
-        CdmRec& rec = tbl.emplace_back();
-        if (!LineToCdmRec(line, rec, problem)) {
-            tbl.pop_back();
+        CdmRec& rec = records.Next();
+        if (!ReadLine(line, rec, problem, texts)) {
+            records.Drop();
             const common::RunState& state = common::State();
             common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
                                   "コードマスターの読めない行を読み飛ばしました。　" + path + "　" +
@@ -224,15 +320,72 @@ bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::s
         }
         const bool marketKept =
             marketTest != MarketTest::OnRecord || filters.market.empty() || rec.Key.Market == filters.market;
-        if (!marketKept || !PassesCategoryAndFlag(rec, filters)) tbl.pop_back();
+        if (!marketKept || !PassesCategoryAndFlag(rec, filters)) {
+            records.Drop();
+        } else {
+            records.Keep();
+        }
     }
-    return !tbl.empty();
+    return records.any();
 }
 
 void NextStage(common::MSGRec& msg) {
     ++msg.StagesDone;
     msg.lngNumerator = 0;
     common::ShowStagedProgress(msg);
+}
+
+// Sorts the lines on market, category and CorpCode and replaces the file with them.
+void SortAndReplace(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+                    const std::string& extension, common::EnvRec& env, std::vector<std::string>& lines) {
+    common::SortKeyRec layout;
+    common::SetKeyLayout3(layout);
+    common::SortLinesByKeys(lines, layout);
+    common::CFFIL30M(lines, common::BuildDataFilePath(fileNumber, procIdx, taskSeq, namePart, extension, env));
+}
+
+// CFCDM11M into `records` (a TableOfRecords, made once the lines are
+// counted, or RecordsHandedOn); `texts` as for ReadLine.
+template <class MakeRecords>
+bool LoadWithProgress(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+                      const Filters& filters, common::EnvRec& env, const common::SortKeyRec& sortKeys,
+                      MakeRecords&& makeRecords, const CdmTextFields* texts) {
+    std::string path;
+    if (!common::FindDataFile(fileNumber, procIdx, taskSeq, namePart, "", env, path)) return false;
+    const long expected = common::ReadSettingLongDefaultOne(CounterPath("CntTrlCdm"));
+    if (msg.StageCount < 1) {
+        msg.StageCount = 3;
+        msg.StagesDone = 0;
+    }
+    msg.DisplayOn = true;
+
+    std::vector<std::string> lines;
+    common::CFFIL25M(msg, expected, lines, path);
+    const long count = static_cast<long>(lines.size());
+    if (filters.empty()) {
+        common::WriteSetting(CounterPath("CntTrlCdm"), platform::FormatNumber(static_cast<double>(count), "0"));
+    }
+
+    NextStage(msg);
+    const std::vector<std::size_t> order = SortedLineOrder(lines, sortKeys);
+
+    const long step = common::LineProgressStep(count);
+    NextStage(msg);
+    msg.lngDenominator = count;
+    auto records = makeRecords(lines.size());
+    const bool kept = KeepRecords(
+        lines, order, path, filters, MarketTest::OnLineHead, records,
+        [&](long j) {
+            if (j % step == 0) {
+                msg.lngNumerator = j;
+                common::ShowStagedProgress(msg);
+            }
+        },
+        texts);
+    msg.lngNumerator = count;
+    ++msg.StagesDone;
+    common::ShowStagedProgress(msg);
+    return kept;
 }
 
 }  // namespace
@@ -251,27 +404,22 @@ void InitCdmRec(CdmRec& rec, std::int32_t seqNo) {
 }
 
 bool LineToCdmRec(std::string_view line, CdmRec& rec, std::string& problem) {
-    problem.clear();
-    const std::vector<std::string_view> pieces = SplitTabs(line);
-    const long count = static_cast<long>(pieces.size());
-    if (count < kCdmMinFieldCount || (count >= kOptionalFieldsFrom && count != kCdmFieldCount)) {
-        problem = "項目数が不正です（項目数=" + std::to_string(count) + "）";
-        return false;
-    }
-    const std::vector<std::string_view> fields = FieldsToArray(pieces);
-    long position = 1;
-    KeyFromFields(fields, position, rec.Key);
-    FieldReader reader(fields, count >= kOptionalFieldsFrom ? kCdmFieldCount : kCdmMinFieldCount);
-    VisitLineFields(rec, reader);
-    problem = reader.problem();
-    return problem.empty();
+    return ReadLine(line, rec, problem, nullptr);
+}
+
+bool LineToCdmRecTexts(std::string_view line, CdmRec& rec, std::string& problem, const CdmTextFields& texts) {
+    return ReadLine(line, rec, problem, &texts);
 }
 
 void CdmRecToLine(CdmRec& rec, std::string& line) {
-    const platform::DateTime now = platform::Now();
-    rec.Key.UpdateDate = platform::DateText(now.date);
-    rec.Key.UpdateTime = platform::TimeText(now.hour, now.minute, now.second);
-    rec.SeqText = SeqTextOf(rec.SeqNo);
+    platform::DateTime now = platform::Now();
+    now.millisecond = 0;  // the stamp is to the second
+    thread_local LastText<platform::Date, platform::DateText> stampDate;
+    thread_local LastText<platform::DateTime, TimeTextOf> stampTime;
+    thread_local LastText<std::int32_t, SeqTextOf> seqText;
+    rec.Key.UpdateDate = stampDate.Of(now.date);
+    rec.Key.UpdateTime = stampTime.Of(now);
+    rec.SeqText = seqText.Of(rec.SeqNo);
     KeyToLine(rec.Key, line);
     // Room for a whole line at once (most take 600 to 800 bytes), not grown
     // step by step through its two hundred fields.
@@ -288,47 +436,28 @@ bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& na
     if (!common::FindDataFile(fileNumber, procIdx, taskSeq, namePart, "", env, path)) return false;
     std::vector<std::string> lines;
     common::CFFIL20M(path, lines);
+    TableOfRecords records(tbl, lines.size());
     return KeepRecords(lines, SortedLineOrder(lines, sortKeys), path, {marketFilter, categoryFilter, flagFilter},
-                       MarketTest::OnRecord, tbl, [](long) {});
+                       MarketTest::OnRecord, records, [](long) {});
 }
 
 bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
               const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
               common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl) {
     common::FunctionIdGuard guard("CFCDM11M");
-    std::string path;
-    if (!common::FindDataFile(fileNumber, procIdx, taskSeq, namePart, "", env, path)) return false;
-    const long expected = common::ReadSettingLongDefaultOne(CounterPath("CntTrlCdm"));
-    if (msg.StageCount < 1) {
-        msg.StageCount = 3;
-        msg.StagesDone = 0;
-    }
-    msg.DisplayOn = true;
+    return LoadWithProgress(
+        msg, fileNumber, procIdx, taskSeq, namePart, {marketFilter, categoryFilter, flagFilter}, env, sortKeys,
+        [&tbl](std::size_t lines) { return TableOfRecords(tbl, lines); }, nullptr);
+}
 
-    std::vector<std::string> lines;
-    common::CFFIL25M(msg, expected, lines, path);
-    const Filters filters{marketFilter, categoryFilter, flagFilter};
-    const long count = static_cast<long>(lines.size());
-    if (filters.empty()) {
-        common::WriteSetting(CounterPath("CntTrlCdm"), platform::FormatNumber(static_cast<double>(count), "0"));
-    }
-
-    NextStage(msg);
-    const std::vector<std::size_t> order = SortedLineOrder(lines, sortKeys);
-
-    const long step = common::LineProgressStep(count);
-    NextStage(msg);
-    msg.lngDenominator = count;
-    const bool kept = KeepRecords(lines, order, path, filters, MarketTest::OnLineHead, tbl, [&](long j) {
-        if (j % step == 0) {
-            msg.lngNumerator = j;
-            common::ShowStagedProgress(msg);
-        }
-    });
-    msg.lngNumerator = count;
-    ++msg.StagesDone;
-    common::ShowStagedProgress(msg);
-    return kept;
+bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+              const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
+              common::EnvRec& env, const common::SortKeyRec& sortKeys, const CdmTextFields& texts,
+              const std::function<void(CdmRec&)>& visit) {
+    common::FunctionIdGuard guard("CFCDM11M");
+    return LoadWithProgress(
+        msg, fileNumber, procIdx, taskSeq, namePart, {marketFilter, categoryFilter, flagFilter}, env, sortKeys,
+        [&visit](std::size_t) { return RecordsHandedOn(visit); }, &texts);
 }
 
 bool WriteCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
@@ -340,11 +469,14 @@ bool WriteCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::str
     }
     std::vector<std::string> lines(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < lines.size(); ++i) CdmRecToLine(tbl[i], lines[i]);
-    common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
-    common::SortLinesByKeys(lines, layout);
-    common::CFFIL30M(lines, common::BuildDataFilePath(fileNumber, procIdx, taskSeq, namePart, extension, env));
+    SortAndReplace(fileNumber, procIdx, taskSeq, namePart, extension, env, lines);
     return true;
+}
+
+void WriteCodeMasterLines(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+                          const std::string& extension, common::EnvRec& env, std::vector<std::string>& lines) {
+    common::FunctionIdGuard guard("WriteCodeMaster");
+    SortAndReplace(fileNumber, procIdx, taskSeq, namePart, extension, env, lines);
 }
 
 void CFCDMR0M(long fileNumber, long procIdx, long taskSeq, const std::string& namePart, common::EnvRec& env,

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,6 +89,18 @@ void InitCdmRec(CdmRec& rec, std::int32_t seqNo);
 // convert, gives false with the reason in `problem`.
 bool LineToCdmRec(std::string_view line, CdmRec& rec, std::string& problem);
 
+// Line positions of the free texts (fields 21 to 93 and 134 to 198): RptText
+// NN is at RptTextField(NN), InfoText NNN at InfoTextField(NNN).
+using CdmTextFields = std::bitset<kCdmFieldCount + 1>;
+constexpr std::size_t RptTextField(std::size_t n) { return 59 + n; }
+constexpr std::size_t InfoTextField(std::size_t n) { return 133 + n; }
+
+// LineToCdmRec taking of the free texts only those in `texts`, the others
+// left as they are, for a reader that needs a few texts of many lines: the
+// line is checked as LineToCdmRec checks it, with the same problem and the
+// same log lines.
+bool LineToCdmRecTexts(std::string_view line, CdmRec& rec, std::string& problem, const CdmTextFields& texts);
+
 // Stamps UpdateDate / UpdateTime with now and recomputes SeqText, in the
 // record itself, then gives its 198-field line.
 void CdmRecToLine(CdmRec& rec, std::string& line);
@@ -109,6 +123,17 @@ bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& na
 bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
               const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
               common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl);
+// The same handing each record it keeps, in order, to `visit` as soon as it
+// is read, for a reader that takes each record once: one record serves line
+// after line and no table is kept. Of the free texts only those in `texts`
+// are read (LineToCdmRecTexts); the others hold what a line before left.
+bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+              const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
+              common::EnvRec& env, const common::SortKeyRec& sortKeys, const CdmTextFields& texts,
+              const std::function<void(CdmRec&)>& visit);
+
+// Every free text, for a reader that takes whole records.
+inline CdmTextFields AllCdmTexts() { return CdmTextFields().set(); }
 
 // Writes records 1 to `count` (stamping each) as lines sorted on market,
 // category and CorpCode, replacing the file in one step; a failed write
@@ -116,6 +141,10 @@ bool CFCDM11M(common::MSGRec& msg, long fileNumber, long procIdx, long taskSeq, 
 // count is 0 or less.
 bool WriteCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
                      const std::string& extension, long count, common::EnvRec& env, std::span<CdmRec> tbl);
+// The same for records already made into lines (CdmRecToLine), which are
+// sorted in place and written.
+void WriteCodeMasterLines(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
+                          const std::string& extension, common::EnvRec& env, std::vector<std::string>& lines);
 
 // One code-master record per entry of the industry list `industryFileNumber`
 // (sorted on market, category, level-"0060" code and CorpCode), each started

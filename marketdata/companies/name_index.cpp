@@ -71,6 +71,17 @@ const std::array<DataText, 8> kDataTexts{{
     {51, 60, &NameIndexRec::IndName0060},
 }};
 
+// The free texts the index holds, the only ones read of the code master.
+const CdmTextFields& IndexTexts() {
+    static const CdmTextFields texts = [] {
+        CdmTextFields fields;
+        fields.set(RptTextField(6));
+        for (const DataText& text : kDataTexts) fields.set(InfoTextField(text.infoText));
+        return fields;
+    }();
+    return texts;
+}
+
 // The market as it appears in the file names. The classic file system did not
 // tell "jpn" from "JPN"; here the name is always upper case so that writers
 // and readers meet on one file whatever case the caller used.
@@ -160,6 +171,7 @@ void SelectByMarket(const std::string& market, common::EnvRec& env, common::MSGR
         markets.push_back(market);
     }
     std::vector<CdmTbl> tables(markets.size());
+    std::string problem;
 
     const long count = static_cast<long>(lines.size());
     const long step = common::LineProgressStep(count);
@@ -174,20 +186,19 @@ void SelectByMarket(const std::string& market, common::EnvRec& env, common::MSGR
         const std::string& line = lines[static_cast<std::size_t>(i)];
         const std::optional<std::size_t> k = MarketIndex(platform::LeftChars(line, 3), markets);
         if (!k) continue;
-        // The line sets every field but the sequence number.
-        CdmRec rec;
-        rec.SeqNo = static_cast<std::int32_t>(tables[*k].size() + 1);
-        std::string problem;
-        if (!LineToCdmRec(line, rec, problem)) {
+        CdmTbl& table = tables[*k];
+        // At most the lines left: reserved, so no record is moved as the table grows.
+        if (table.empty()) table.reserve(static_cast<std::size_t>(count - i));
+        // Read in place; the line sets every field the index takes but the sequence number.
+        CdmRec& rec = table.emplace_back();
+        rec.SeqNo = static_cast<std::int32_t>(table.size());
+        if (!LineToCdmRecTexts(line, rec, problem, IndexTexts())) {
+            table.pop_back();
             const common::RunState& state = common::State();
             common::WriteErrorLog(state.errorLogOn, state.functionId, common::log_tag::kWarning, "00",
                                   "コードマスターの" + std::to_string(i + 1) + "行目を読み飛ばしました。　" +
                                       problem);
-            continue;
         }
-        // At most the lines left: reserved, so no record is moved again as the table grows.
-        if (tables[*k].empty()) tables[*k].reserve(static_cast<std::size_t>(count - i));
-        tables[*k].push_back(std::move(rec));
     }
     for (std::size_t k = 0; k < markets.size(); ++k) {
         if (!tables[k].empty()) WriteNameIndex(env, markets[k], static_cast<long>(tables[k].size()), tables[k]);

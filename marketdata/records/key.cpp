@@ -39,8 +39,9 @@ const std::array<KeyField, kKeyFieldCount> kKeyFields{{
     {&Key::UpdateTime, 8, "UpdateTime"},
 }};
 
+// A text of ASCII alone, as nearly every field is, has as many characters as bytes.
 bool FitsAsItIs(std::string_view value, std::size_t width) {
-    return value.size() == width && platform::CharCount(value) == width;
+    return value.size() == width && (platform::IsAscii(value) || platform::CharCount(value) == width);
 }
 
 }  // namespace
@@ -59,6 +60,16 @@ std::string FitField(std::string_view value, std::size_t width, std::string_view
                                   std::to_string(width) + ")=" + std::string(value));
     }
     return fitted;
+}
+
+void AssignFittedField(std::string& member, std::string_view value, std::size_t width, std::string_view fieldName) {
+    if (FitsAsItIs(value, width)) {
+        // Cleared and appended: cheaper than a general replacement.
+        member.clear();
+        member.append(value);
+    } else {
+        member = FitField(value, width, fieldName);
+    }
 }
 
 void AppendFittedField(std::string& line, std::string_view value, std::size_t width, std::string_view fieldName) {
@@ -106,7 +117,7 @@ std::string_view NextField(std::span<const std::string_view> fields, long& posit
 
 void KeyFromFields(std::span<const std::string_view> fields, long& position, Key& key) {
     for (const KeyField& field : kKeyFields) {
-        key.*field.member = FitField(NextField(fields, position), field.width, field.name);
+        AssignFittedField(key.*field.member, NextField(fields, position), field.width, field.name);
     }
 }
 
@@ -116,12 +127,6 @@ void WriteKeyRecord(platform::RecordWriter& out, const Key& key) {
 
 void ReadKeyRecord(platform::RecordReader& in, Key& key) {
     for (const KeyField& field : kKeyFields) key.*field.member = in.FixedText(field.width);
-}
-
-void ReadKeyRecordMarket(platform::RecordReader& in, Key& key) {
-    const KeyField& market = kKeyFields.front();  // the Market leads the record
-    key.*market.member = in.FixedText(market.width);
-    in.Skip(kKeyRecordLength - market.width);
 }
 
 void CdmKeyString(const Key& key, std::string& identity) {

@@ -42,6 +42,8 @@ inline constexpr std::size_t kKeyRecordLength = 83;    // the sixteen fields bac
 // Exactly `width` characters of `value`: padded with blanks, or cut at the
 // width. A cut is written to the run log, naming `fieldName` and the value.
 std::string FitField(std::string_view value, std::size_t width, std::string_view fieldName);
+// FitField's text into `member`, without a new string when the value fits as it is.
+void AssignFittedField(std::string& member, std::string_view value, std::size_t width, std::string_view fieldName);
 // Appends FitField's text to a tab-separated line as a field text
 // (platform::AppendFieldText), without a copy when the value fits as it is.
 void AppendFittedField(std::string& line, std::string_view value, std::size_t width, std::string_view fieldName);
@@ -80,8 +82,6 @@ void KeyFromFields(std::span<const std::string_view> fields, long& position, Key
 void WriteKeyRecord(platform::RecordWriter& out, const Key& key);
 // Reads the kKeyRecordLength bytes that WriteKeyRecord writes.
 void ReadKeyRecord(platform::RecordReader& in, Key& key);
-// Reads only the Market of those bytes and passes over the rest.
-void ReadKeyRecordMarket(platform::RecordReader& in, Key& key);
 
 // The record identity: Market & Category & CorpCode at full width.
 void CdmKeyString(const Key& key, std::string& identity);

@@ -1,7 +1,9 @@
 #include "marketdata/split_runs/split_run_builder.h"
 
 #include <algorithm>
-#include <span>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "common/files/data_file.h"
 #include "common/files/file_registry.h"
@@ -41,8 +43,16 @@ bool PrepareParts(long processNumber, const std::string& market, long parallelis
                   common::MSGRec& msg) {
     common::SortKeyRec keys;
     common::SetKeyLayout3(keys);
-    CdmTbl companies;
-    if (!CFCDM11M(msg, kCodeMasterFileNumber, 0, 0, "", market, "2000", "", env, keys, companies)) return false;
+    // Each company is made into its part's line as it is read, with its flag
+    // set: its record is needed no more.
+    std::vector<std::string> companies;
+    const auto toPartLine = [&companies](CdmRec& rec) {
+        rec.Key.Flag1 = "1";
+        CdmRecToLine(rec, companies.emplace_back());
+    };
+    if (!CFCDM11M(msg, kCodeMasterFileNumber, 0, 0, "", market, "2000", "", env, keys, AllCdmTexts(), toPartLine)) {
+        return false;
+    }
 
     LogStep("01");
     NextStage(msg);
@@ -55,11 +65,11 @@ bool PrepareParts(long processNumber, const std::string& market, long parallelis
     const std::string extension = common::CFFIL03M(kCodeMasterFileNumber);
     WriteSplitRunTasks(processNumber, static_cast<long>(companies.size()), parallelism, env, msg,
                        [&](long sequence, long first, long last) {
-                           // In place: each company is in one part only, and the table goes after.
-                           const std::span<CdmRec> part(companies.begin() + first, companies.begin() + last);
-                           for (CdmRec& rec : part) rec.Key.Flag1 = "1";
-                           WriteCodeMaster(kCodeMasterFileNumber, processNumber, sequence, "", extension,
-                                           static_cast<long>(part.size()), env, part);
+                           // Moved: each company is in one part only.
+                           std::vector<std::string> part(std::make_move_iterator(companies.begin() + first),
+                                                         std::make_move_iterator(companies.begin() + last));
+                           WriteCodeMasterLines(kCodeMasterFileNumber, processNumber, sequence, "", extension, env,
+                                                part);
                        });
     LogStep("04");
     NextStage(msg);

@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <map>
 #include <span>
 #include <string>
@@ -25,6 +26,10 @@ struct SplitRun {
     // By task sequence: the lines of the lists of parts that were done while
     // other parts still ran, made whole and read then for the gathering.
     std::map<long, std::vector<std::string>> partListsAhead;
+    // What a step of the run's kind leaves in memory for a later step of the
+    // same run. A resumed run starts without it, so every step also works
+    // from the files alone.
+    std::any kindAhead;
 };
 
 // One step; false stops the run, leaving it recorded at this step.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -100,10 +101,10 @@ private:
 
 // The writing process of a fresh file of AtomicReplace ("<target>.tmp<pid>-<n>"),
 // 0 when the name is not one.
-pid_t ReplacementWriter(const std::string& name) {
+pid_t ReplacementWriter(std::string_view name) {
     const std::size_t tmp = name.rfind(".tmp");
-    if (tmp == std::string::npos) return 0;
-    const std::string suffix = name.substr(tmp + 4);
+    if (tmp == std::string_view::npos) return 0;
+    const std::string suffix(name.substr(tmp + 4));
     const std::size_t dash = suffix.find('-');
     const auto digits = [](std::string_view text) {
         return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -228,11 +229,16 @@ void WriteScratchFile(const fs::path& path, std::string_view bytes) {
 }
 
 void RemoveOrphanedReplacements(const fs::path& folder) {
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const pid_t writer = ReplacementWriter(entry->path().filename().string());
-        if (writer > 0 && !WritesStill(writer)) unlink(entry->path().c_str());
+    // The names are read as they stand, with no path made of each: a data
+    // folder holds thousands of files, of which almost none is a replacement.
+    DIR* const entries = opendir(folder.c_str());
+    if (entries == nullptr) return;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        const pid_t writer = ReplacementWriter(name);
+        if (writer > 0 && !WritesStill(writer)) unlink((folder / name).c_str());
     }
+    closedir(entries);
 }
 
 bool FileExists(const fs::path& path) {

@@ -28,6 +28,12 @@ void RecordWriter::Double(double value) {
 }
 
 void RecordWriter::FixedText(std::string_view utf8, std::size_t bytes) {
+    // A text of ASCII alone that fits, as most do, is its own CP932 form.
+    if (utf8.size() <= bytes && IsAscii(utf8)) {
+        data_ += utf8;
+        data_.append(bytes - utf8.size(), ' ');
+        return;
+    }
     // Encoded straight into the record and padded there; a text too long for
     // its field is taken back and cut at a whole character.
     const std::size_t start = data_.size();
@@ -41,6 +47,12 @@ void RecordWriter::FixedText(std::string_view utf8, std::size_t bytes) {
 }
 
 void RecordWriter::VarText(std::string_view utf8) {
+    // A text of ASCII alone, as most are, is its own CP932 form.
+    if (utf8.size() <= std::numeric_limits<std::uint16_t>::max() && IsAscii(utf8)) {
+        Unsigned(utf8.size(), 2);
+        data_ += utf8;
+        return;
+    }
     // Encoded straight into the record behind room for its length, which is
     // filled in once known; a text too long for it is taken back.
     const std::size_t start = data_.size();
@@ -60,33 +72,23 @@ void RecordWriter::Bytes(std::string_view raw) {
 }
 
 void RecordWriter::Unsigned(std::uint64_t value, std::size_t bytes) {
-    data_.append(bytes, '\0');
-    PutUnsigned(value, bytes, data_.size() - bytes);
+    // Laid out beside the record and appended at once: a record holds dozens of numbers.
+    char little[sizeof value];
+    for (std::size_t i = 0; i < bytes; ++i, value >>= 8) little[i] = static_cast<char>(value & 0xFF);
+    data_.append(little, bytes);
 }
 
 void RecordWriter::PutUnsigned(std::uint64_t value, std::size_t bytes, std::size_t at) {
     for (std::size_t i = 0; i < bytes; ++i, value >>= 8) data_[at + i] = static_cast<char>(value & 0xFF);
 }
 
-std::int16_t RecordReader::Int16() {
-    return static_cast<std::int16_t>(Unsigned(2, "Int16"));
-}
-
-std::int32_t RecordReader::Int32() {
-    return static_cast<std::int32_t>(Unsigned(4, "Int32"));
-}
-
-std::int64_t RecordReader::CurrencyRaw() {
-    return static_cast<std::int64_t>(Unsigned(8, "Currency"));
-}
-
-double RecordReader::Double() {
-    return std::bit_cast<double>(Unsigned(8, "Double"));
-}
-
 std::string RecordReader::FixedText(std::size_t bytes) {
     const std::string_view raw = Take(bytes, "FixedText");
-    if (raw.find('\0') == std::string_view::npos) return Decode(raw);
+    if (raw.find('\0') == std::string_view::npos) {
+        // A text of ASCII alone, as most are, reads as it is stored.
+        if (IsAscii(raw)) return std::string(raw);
+        return Decode(raw);
+    }
     std::string blanked(raw);
     std::replace(blanked.begin(), blanked.end(), '\0', ' ');
     return Decode(blanked);
@@ -111,25 +113,10 @@ void RecordReader::Skip(std::size_t bytes) {
     Take(bytes, "Skip");
 }
 
-std::string_view RecordReader::Take(std::size_t bytes, const char* field) {
-    if (bytes > remaining()) {
-        throw std::out_of_range(std::string("record too short: ") + field + " of " +
-                                std::to_string(bytes) + " bytes at position " +
-                                std::to_string(pos_) + ", " + std::to_string(remaining()) +
-                                " left");
-    }
-    const std::string_view taken = bytes_.substr(pos_, bytes);
-    pos_ += bytes;
-    return taken;
-}
-
-std::uint64_t RecordReader::Unsigned(std::size_t bytes, const char* field) {
-    const std::string_view raw = Take(bytes, field);
-    std::uint64_t value = 0;
-    for (std::size_t i = bytes; i > 0; --i) {
-        value = (value << 8) | static_cast<unsigned char>(raw[i - 1]);
-    }
-    return value;
+void RecordReader::RaiseTooShort(std::size_t bytes, const char* field) const {
+    throw std::out_of_range(std::string("record too short: ") + field + " of " + std::to_string(bytes) +
+                            " bytes at position " + std::to_string(pos_) + ", " + std::to_string(remaining()) +
+                            " left");
 }
 
 std::string RecordReader::Decode(std::string_view raw) {

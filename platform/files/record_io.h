@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,10 +46,10 @@ public:
     explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
     explicit RecordReader(std::string&&) = delete;
 
-    std::int16_t Int16();
-    std::int32_t Int32();
-    std::int64_t CurrencyRaw();
-    double Double();
+    std::int16_t Int16() { return static_cast<std::int16_t>(Unsigned(2, "Int16")); }
+    std::int32_t Int32() { return static_cast<std::int32_t>(Unsigned(4, "Int32")); }
+    std::int64_t CurrencyRaw() { return static_cast<std::int64_t>(Unsigned(8, "Currency")); }
+    double Double() { return std::bit_cast<double>(Unsigned(8, "Double")); }
     // The text as stored, trailing blanks kept; NUL bytes read as blanks.
     std::string FixedText(std::size_t bytes);
     std::string VarText();
@@ -65,8 +66,20 @@ public:
     std::size_t invalid() const { return invalid_; }
 
 private:
-    std::string_view Take(std::size_t bytes, const char* field);
-    std::uint64_t Unsigned(std::size_t bytes, const char* field);
+    // Inline, as the numbers of a record are read by the ten thousand.
+    std::string_view Take(std::size_t bytes, const char* field) {
+        if (bytes > remaining()) RaiseTooShort(bytes, field);
+        const std::string_view taken = bytes_.substr(pos_, bytes);
+        pos_ += bytes;
+        return taken;
+    }
+    std::uint64_t Unsigned(std::size_t bytes, const char* field) {
+        const std::string_view raw = Take(bytes, field);
+        std::uint64_t value = 0;
+        for (std::size_t i = bytes; i > 0; --i) value = (value << 8) | static_cast<unsigned char>(raw[i - 1]);
+        return value;
+    }
+    [[noreturn]] void RaiseTooShort(std::size_t bytes, const char* field) const;
     std::string Decode(std::string_view raw);
 
     std::string_view bytes_;

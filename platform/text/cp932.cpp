@@ -168,8 +168,6 @@ DecodeTable& Decoding() {
     return table;
 }
 
-bool IsAscii(std::string_view text) { return AsciiRunEnd(text, 0) == text.size(); }
-
 // End of the well-formed UTF-8 run that starts at `pos`.
 std::size_t WellFormedEnd(std::string_view text, std::size_t pos) {
     char32_t cp;
@@ -283,7 +281,11 @@ std::size_t AppendWellFormedCp932(std::string_view text, std::string& out) {
 }  // namespace
 
 std::size_t AppendCp932(std::string_view utf8, std::string& out) {
-    // The table passes ASCII runs over whole, so a text of ASCII alone costs no more.
+    // Most texts of a record are ASCII alone, and need no table.
+    if (IsAscii(utf8)) {
+        out += utf8;
+        return 0;
+    }
     const std::size_t before = out.size();
     if (const std::optional<std::size_t> questions = Encoding().Encode(utf8, out)) return *questions;
     out.resize(before);

@@ -49,6 +49,7 @@ std::size_t ControlLength(std::string_view text, std::size_t at) {
 }  // namespace
 
 void AppendFieldText(std::string& line, std::string_view text) {
+    if (text.empty()) return;  // most fields of a record line
     std::size_t from = 0;  // the first byte not yet appended
     for (std::size_t at = 0;;) {
         at = NextMayStartControl(text, at);

@@ -33,6 +33,8 @@ std::string Repeat(char32_t fill, std::size_t n) {
 }
 
 std::string PadChars(std::string_view text, std::size_t width, char32_t fill, bool onLeft) {
+    // Fixed-width fields mostly hold ASCII at their width already.
+    if (text.size() == width && IsAscii(text)) return std::string(text);
     const std::size_t count = CharCount(text);
     if (count >= width) {
         return std::string(text.substr(0, SkipChars(text, 0, width)));
@@ -126,6 +128,20 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time where eight remain: the texts of a record file are
+    // many and mostly ASCII.
+    std::size_t at = 0;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word & (kByteOnes * 0x80)) return false;
+    }
+    for (; at < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+    }
+    return true;
+}
+
 bool IsValidUtf8(std::string_view text) {
     std::size_t pos = 0;
     char32_t cp;
@@ -210,11 +226,16 @@ std::string TrimRight(std::string_view text) {
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     // Record lines have hundreds of mostly short fields: one counting pass
-    // sizes the result, and the separators are found eight bytes at a time,
-    // where a search call per field and the vector's regrowth would cost
-    // more than the cutting.
+    // sizes the result, where the vector's regrowth would cost more.
     std::vector<std::string_view> pieces;
     pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
+    AppendSplitAt(text, separator, pieces);
+    return pieces;
+}
+
+void AppendSplitAt(std::string_view text, char separator, std::vector<std::string_view>& pieces) {
+    // The separators are found eight bytes at a time, where a search call per
+    // field would cost more than the cutting.
     const char* start = text.data();
     const char* const end = start + text.size();
     const auto cutAt = [&](const char* at) {
@@ -233,7 +254,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
         if (*p == separator) cutAt(p);
     }
     pieces.emplace_back(start, static_cast<std::size_t>(end - start));
-    return pieces;
 }
 
 }  // namespace platform

@@ -23,6 +23,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // True when every byte belongs to a well-formed UTF-8 sequence.
 bool IsValidUtf8(std::string_view text);
+// True when every byte is ASCII: then each byte is a character, and CP932
+// holds the text as it is.
+bool IsAscii(std::string_view text);
 
 std::size_t CharCount(std::string_view text);
 std::string LeftChars(std::string_view text, std::size_t n);
@@ -61,6 +64,9 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The pieces between every `separator`, empty ones included: n separators give
 // n + 1 pieces. The views point into `text`.
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
+// The same pieces appended to `pieces`, so that a reader cutting line after
+// line keeps one vector's room (and counts no separators first).
+void AppendSplitAt(std::string_view text, char separator, std::vector<std::string_view>& pieces);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 

@@ -15,6 +15,7 @@
 #include "common/startup/run_env.h"
 #include "common/tasks/task_files.h"
 #include "platform/text/utf8_text.h"
+#include "platform/trapped_error.h"
 #include "tests/analysis/results/judge_test_records.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
@@ -129,6 +130,49 @@ TEST_F(JudgeAggregationTest, GatheredRecordsAreTheStoredOnesNumberedOn) {
     expected.insert(expected.end(), part2.begin(), part2.end());
     for (std::size_t i = 0; i < expected.size(); ++i) expected[i].SequenceNumber = static_cast<std::int32_t>(i) + 1;
     EXPECT_EQ(testsupport::ReadBytes(Path(40001, 0, 0, "Temp")), analysis::JudgeRecordBytes(expected));
+}
+
+// The gathering and the sort hand their records on in memory: the files must
+// come out as when each step reads back what the one before it wrote, as in a
+// resumed run, whatever the records hold.
+TEST_F(JudgeAggregationTest, HandingOnInMemoryGivesTheFilesOfAResumedRun) {
+    common::WriteSetting(common::SettingKeyPath("Kesen", "EnvSumRng"), "1");
+    const Date today = platform::Now().date;
+    const Date old{today.year - 4, 1, 1};
+    // Texts that are not ASCII, and a line break that the sort-line file
+    // splits (a damaged record, which stops the sort).
+    KagiJudgeRec wide = JudgeRecord("wide", today, "\t");
+    wide.Key.Market = "日";
+    const KagiJudgeRec broken = JudgeRecord("broken", today, "\n");
+    const std::vector<KagiJudgeRec> sets[] = {
+        // Sorted b, c, a: no record keeps its place, none swaps with another.
+        {JudgeRecord("a", today, "2"), JudgeRecord("old", old), JudgeRecord("b", today, "1", "1", 0x400),
+         JudgeRecord("c", today, "1", "2", 0x800, "-7.5")},
+        {JudgeRecord("a", today), wide, JudgeRecord("b", today, "2")},
+        {JudgeRecord("a", today), broken},
+        {JudgeRecord("old", old)},
+    };
+    for (const std::vector<KagiJudgeRec>& set : sets) {
+        SCOPED_TRACE(Corp(set.back()));
+        std::string outcome[2];
+        for (const bool inMemory : {false, true}) {
+            StartRun(2);
+            WritePart(1, {set.begin(), set.begin() + static_cast<long>(set.size() / 2)});
+            WritePart(2, {set.begin() + static_cast<long>(set.size() / 2), set.end()});
+            analysis::JudgeResultsAhead ahead;
+            analysis::JudgeResultsAhead* handed = inMemory ? &ahead : nullptr;
+            try {
+                analysis::CFKGRMRM(40001, kProcess, ".dat", "JPN", env_, msg_, handed);
+                analysis::DeletePartResults(40001, kProcess, env_);
+                analysis::CFKGRSTM(msg_, env_, "JPN", handed);
+                analysis::AKSUM21M(env_, msg_, "JPN", handed);
+                outcome[inMemory] = testsupport::ReadBytes(Path(40001)) + "|" + testsupport::ReadBytes(Path(40002));
+            } catch (const platform::TrappedError& error) {
+                outcome[inMemory] = error.description();
+            }
+        }
+        EXPECT_EQ(outcome[1], outcome[0]);
+    }
 }
 
 TEST_F(JudgeAggregationTest, CutOffDropsOlderJudgements) {

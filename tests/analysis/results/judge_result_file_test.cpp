@@ -221,11 +221,60 @@ TEST_F(JudgeResultFileTest, WriterReplacesOrAppendsAndTallyReaderMatches) {
     EXPECT_EQ(std::filesystem::file_size(ResultPath()), 2 * analysis::kKagiJudgeRecSize);
 
     long count = 0;
-    std::vector<analysis::KagiJudgeList> lists;
-    ASSERT_TRUE(analysis::CFKGR13M(msg_, "JPN", 1, 40001, 0, 0, "", ".dat", env_, count, lists));
+    std::vector<analysis::JudgeKeys> keys;
+    ASSERT_TRUE(analysis::CFKGR13M(msg_, "JPN", 1, 40001, 0, 0, "", ".dat", env_, count, keys));
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(lists[1].MarketCopy, "JPN");
-    EXPECT_EQ(lists[1].GatherLine.substr(lists[1].GatherLine.size() - 9), "@00000002");
+    EXPECT_EQ(keys[1].MarketCopy(), "JPN");
+    KagiJudgeRec expected = recs[1];
+    analysis::DeriveJudgeList(expected, 2);
+    EXPECT_EQ(keys[1].sortText, expected.List.SortText);
+}
+
+// The gathering and the tally take a record's keys straight from its stored
+// bytes: they must be the keys of the record read whole, whatever its texts.
+TEST_F(JudgeResultFileTest, KeysFromStoredBytesAreThoseOfTheWholeRecord) {
+    std::vector<KagiJudgeRec> recs(6, DistinctRecord());
+    recs[1].Key.Market = "日本";  // cut at a whole character, read back as one of two
+    recs[2].Key.Market = "jp";
+    recs[2].Direction = "";
+    recs[3].Signal.SignalGainPct = Money("0");
+    recs[3].CombinedRules = {-1, -1, 4095, 4096, 0, 1};
+    recs[4].JudgeDate = std::nan("");
+    recs[5].Signal.SignalGainPct = Money("-922337203685477.5807");
+    std::string bytes = analysis::JudgeRecordBytes(recs);
+    bytes[2 * analysis::kKagiJudgeRecSize] = '\0';  // a NUL in the market reads as a blank
+    analysis::JudgeKeySource source;
+    analysis::JudgeKeys keys;
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string_view stored = std::string_view(bytes).substr(i * analysis::kKagiJudgeRecSize,
+                                                                       analysis::kKagiJudgeRecSize);
+        analysis::ReadJudgeKeySource(stored, source);
+        analysis::DeriveJudgeKeys(source, keys);
+        KagiJudgeRec whole;
+        platform::RecordReader in(stored);
+        analysis::ReadJudgeRecord(in, whole);
+        analysis::DeriveJudgeList(whole, 1);
+        analysis::CopyStoredIntoList(whole);
+        const analysis::KagiJudgeList& l = whole.List;
+        EXPECT_EQ(keys.LevelKey(1), l.Level1Key);
+        EXPECT_EQ(keys.LevelKey(2), l.Level2Key);
+        EXPECT_EQ(keys.LevelKey(3), l.Level3Key);
+        EXPECT_EQ(keys.LevelKey(4), l.Level4Key);
+        EXPECT_EQ(keys.LevelKey(5), l.SortText);
+        EXPECT_EQ(keys.MarketCopy(), l.MarketCopy);
+        EXPECT_EQ(keys.DirectionCopy(), l.DirectionCopy);
+        EXPECT_EQ(keys.TurnStateCopy(), l.TurnStateCopy);
+        EXPECT_EQ(keys.YearKey(), l.YearKey);
+        EXPECT_EQ(keys.rules, l.RulesCopy);
+        EXPECT_EQ(keys.magnitude, l.ResultMagnitude);
+        EXPECT_EQ(keys.resultClass, l.ResultClass);
+        EXPECT_EQ(keys.rising, l.RisingMark == 1);
+    }
+    EXPECT_EQ(keys.MarketCopy(), "USA");
+    analysis::ReadJudgeKeySource(std::string_view(bytes).substr(analysis::kKagiJudgeRecSize), source);
+    analysis::DeriveJudgeKeys(source, keys);
+    EXPECT_EQ(keys.MarketCopy(), "日  ");
 }
 
 }  // namespace

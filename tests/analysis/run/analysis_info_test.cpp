@@ -324,6 +324,36 @@ TEST_F(AnalysisInfo, BuildAndLoadFillTheProgramWideTables) {
     EXPECT_EQ(msg.StagesDone, 11);
 }
 
+// The build loads the records it has written without reading the files back:
+// the tables must be what a reader of the files gets, whatever the texts.
+TEST_F(AnalysisInfo, LoadedTablesAreWhatTheFilesGiveBack) {
+    Fields company = FullFields("JPN", "1000", "7203");
+    company[154] = "ｶﾌﾞｼｷｶﾞｲｼｬ";
+    company[155] = "@@";  // a character CP932 holds twice
+    company[156] = "a##b";  // a byte that is no character
+    Fields industry = FullFields("JPN", "0020", "0050");
+    industry[170] = "@@";
+    WriteMaster({company, industry, FullFields("USA", "1000", "AAPL")});
+    std::string bytes = testsupport::ReadBytes(Path(marketdata::kCodeMasterFileNumber));
+    for (std::size_t at = bytes.find("@@"); at != std::string::npos; at = bytes.find("@@")) {
+        bytes.replace(at, 2, "\xED\x40");
+    }
+    bytes.replace(bytes.find("##"), 2, "\xFF");
+    testsupport::WriteBytes(Path(marketdata::kCodeMasterFileNumber), bytes);
+
+    EXPECT_TRUE(analysis::AMNCM00M(env, msg));
+
+    const auto expectSame = [](const std::vector<AnalysisRec>& loaded, const std::vector<AnalysisRec>& read) {
+        ASSERT_EQ(loaded.size(), read.size());
+        for (std::size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(loaded[i].Field, read[i].Field) << i;
+    };
+    const common::RunState& state = common::State();
+    expectSame(state.analysisTable, ReadBack(kAnalysisInfoFileNumber));
+    expectSame(state.analysisIndexTable, ReadBack(kAnalysisIndexFileNumber));
+    EXPECT_EQ(state.analysisTable.size(), 3u);
+    EXPECT_EQ(state.analysisIndexTable.size(), 1u);
+}
+
 TEST_F(AnalysisInfo, LoadWarnsOfMissingAnalysisInformation) {
     const std::string advice = "\r\n\r\n「その他の機能」の「分析情報の作成」で、分析情報を作成して下さい。\r\n\r\n"
                                "それでも同様のエラーが発生する場合は、お手数をお掛けしますが、　\r\n"

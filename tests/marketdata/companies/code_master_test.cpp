@@ -135,6 +135,40 @@ TEST(CodeMasterLine, NumberFieldsThatDoNotConvertRefuseTheLine) {
     }
 }
 
+// A reader of a few texts checks each line as the full reader does, and takes
+// everything but the other texts as it takes them.
+TEST(CodeMasterLine, TextsReaderChecksTheLineAsTheFullReaderDoes) {
+    const Fields full = FullFields("JPN", "1000", "7203");
+    Fields badNumber = full;
+    badNumber[98 - 1] = "12x";
+    Fields badDate = full;
+    badDate[102 - 1] = "2020/1/2";
+    Fields overlong = full;
+    overlong[17 - 1] = "ABC";
+    const std::string lines[] = {Join(full), Join(full, 188), Join(full, 191), Join(badNumber), Join(badDate),
+                                 Join(overlong)};
+    marketdata::CdmTextFields texts;
+    texts.set(marketdata::RptTextField(6));
+    texts.set(marketdata::InfoTextField(38));
+    for (const std::string& line : lines) {
+        CdmRec whole;
+        CdmRec some;
+        some.InfoText[39] = "left as it was";
+        std::string wholeProblem;
+        std::string someProblem;
+        const bool read = marketdata::LineToCdmRec(line, whole, wholeProblem);
+        EXPECT_EQ(marketdata::LineToCdmRecTexts(line, some, someProblem, texts), read) << wholeProblem;
+        EXPECT_EQ(someProblem, wholeProblem);
+        if (!read) continue;
+        EXPECT_EQ(some.RptText[6], whole.RptText[6]);
+        EXPECT_EQ(some.InfoText[38], whole.InfoText[38]);
+        EXPECT_EQ(some.InfoText[39], "left as it was");
+        EXPECT_EQ(some.Key.CorpCode, whole.Key.CorpCode);
+        EXPECT_EQ(some.Attr1, whole.Attr1);
+        EXPECT_EQ(some.NumGroup[3].Amounts[4], whole.NumGroup[3].Amounts[4]);
+    }
+}
+
 TEST(CodeMasterLine, WriteStampsTheRecordAndRecomputesSeqText) {
     CdmRec rec = Parsed(Join(FullFields("JPN", "1000", "7203")));
     rec.SeqText = "0042";
