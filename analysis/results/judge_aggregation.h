@@ -1,9 +1,11 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/results/judge_list.h"
+#include "analysis/results/judge_result_file.h"
 #include "common/files/env_rec.h"
 #include "common/logs/progress.h"
 #include "platform/numbers/date.h"
@@ -24,6 +26,9 @@ inline constexpr long kAggregationStageCount = 10;
 // would make of it; a step that finds nothing here (a resumed run) reads the
 // file, with the same result.
 struct JudgeResultsAhead {
+    // By part: the records its gathering keeps, read while later parts were
+    // still being judged.
+    std::map<long, PartRecordsAhead> parts;
     std::optional<std::string> gathered;
     std::optional<std::vector<std::string>> sortLines;
     std::optional<std::vector<JudgeKeys>> gatheredKeys;
@@ -37,6 +42,12 @@ struct JudgeResultsAhead {
 // there for the sort.
 void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& extension, const std::string& country,
               common::EnvRec& env, common::MSGRec& msg, JudgeResultsAhead* ahead = nullptr);
+
+// Reads ahead the records of part `taskSeq` of `processNumber` that its
+// gathering will keep, into `ahead`; a part that cannot be read now is left
+// to the gathering, which tells of it.
+void ReadPartResultsAhead(long resultFileNumber, long processNumber, long taskSeq, const std::string& extension,
+                          const std::string& country, common::EnvRec& env, JudgeResultsAhead& ahead);
 
 // Deletes the result files of every part of `processNumber`.
 void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env);

@@ -37,8 +37,19 @@ long RangeIndex(const std::string& setting) {
     return range < 0 || range > 4 ? kDefaultRange : range;
 }
 
-// The parts of the run, each with its own task path when its detail record
+// Part `taskSeq` of the run, with its own task path when its detail record
 // names one.
+common::EnvRec PartEnvironment(long processNumber, long taskSeq, const common::EnvRec& env) {
+    common::EnvRec part = env;
+    common::TSDRec detail;
+    if (common::CFTSD10M(kTaskDetailFileNumber, "", processNumber, taskSeq, "", part, detail) &&
+        !detail.TaskPath.empty()) {
+        part.TaskPath = detail.TaskPath;
+    }
+    return part;
+}
+
+// The parts of the run.
 std::vector<common::EnvRec> PartEnvironments(long processNumber, common::EnvRec& env) {
     common::TSCRec control;
     if (!common::CFTSC10M(processNumber, env, control)) {
@@ -48,15 +59,14 @@ std::vector<common::EnvRec> PartEnvironments(long processNumber, common::EnvRec&
         return {};
     }
     std::vector<common::EnvRec> parts;
-    for (long j = 1; j <= control.TaskCount; ++j) {
-        common::EnvRec& part = parts.emplace_back(env);
-        common::TSDRec detail;
-        if (common::CFTSD10M(kTaskDetailFileNumber, "", processNumber, j, "", part, detail) &&
-            !detail.TaskPath.empty()) {
-            part.TaskPath = detail.TaskPath;
-        }
-    }
+    for (long j = 1; j <= control.TaskCount; ++j) parts.push_back(PartEnvironment(processNumber, j, env));
     return parts;
+}
+
+// The first judgement date the gathering keeps today, as a day serial.
+double GatherCutOff() {
+    return platform::ToDaySerial(
+        SummaryCutOff(platform::Now().date, common::ReadSetting(common::SettingKeyPath("Kesen", "EnvSumRng"))));
 }
 
 std::string Format(long value, const char* format) {
@@ -86,8 +96,7 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
     msg.ProgressStride = kGatherStride;
     common::CFFIL70M(CountryDataFilePath(env, resultFileNumber, 0, 0, country, kGatheredNamePart, extension));
 
-    const double cutOff = platform::ToDaySerial(
-        SummaryCutOff(platform::Now().date, common::ReadSetting(common::SettingKeyPath("Kesen", "EnvSumRng"))));
+    const double cutOff = GatherCutOff();
     const long partCount = static_cast<long>(parts.size());
     GatheredResults gathered;
     for (long j = 1; j <= partCount; ++j) {
@@ -95,11 +104,10 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
         msg.lngNumerator = j - 1;
         msg.lngDenominator = partCount;
         common::ShowProgress(msg);
-        // A record before the cut-off is passed over before it is read.
+        const PartRecordsAhead* partAhead = nullptr;
+        if (ahead != nullptr && ahead->parts.contains(j)) partAhead = &ahead->parts.at(j);
         GatherPartRecords(msg, country, resultFileNumber, processNumber, j, extension,
-                          parts[static_cast<std::size_t>(j - 1)], env,
-                          [cutOff](std::string_view record) { return !(StoredJudgeDate(record) < cutOff); },
-                          gathered);
+                          parts[static_cast<std::size_t>(j - 1)], env, cutOff, partAhead, gathered);
     }
 
     msg.lngNumerator = msg.lngDenominator;
@@ -109,12 +117,28 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
     common::DeleteDataFile(kSortLineFileNumber, 0, 0, "", "", env);
     common::CFTMP30M(msg, kSortLineFileNumber, 0, 0, "", "", env, gathered.lines);
     if (ahead == nullptr) return;
+    ahead->parts.clear();
     ahead->gathered = std::move(gathered.records);
     ahead->gatheredKeys = std::move(gathered.keys);
     ahead->sortLines.reset();
     if (std::all_of(gathered.lines.begin(), gathered.lines.end(), ReadsBackAsItIs)) {
         ahead->sortLines = std::move(gathered.lines);
     }
+}
+
+void ReadPartResultsAhead(long resultFileNumber, long processNumber, long taskSeq, const std::string& extension,
+                          const std::string& country, common::EnvRec& env, JudgeResultsAhead& ahead) {
+    try {
+        common::EnvRec part = PartEnvironment(processNumber, taskSeq, env);
+        std::optional<PartRecordsAhead> read =
+            ReadPartRecordsAhead(country, resultFileNumber, processNumber, taskSeq, extension, part, GatherCutOff());
+        if (read) {
+            ahead.parts.insert_or_assign(taskSeq, std::move(*read));
+            return;
+        }
+    } catch (const platform::TrappedError&) {
+    }
+    ahead.parts.erase(taskSeq);
 }
 
 void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env) {

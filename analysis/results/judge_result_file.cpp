@@ -179,43 +179,76 @@ bool CFKGR10M(common::MSGRec& msg, const std::string& country, long mode, long f
     return true;
 }
 
+namespace {
+
+// Keeps of the records from `start` on those dated on or after `cutOff`,
+// moved up in place behind `start`, and adds the keys of each to `keys`.
+void KeepRecordsFrom(std::string& records, std::size_t start, double cutOff, std::vector<JudgeKeys>& keys) {
+    const std::size_t count = (records.size() - start) / kKagiJudgeRecSize;
+    std::size_t end = start;
+    JudgeKeySource source;
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::string_view stored =
+            std::string_view(records).substr(start + r * kKagiJudgeRecSize, kKagiJudgeRecSize);
+        if (StoredJudgeDate(stored) < cutOff) continue;
+        ReadJudgeKeySource(stored, source);
+        DeriveJudgeKeys(source, keys.emplace_back());
+        char* to = records.data() + end;
+        if (to != stored.data()) std::memmove(to, stored.data(), kKagiJudgeRecSize);
+        end += kKagiJudgeRecSize;
+    }
+    records.resize(end);
+}
+
+bool Usable(const PartRecordsAhead* ahead, const std::string& path, double cutOff) {
+    return ahead != nullptr && ahead->cutOff == cutOff && platform::CurrentFileVersion(path) == ahead->file;
+}
+
+}  // namespace
+
+std::optional<PartRecordsAhead> ReadPartRecordsAhead(const std::string& country, long fileNumber, long procIdx,
+                                                     long taskSeq, const std::string& extension,
+                                                     common::EnvRec& partEnv, double cutOff) {
+    const std::string path = CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
+    const std::optional<platform::FileVersion> before = platform::CurrentFileVersion(path);
+    if (!before || !platform::FileExists(path)) return std::nullopt;
+    PartRecordsAhead ahead{*before, cutOff, common::ReadFileBytes(path), {}};
+    if (platform::CurrentFileVersion(path) != before) return std::nullopt;
+    KeepRecordsFrom(ahead.records, 0, cutOff, ahead.keys);
+    return ahead;
+}
+
 void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fileNumber, long procIdx, long taskSeq,
-                       const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env,
-                       const std::function<bool(std::string_view)>& keep, GatheredResults& gathered) {
+                       const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env, double cutOff,
+                       const PartRecordsAhead* ahead, GatheredResults& gathered) {
     common::FunctionIdGuard guard("GatherPartRecords");
     const std::string path = CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
     if (!platform::FileExists(path)) return;
 
     // The part is read behind the records gathered so far and its kept
-    // records are numbered and moved up in place, so they are neither read
-    // whole nor copied.
+    // records are moved up in place, so they are neither read whole nor
+    // copied; then they are numbered on.
     std::string& records = gathered.records;
     const std::size_t start = records.size();
-    common::ReadFileBytesInto(path, records);
-    const std::size_t count = (records.size() - start) / kKagiJudgeRecSize;
-    const long stride = common::AtLeastOne(msg.ProgressStride);
-    std::size_t end = start;
-    long kept = 0;
-    JudgeKeySource source;
-    for (std::size_t r = 0; r < count; ++r) {
-        const std::string_view stored =
-            std::string_view(records).substr(start + r * kKagiJudgeRecSize, kKagiJudgeRecSize);
-        if (!keep(stored)) continue;
-        if (kept % stride == 0) ShowReadCount(msg, kept);
-        ++kept;
-        const long n = ++gathered.count;
-        ReadJudgeKeySource(stored, source);
-        JudgeKeys& keys = gathered.keys.emplace_back();
-        DeriveJudgeKeys(source, keys);
-        gathered.lines.push_back(GatherLine(keys.sortText, n));
-        char* to = records.data() + end;
-        if (to != stored.data()) std::memmove(to, stored.data(), kKagiJudgeRecSize);
-        StoreSequenceNumber(to, static_cast<std::int32_t>(n));
-        end += kKagiJudgeRecSize;
+    const std::size_t firstKey = gathered.keys.size();
+    if (Usable(ahead, path, cutOff)) {
+        records += ahead->records;
+        gathered.keys.insert(gathered.keys.end(), ahead->keys.begin(), ahead->keys.end());
+    } else {
+        common::ReadFileBytesInto(path, records);
+        KeepRecordsFrom(records, start, cutOff, gathered.keys);
     }
-    records.resize(end);
+    const long stride = common::AtLeastOne(msg.ProgressStride);
+    for (std::size_t k = firstKey; k < gathered.keys.size(); ++k) {
+        const long kept = static_cast<long>(k - firstKey);
+        if (kept % stride == 0) ShowReadCount(msg, kept);
+        const long n = ++gathered.count;
+        gathered.lines.push_back(GatherLine(gathered.keys[k].sortText, n));
+        StoreSequenceNumber(records.data() + start + static_cast<std::size_t>(kept) * kKagiJudgeRecSize,
+                            static_cast<std::int32_t>(n));
+    }
     FinishProgress(msg);
-    if (end > start) {
+    if (records.size() > start) {
         msg.LabelText2 = std::string(kCrLf) + kCrLf + "罫線鉤足判定結果の出力中　";
         ReplaceOrAppend(CountryDataFilePath(env, fileNumber, 0, 0, country, kGatheredNamePart, extension), 2,
                         std::string_view(records).substr(start));

@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "common/files/env_rec.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/progress.h"
+#include "platform/files/file_system.h"
 
 namespace analysis {
 
@@ -68,16 +69,35 @@ struct GatheredResults {
     std::vector<JudgeKeys> keys;
 };
 
+// The records of one part's judgement-result file that a gathering with
+// `cutOff` keeps, read while the other parts are still being judged: the
+// kept records as they are stored (their sequence numbers not yet set) and
+// their keys, with the version of the file they came from.
+struct PartRecordsAhead {
+    platform::FileVersion file;
+    double cutOff = 0;
+    std::string records;
+    std::vector<JudgeKeys> keys;
+};
+
+// The kept records of the part's file (found through `partEnv`) for a later
+// gathering; nothing when there is no file or it changed while it was read.
+std::optional<PartRecordsAhead> ReadPartRecordsAhead(const std::string& country, long fileNumber, long procIdx,
+                                                     long taskSeq, const std::string& extension,
+                                                     common::EnvRec& partEnv, double cutOff);
+
 // Appends the records of one part's judgement-result file (found through
-// `partEnv`) that `keep` accepts to the run's gathered file and to
-// `gathered`, numbering them on. A record is moved as the bytes it is stored
-// as, with its sequence number set, and only the fields its keys are made of
-// are read: reading it whole and writing it again would cost as much as the
-// rest of the gathering. The progress stride is `msg.ProgressStride`. A part
-// without a file gives nothing.
+// `partEnv`) dated on or after `cutOff` (a day serial) to the run's gathered
+// file and to `gathered`, numbering them on. A record is moved as the bytes
+// it is stored as, with its sequence number set, and only the fields its keys
+// are made of are read: reading it whole and writing it again would cost as
+// much as the rest of the gathering. `ahead`, when it was read from the file
+// as it still is and with the same cut-off, stands for reading it again. The
+// progress stride is `msg.ProgressStride`. A part without a file gives
+// nothing.
 void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fileNumber, long procIdx, long taskSeq,
-                       const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env,
-                       const std::function<bool(std::string_view)>& keep, GatheredResults& gathered);
+                       const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env, double cutOff,
+                       const PartRecordsAhead* ahead, GatheredResults& gathered);
 
 // Writes the stored parts of `recs` to the run's file of `fileNumber`
 // (process index and part sequence 0): mode 1 replaces the file, any other

@@ -18,19 +18,27 @@ void RecoverPart(marketdata::SplitRun& run, const marketdata::SplitRunPart& part
     RecoverPartFiles(run.env, run.msg, part.procIdx, part.sequence, run.country);
 }
 
+// What a step of the run's aggregation leaves in memory for the next ones.
+JudgeResultsAhead& ResultsAhead(marketdata::SplitRun& run) {
+    if (!run.kindAhead.has_value()) run.kindAhead = JudgeResultsAhead{};
+    return std::any_cast<JudgeResultsAhead&>(run.kindAhead);
+}
+
+// A part done while others are still judged is read for the gathering then,
+// while the parent would only wait.
+void ReadResultsAhead(marketdata::SplitRun& run, long sequence) {
+    ReadPartResultsAhead(kJudgeResultFileNumber, run.processNumber, sequence,
+                         common::CFFIL03M(kJudgeResultFileNumber), run.country, run.env, ResultsAhead(run));
+}
+
 bool JudgeParts(marketdata::SplitRun& run) {
-    return marketdata::RunPartsInChildren(run, RecoverPart, run.processName + "の判定処理を中断します。　");
+    return marketdata::RunPartsInChildren(run, RecoverPart, run.processName + "の判定処理を中断します。　", false,
+                                          ReadResultsAhead);
 }
 
 bool BuildAnalysisInfo(marketdata::SplitRun& run) {
     AMNCM00M(run.env, run.msg);
     return true;
-}
-
-// What the gathering, the sort and the tally of the run hand on in memory.
-JudgeResultsAhead& ResultsAhead(marketdata::SplitRun& run) {
-    if (!run.kindAhead.has_value()) run.kindAhead = JudgeResultsAhead{};
-    return std::any_cast<JudgeResultsAhead&>(run.kindAhead);
 }
 
 bool GatherResults(marketdata::SplitRun& run) {

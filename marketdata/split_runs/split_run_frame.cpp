@@ -214,7 +214,8 @@ bool StopSplitRun(SplitRun& run, const std::string& warning) {
 }
 
 bool RunPartsInChildren(SplitRun& run, void (*recoverPart)(SplitRun& run, const SplitRunPart& part),
-                        const std::string& stopWarning, bool logStages) {
+                        const std::string& stopWarning, bool logStages,
+                        void (*partDone)(SplitRun& run, long sequence)) {
     common::TSCRec control;
     if (!ReadTaskControl(run, control)) return false;
     const auto stepLine = [&run, logStages](const char* what) {
@@ -238,7 +239,10 @@ bool RunPartsInChildren(SplitRun& run, void (*recoverPart)(SplitRun& run, const 
     run.msg.lngDenominator = 0;
     stepLine(" Start Step02 : ");
     run.partListsAhead.clear();
-    common::CCTSC50M(run.processNumber, run.env, run.msg, [&run](long sequence) { ReadPartListAhead(run, sequence); });
+    common::CCTSC50M(run.processNumber, run.env, run.msg, [&run, partDone](long sequence) {
+        ReadPartListAhead(run, sequence);
+        if (partDone != nullptr) partDone(run, sequence);
+    });
     if (!common::State().CancelRequested) return true;
     return StopSplitRun(run, stopWarning);
 }

@@ -102,10 +102,12 @@ bool StopSplitRun(SplitRun& run, const std::string& warning);
 // runs `recoverPart` on every part (showing their preparation) and the
 // children on the parts that are not done; `logStages` logs the start of
 // each of the two. While the children work, the lists of the parts already
-// done are gathered ahead. False after a cancel (or when the parts could not
+// done are gathered ahead, and `partDone`, when given, does the kind's own
+// work for each such part. False after a cancel (or when the parts could not
 // be taken over), with `stopWarning` shown.
 bool RunPartsInChildren(SplitRun& run, void (*recoverPart)(SplitRun& run, const SplitRunPart& part),
-                        const std::string& stopWarning, bool logStages = false);
+                        const std::string& stopWarning, bool logStages = false,
+                        void (*partDone)(SplitRun& run, long sequence) = nullptr);
 
 // Gathers the parts' files of `fileNumber` with `partExtension` (blank: the
 // number's default), each made whole first by `recoverPart`, into the run's

@@ -252,6 +252,12 @@ std::optional<DateTime> FileModifiedTime(const fs::path& path) {
     return LocalDateTime(status.st_mtim);
 }
 
+std::optional<FileVersion> CurrentFileVersion(const fs::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 std::vector<std::string> ListMatching(const fs::path& folder, std::string_view pattern) {
     std::vector<std::string> names;
     std::error_code error;

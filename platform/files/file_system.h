@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,6 +44,21 @@ bool FileExists(const std::filesystem::path& path);
 
 // Last modification time in the local time zone; nullopt when it cannot be read.
 std::optional<DateTime> FileModifiedTime(const std::filesystem::path& path);
+
+// Which file a path names and how long and how new it is: a reader that
+// kept what it read of a file can tell by it whether the file is still the
+// one it read.
+struct FileVersion {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+
+// The version of the file at `path`; nothing when there is none.
+std::optional<FileVersion> CurrentFileVersion(const std::filesystem::path& path);
 
 // Names of the regular files in `folder` that match `pattern`, where '*' is
 // any run of characters and '?' one character, letters A-Z matching either

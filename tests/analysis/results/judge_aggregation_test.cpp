@@ -154,13 +154,20 @@ TEST_F(JudgeAggregationTest, HandingOnInMemoryGivesTheFilesOfAResumedRun) {
     };
     for (const std::vector<KagiJudgeRec>& set : sets) {
         SCOPED_TRACE(Corp(set.back()));
-        std::string outcome[2];
-        for (const bool inMemory : {false, true}) {
+        // From the files, handed on in memory, and with the parts also read
+        // ahead while others would still be judged.
+        std::string outcome[3];
+        for (const int inMemory : {0, 1, 2}) {
             StartRun(2);
             WritePart(1, {set.begin(), set.begin() + static_cast<long>(set.size() / 2)});
             WritePart(2, {set.begin() + static_cast<long>(set.size() / 2), set.end()});
             analysis::JudgeResultsAhead ahead;
-            analysis::JudgeResultsAhead* handed = inMemory ? &ahead : nullptr;
+            analysis::JudgeResultsAhead* handed = inMemory > 0 ? &ahead : nullptr;
+            if (inMemory == 2) {
+                for (const long part : {1L, 2L}) {
+                    analysis::ReadPartResultsAhead(40001, kProcess, part, ".dat", "JPN", env_, ahead);
+                }
+            }
             try {
                 analysis::CFKGRMRM(40001, kProcess, ".dat", "JPN", env_, msg_, handed);
                 analysis::DeletePartResults(40001, kProcess, env_);
@@ -172,6 +179,37 @@ TEST_F(JudgeAggregationTest, HandingOnInMemoryGivesTheFilesOfAResumedRun) {
             }
         }
         EXPECT_EQ(outcome[1], outcome[0]);
+        EXPECT_EQ(outcome[2], outcome[0]);
+    }
+}
+
+// A part read ahead and written again afterwards, or read ahead for another
+// summary range, is gathered from its file as it is now.
+TEST_F(JudgeAggregationTest, APartReadAheadStandsOnlyForTheFileItWasReadFrom) {
+    const Date today = platform::Now().date;
+    const std::vector<KagiJudgeRec> before{JudgeRecord("a", today), JudgeRecord("old", {today.year - 4, 1, 1})};
+    // Of another length: a file written again within the clock's tick may
+    // take the same inode and time.
+    const std::vector<KagiJudgeRec> after{JudgeRecord("b", today), JudgeRecord("c", today), JudgeRecord("d", today)};
+    for (const bool rewritten : {true, false}) {
+        SCOPED_TRACE(rewritten ? "rewritten" : "another range");
+        common::WriteSetting(common::SettingKeyPath("Kesen", "EnvSumRng"), "1");
+        StartRun(1);
+        std::filesystem::remove(Path(40001, kProcess, 1));
+        WritePart(1, before);
+        analysis::JudgeResultsAhead ahead;
+        analysis::ReadPartResultsAhead(40001, kProcess, 1, ".dat", "JPN", env_, ahead);
+        ASSERT_TRUE(ahead.parts.contains(1));
+        if (rewritten) {
+            std::filesystem::remove(Path(40001, kProcess, 1));
+            WritePart(1, after);
+        } else {
+            common::WriteSetting(common::SettingKeyPath("Kesen", "EnvSumRng"), "0");
+        }
+        analysis::CFKGRMRM(40001, kProcess, ".dat", "JPN", env_, msg_, &ahead);
+        std::vector<KagiJudgeRec> expected = rewritten ? after : before;
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i].SequenceNumber = static_cast<std::int32_t>(i) + 1;
+        EXPECT_EQ(testsupport::ReadBytes(Path(40001, 0, 0, "Temp")), analysis::JudgeRecordBytes(expected));
     }
 }
 
