@@ -243,10 +243,12 @@ void ReapChildren(SplitRunState& run) {
 enum class BetweenPasses { Activity, Quiet, Worked };
 
 // Between passes: the run's work for one task that is done, without a wait,
-// while there is such a task; else a wait of `seconds` that ends at a report
-// or a child's end.
+// while there is such a task and no report or child's end waits; else a wait
+// of `seconds` that ends at a report or a child's end.
 BetweenPasses WaitBetweenPasses(SplitRunState& run, float seconds) {
     if (run.doneTaskWork && !State().CancelRequested) {
+        // A report may free a place for the next child: the work can wait, the place should not.
+        if (run.watch->Wait(0)) return BetweenPasses::Activity;
         for (std::size_t i = 1; i < run.tasks.size(); ++i) {
             const long sequence = static_cast<long>(i);
             if (run.handedOver[i] || run.tasks[i].TaskStatus != "Z" || run.children.contains(sequence)) continue;
