@@ -3,6 +3,7 @@
 #include "analysis/kagi/line_access.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -47,13 +48,19 @@ Currency RoundedToWhole(const Currency& value) {
 }
 
 // |value| x 10^5 rounded half to even on the exact binary value, as the
-// formatter rounds a double to five decimals. `magnitude` is below 2^53.
+// formatter rounds a double to five decimals. `magnitude` is at least 0 and
+// below 2^53. Taken apart from its bits: the hole search rounds hundreds of
+// ratios per stock, and the library's decomposition was most of that.
 std::int64_t HundredThousandths(double magnitude) {
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
+    constexpr int kFractionBits = std::numeric_limits<double>::digits - 1;
+    constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
+    // A biased exponent e scales the mantissa by 2^(e - 1075), a subnormal's (e 0) by 2^-1074.
+    constexpr int kShiftBase = std::numeric_limits<double>::max_exponent - 1 + kFractionBits;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> kFractionBits);
     // magnitude == mantissa / 2^shift exactly, the mantissa below 2^53.
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, std::numeric_limits<double>::digits));
-    const int shift = std::numeric_limits<double>::digits - exponent;
+    const std::uint64_t mantissa = biased == 0 ? bits : (bits & (kHiddenBit - 1)) | kHiddenBit;
+    const int shift = kShiftBase - std::max(biased, 1);
     const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 100000;
     // Below 2^70, so past a shift of 70 it is less than half of one unit.
     if (shift > 70) return 0;
@@ -72,8 +79,8 @@ std::int64_t HundredThousandths(double magnitude) {
 Currency StoredHoleRatio(double ratio) {
     constexpr double kDirectLimit = 1e9;
     if (!(std::fabs(ratio) < kDirectLimit)) return RoundedByFormat(ratio, "0.00000");
-    const std::int64_t units = HundredThousandths(std::fabs(ratio));
-    return Currency::FromRawRatio(ratio < 0 ? -units : units, 10);
+    const std::int64_t units = platform::HalfEvenQuotient(HundredThousandths(std::fabs(ratio)), 10);
+    return Currency::FromRaw(ratio < 0 ? -units : units);
 }
 
 // The hole search on the prices of one side: the lows for a down line, the

@@ -62,6 +62,17 @@ private:
     std::int64_t raw_ = 0;
 };
 
+// numerator / denominator rounded to the nearest whole number, a tie to the
+// even one, for a denominator from 1 to 2^62. Inline, so that a constant
+// denominator divides by a multiplication.
+constexpr std::int64_t HalfEvenQuotient(std::int64_t numerator, std::int64_t denominator) {
+    std::int64_t quotient = numerator / denominator;
+    const std::int64_t remainder = numerator % denominator;
+    const std::int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
+    if (twice > denominator || (twice == denominator && quotient % 2 != 0)) quotient += numerator < 0 ? -1 : 1;
+    return quotient;
+}
+
 inline Currency operator+(Currency a, const Currency& b) { return a += b; }
 inline Currency operator-(Currency a, const Currency& b) { return a -= b; }
 // Products of the amounts the rules compare fit in 64 bits before scaling;
@@ -69,12 +80,7 @@ inline Currency operator-(Currency a, const Currency& b) { return a -= b; }
 inline Currency operator*(const Currency& a, const Currency& b) {
     std::int64_t product;
     if (__builtin_mul_overflow(a.raw(), b.raw(), &product)) return Currency::WideProduct(a, b);
-    // Truncated, then corrected to the nearest quotient, ties to the even one.
-    std::int64_t quotient = product / Currency::kScale;
-    const std::int64_t remainder = product % Currency::kScale;
-    const std::int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
-    if (twice > Currency::kScale || (twice == Currency::kScale && quotient % 2 != 0)) quotient += product < 0 ? -1 : 1;
-    return Currency::FromRaw(quotient);
+    return Currency::FromRaw(HalfEvenQuotient(product, Currency::kScale));
 }
 Currency operator*(const Currency& a, long long b);
 Currency operator*(long long a, const Currency& b);
