@@ -33,41 +33,49 @@ Currency Abs(const Currency& value) {
 // there a turn candidate).
 class BandFinder {
 public:
-    explicit BandFinder(std::span<const marketdata::PriceLimitRec> bands)
-        : bands_(bands),
-          descending_(std::ranges::is_sorted(bands, std::ranges::greater{}, &marketdata::PriceLimitRec::BandLow)),
-          lowest_(marketdata::LowestPriceBand(bands)) {}
+    explicit BandFinder(std::span<const marketdata::PriceLimitRec> bands) : bands_(bands) {
+        if (!std::ranges::is_sorted(bands, std::ranges::greater{}, &marketdata::PriceLimitRec::BandLow)) return;
+        // In a table ordered from the highest band down, the search finds the
+        // first band whose low is at most the price, and the lowest band
+        // (the first of its low) below every low: as if that band's low were
+        // below every price. The bands after it are never found.
+        const marketdata::PriceLimitRec* lowest = marketdata::LowestPriceBand(bands);
+        steps_.reserve(bands.size());
+        for (const marketdata::PriceLimitRec& band : bands) {
+            const bool isLowest = &band == lowest;
+            steps_.push_back({isLowest ? kBelowEveryPrice : band.BandLow, band.Tick, band.Width});
+            if (isLowest) break;
+        }
+    }
 
     void SetBand(KagiDayRec& day) {
-        // In a table ordered from the highest band down, the band the search
-        // would find is the first whose low is at most the price: bisection
-        // finds it. Prices move little from day to day, so the band of the day
-        // before is tried first.
-        if (!descending_) {
-            band_ = marketdata::FindPriceBand(bands_, day.Price);
-        } else if (band_ == nullptr || !Holds(*band_, day.Price)) {
-            const auto found = std::ranges::partition_point(
-                bands_, [&](const marketdata::PriceLimitRec& row) { return row.BandLow > day.Price; });
-            band_ = found != bands_.end() ? &*found : lowest_;
+        if (steps_.empty()) {
+            const marketdata::PriceLimitRec* band = marketdata::FindPriceBand(bands_, day.Price);
+            if (band == nullptr) return;
+            day.Tick = band->Tick;
+            day.Width = band->Width;
+            return;
         }
-        if (band_ == nullptr) return;
-        day.Tick = band_->Tick;
-        day.Width = band_->Width;
+        // The lows fall from step to step: from the band of the day before
+        // (prices move little from day to day), down while the low is above
+        // the price, up while the low of the band above is not.
+        while (steps_[step_].low > day.Price) ++step_;
+        while (step_ > 0 && steps_[step_ - 1].low <= day.Price) --step_;
+        day.Tick = steps_[step_].tick;
+        day.Width = steps_[step_].width;
     }
 
 private:
-    // Whether the search would give `band` for `price`: the price is at or
-    // above its low, or below every low when it is the lowest band, and below
-    // the low of the row above.
-    bool Holds(const marketdata::PriceLimitRec& band, const Currency& price) const {
-        const bool atOrAbove = band.BandLow <= price || &band == lowest_;
-        return atOrAbove && (&band == bands_.data() || (&band - 1)->BandLow > price);
-    }
+    struct Step {
+        Currency low;
+        Currency tick;
+        Currency width;
+    };
+    static constexpr Currency kBelowEveryPrice = Currency::FromRaw(std::numeric_limits<std::int64_t>::min());
 
     std::span<const marketdata::PriceLimitRec> bands_;
-    bool descending_;
-    const marketdata::PriceLimitRec* lowest_;
-    const marketdata::PriceLimitRec* band_ = nullptr;
+    std::vector<Step> steps_;  // the bands down to the lowest, when the table is ordered from the top
+    std::size_t step_ = 0;
 };
 
 // The day serials of the rows in order. Within one month a serial is the one
