@@ -1,5 +1,6 @@
 #include "analysis/results/judge_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -29,13 +30,19 @@ SignalBlock ScaledBlock(const KagiLineRec& line, const platform::Currency& price
     return block;
 }
 
+bool IsJudged(const KagiLineRec& line) { return line.SignalMark.Is('1'); }
+
 }  // namespace
 
 std::vector<KagiJudgeRec> MakeJudgeRecords(const marketdata::Key& key, std::span<const KagiLineRec> lines,
                                            const platform::Currency& priceUnit) {
+    static const double kNoTurnDate = platform::ToDaySerial(platform::Date{1900, 1, 1});
     std::vector<KagiJudgeRec> recs;
+    // Counted first: a record holds some thirty strings, and a growing vector
+    // would move them all again at every step.
+    recs.reserve(static_cast<std::size_t>(std::ranges::count_if(lines, IsJudged)));
     for (const KagiLineRec& line : lines) {
-        if (line.SignalMark != "1") continue;
+        if (!IsJudged(line)) continue;
         KagiJudgeRec& rec = recs.emplace_back();
         rec.Key = key;
         rec.JudgeDate = std::floor(line.RuleDate);
@@ -48,7 +55,7 @@ std::vector<KagiJudgeRec> MakeJudgeRecords(const marketdata::Key& key, std::span
 
         if (line.PairLine < 1) {
             rec.TurnState = "1";
-            rec.Turn.RuleDate = platform::ToDaySerial(platform::Date{1900, 1, 1});
+            rec.Turn.RuleDate = kNoTurnDate;
             continue;
         }
         const KagiLineRec& turn = NumberedLine(lines, line.PairLine);
