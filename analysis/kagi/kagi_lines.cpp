@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "analysis/kagi/judgement_engine.h"
 #include "analysis/kagi/kagi_flag.h"
@@ -161,24 +163,58 @@ void CopyDayValues(const KagiDayRec& day, KagiLineRec& rec) {
     rec.PriceCopy = day.PriceCopy;
 }
 
-KagiLineRec& AppendDayRecord(const KagiDayRec& day, std::vector<KagiLineRec>& lines) {
-    // Filled in place: the record is large, and a finished one would be copied in.
-    KagiLineRec& rec = lines.emplace_back(LineTemplate());
-    CopyDayValues(day, rec);
-    return rec;
+// A record this size the compiler copies with a string instruction, whose
+// start-up takes longer than the copy itself; in 16-byte words it does not.
+template <std::size_t... Word>
+void CopyInWords(const KagiLineRec& from, KagiLineRec& to, std::index_sequence<Word...>) {
+    constexpr std::size_t kWord = 16;
+    constexpr std::size_t kTail = sizeof(KagiLineRec) % kWord;
+    const auto* source = reinterpret_cast<const unsigned char*>(&from);
+    auto* target = reinterpret_cast<unsigned char*>(&to);
+    (std::memcpy(target + Word * kWord, source + Word * kWord, kWord), ...);
+    std::memcpy(target + sizeof(KagiLineRec) - kTail, source + sizeof(KagiLineRec) - kTail, kTail);
 }
+
+// The line series as it is built in the caller's vector, line 1 first. The
+// vector may still hold the lines of the stock judged before: a new line
+// overwrites the next of those records, from the template and its opening
+// day, and only beyond them is the vector grown; it is cut to the series'
+// lines when the series goes, also when an error ends the judgement.
+class LineSeries {
+public:
+    explicit LineSeries(std::vector<KagiLineRec>& lines) : lines_(lines) {}
+    LineSeries(const LineSeries&) = delete;
+    LineSeries& operator=(const LineSeries&) = delete;
+    ~LineSeries() { lines_.resize(count_); }
+
+    KagiLineRec& Append(const KagiDayRec& day) {
+        if (count_ == lines_.size()) lines_.emplace_back();
+        KagiLineRec& rec = lines_[count_++];
+        CopyInWords(LineTemplate(), rec, std::make_index_sequence<sizeof(KagiLineRec) / 16>());
+        CopyDayValues(day, rec);
+        return rec;
+    }
+
+    KagiLineRec& First() { return lines_.front(); }
+    KagiLineRec& Last() { return lines_[count_ - 1]; }
+    std::span<KagiLineRec> Lines() { return {lines_.data(), count_}; }
+
+private:
+    std::vector<KagiLineRec>& lines_;
+    std::size_t count_ = 0;
+};
 
 // A new line starts where the previous one ended and breaks the previous line
 // of its own direction two ticks beyond that line's end.
-void OpenLine(const KagiDayRec& day, std::vector<KagiLineRec>& lines) {
-    KagiLineRec& previous = lines.back();
+void OpenLine(const KagiDayRec& day, LineSeries& series) {
+    KagiLineRec& previous = series.Last();
     previous.LineLength = Abs(previous.High - previous.Low);
     previous.LengthWork = previous.LineLength;
     const bool down = day.Direction.Is(kFlagDown);
     const Currency start = down ? previous.High : previous.Low;
     const Currency breakPrice = down ? previous.Low - previous.Tick * 2 : previous.High + previous.Tick * 2;
 
-    KagiLineRec& line = AppendDayRecord(day, lines);
+    KagiLineRec& line = series.Append(day);
     if (down)
         line.High = start;
     else
@@ -186,10 +222,10 @@ void OpenLine(const KagiDayRec& day, std::vector<KagiLineRec>& lines) {
     line.BreakPrice = breakPrice;
 }
 
-void AddMarkedDay(const KagiDayRec& day, std::vector<KagiLineRec>& lines) {
-    KagiLineRec& last = lines.back();
+void AddMarkedDay(const KagiDayRec& day, LineSeries& series) {
+    KagiLineRec& last = series.Last();
     if (day.Direction != last.Direction)
-        OpenLine(day, lines);
+        OpenLine(day, series);
     else if (day.Direction.Is(kFlagDown))
         last.Low = day.Low;
     else
@@ -242,16 +278,20 @@ void BuildDaySeries(std::span<const marketdata::PriceValues> rows, std::vector<K
 
 void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::PriceLimitRec> bands,
                     std::vector<KagiDayRec>& days, std::vector<KagiLineRec>& lines) {
-    lines.clear();
+    // At the full size at once: a vector grown step by step would copy its lines.
+    if (lines.capacity() < days.size()) {
+        lines.clear();
+        lines.reserve(days.size());
+    }
+    LineSeries series(lines);
     if (days.empty()) return;
-    lines.reserve(days.size());
     // One walk: each day's band, mark, move, range and volume sum, and each
     // marked day judged as it is marked; the lines only ever look back.
     BandFinder finder(bands);
     KagiDayRec& first = days.front();
     finder.SetBand(first);
     MarkFirstDay(first);
-    AppendDayRecord(first, lines);
+    series.Append(first);
     Currency reference = first.Price;
     Currency volume = first.Volume;
     // A day that is not marked takes the direction of the last marked day
@@ -274,15 +314,16 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
             // Day 1 takes the direction of the first turn, and so does its line.
             turned = true;
             first.Direction = day.Direction;
-            lines.front().Direction = day.Direction;
+            series.First().Direction = day.Direction;
             SetDirections(days, j, day.Direction);
         }
         running = day.Direction;
-        AddMarkedDay(day, lines);
-        JudgeMarkedDay(params, lines, static_cast<std::int32_t>(lines.size()), day.KagiDate, judgement, signals);
+        AddMarkedDay(day, series);
+        const std::span<KagiLineRec> judged = series.Lines();
+        JudgeMarkedDay(params, judged, static_cast<std::int32_t>(judged.size()), day.KagiDate, judgement, signals);
     }
     if (!turned) SetDirections(days, days.size(), first.Direction);
-    CloseJudgement(days.back().Price, lines, signals);
+    CloseJudgement(days.back().Price, series.Lines(), signals);
 }
 
 bool AKAGI41M(const KesenParamSet& params, marketdata::CdmRec& company,
@@ -290,9 +331,9 @@ bool AKAGI41M(const KesenParamSet& params, marketdata::CdmRec& company,
               std::vector<KagiLineRec>& lines, std::span<const marketdata::PriceValues> prices) {
     common::State().procedureId = "AKAGI41M";
     const common::FunctionIdGuard functionId("AKAGI41M");
-    lines.clear();
     if (prices.empty()) {
         days.clear();
+        lines.clear();
         return false;
     }
 
@@ -301,7 +342,10 @@ bool AKAGI41M(const KesenParamSet& params, marketdata::CdmRec& company,
     mark.MarkTime = "00:00:00";
 
     BuildDaySeries(prices, days);
-    if (days.empty()) return true;
+    if (days.empty()) {
+        lines.clear();
+        return true;
+    }
 
     const platform::DateTime now = platform::Now();
     mark.MarkDate = platform::DateText(now.date);

@@ -61,6 +61,13 @@ TEST_F(KagiSeriesReuse, ReusedVectorsGiveTheSeriesOfFreshOnes) {
         Judge(closes, fresh);
         EXPECT_EQ(reused.days, fresh.days);
         EXPECT_EQ(reused.lines, fresh.lines);
+
+        // Back to the longer series: over the shorter one's records, then beyond them.
+        Judge(kLong, reused);
+        Judged freshLong;
+        Judge(kLong, freshLong);
+        EXPECT_EQ(reused.days, freshLong.days);
+        EXPECT_EQ(reused.lines, freshLong.lines);
     }
 }
 
