@@ -138,8 +138,10 @@ void DecideSignal(const KesenParamSet& params, std::span<KagiLineRec> lines, std
     state.lastRuleDirection = direction;
 }
 
-void JudgeMarkedDay(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i, double date,
-                    LineJudgement& judgement, SignalState& state) {
+// Flattened: the features, the rules and the signal decision of a marked day
+// share their loads of the few lines they read.
+[[gnu::flatten]] void JudgeMarkedDay(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
+                                     double date, LineJudgement& judgement, SignalState& state) {
     judgement.features.Evaluate(params, lines, i);
     if (IsLineBroken(params, lines, i) && RunRules(params, lines, i, judgement) > 0) lines[i - 1].RuleDate = date;
     DecideSignal(params, lines, i, date, state);
