@@ -142,6 +142,51 @@ std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> line
     return kHoleLine;
 }
 
+// The length tests in two parts: the floor, which depends only on the lines
+// before line i and on its start and so stays while line i grows, and the
+// test of line i's length against it.
+
+// Line i-1's length x HnnRatio, when line i-1 has GapLine.
+std::optional<Currency> HalfBackFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
+    if (i < 2 || !HasFeature(lines, i - 1, kGapLine)) return std::nullopt;
+    return LineLength(lines, i - 1) * params.HnnRatio;
+}
+
+std::int32_t HalfBackBit(std::span<const KagiLineRec> lines, std::int32_t i, const std::optional<Currency>& floor) {
+    return floor && LineLength(lines, i) >= *floor ? kHalfBack : 0;
+}
+
+// Line i-1's length x IkoRatio, when line i-1 has LongLine.
+std::optional<Currency> GoAndBackFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines,
+                                       std::int32_t i) {
+    if (i < 2 || !HasFeature(lines, i - 1, kLongLine)) return std::nullopt;
+    return LineLength(lines, i - 1) * params.IkoRatio;
+}
+
+std::int32_t GoAndBackBit(std::span<const KagiLineRec> lines, std::int32_t i, const std::optional<Currency>& floor) {
+    if (!floor) return 0;
+    const Currency length = LineLength(lines, i);
+    return *floor <= length && length < LineLength(lines, i - 1) ? kGoAndBack : 0;
+}
+
+// EnvTdai percent of line i's start: its Low when it is up, its High when down.
+Currency LongLineFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
+    const KagiLineRec& line = LineAt(lines, i);
+    return (IsUp(line) ? line.Low : line.High) * params.TdaiFactor;
+}
+
+std::int32_t LongLineBit(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i,
+                         const Currency& floor) {
+    const Currency length = LineLength(lines, i);
+    if (length < floor) return 0;
+    // Earlier lines are closed: their stored length is the one to beat.
+    const std::int32_t last = std::max(i - params.IkoRng, 1);
+    for (std::int32_t k = i - 1; k >= last; --k) {
+        if (length < LineAt(lines, k).LengthWork) return 0;
+    }
+    return kLongLine;
+}
+
 }  // namespace
 
 std::int32_t InsideLine(const KesenParamSet&, std::span<const KagiLineRec> lines, std::int32_t i) {
@@ -171,29 +216,16 @@ std::int32_t GapLine(const KesenParamSet&, std::span<const KagiLineRec> lines, s
 }
 
 std::int32_t HalfBack(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
-    if (i < 2 || !HasFeature(lines, i - 1, kGapLine)) return 0;
-    return LineLength(lines, i) >= LineLength(lines, i - 1) * params.HnnRatio ? kHalfBack : 0;
+    return HalfBackBit(lines, i, HalfBackFloor(params, lines, i));
 }
 
 std::int32_t GoAndBack(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
-    if (i < 2 || !HasFeature(lines, i - 1, kLongLine)) return 0;
-    const Currency previous = LineLength(lines, i - 1);
-    const Currency length = LineLength(lines, i);
-    return previous * params.IkoRatio <= length && length < previous ? kGoAndBack : 0;
+    return GoAndBackBit(lines, i, GoAndBackFloor(params, lines, i));
 }
 
 std::int32_t LongLine(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
     if (i < 1) return 0;
-    const KagiLineRec& line = LineAt(lines, i);
-    const Currency length = LineLength(lines, i);
-    const Currency base = IsUp(line) ? line.Low : line.High;
-    if (length < base * params.TdaiFactor) return 0;
-    // Earlier lines are closed: their stored length is the one to beat.
-    const std::int32_t last = std::max(i - params.IkoRng, 1);
-    for (std::int32_t k = i - 1; k >= last; --k) {
-        if (length < LineAt(lines, k).LengthWork) return 0;
-    }
-    return kLongLine;
+    return LongLineBit(params, lines, i, LongLineFloor(params, lines, i));
 }
 
 std::int32_t DominantLine(const KesenParamSet&, std::span<const KagiLineRec> lines, std::int32_t i) {
@@ -244,13 +276,16 @@ void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
 // Flattened: each marked day runs the features, and inlined into one body
 // they share their loads and checks.
 [[gnu::flatten]] void EvaluateAll(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
-                                  HoleWalk& hole) {
+                                  HoleWalk& hole, LengthFloors& floors) {
     OrInto(lines, i, InsideLine(params, lines, i));
     OrInto(lines, i, OuterLine(params, lines, i));
     OrInto(lines, i - 1, GapLine(params, lines, i));
-    OrInto(lines, i - 1, HalfBack(params, lines, i));
-    OrInto(lines, i, GoAndBack(params, lines, i));
-    OrInto(lines, i, LongLine(params, lines, i));
+    floors.halfBack = HalfBackFloor(params, lines, i);
+    OrInto(lines, i - 1, HalfBackBit(lines, i, floors.halfBack));
+    floors.goAndBack = GoAndBackFloor(params, lines, i);
+    OrInto(lines, i, GoAndBackBit(lines, i, floors.goAndBack));
+    floors.longLine = LongLineFloor(params, lines, i);
+    OrInto(lines, i, LongLineBit(params, lines, i, floors.longLine));
     OrInto(lines, i - 1, DominantLine(params, lines, i));
     OrInto(lines, i, NewHigh(params, lines, i));
     OrInto(lines, i, LowerHigh(params, lines, i));
@@ -262,13 +297,13 @@ void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
 }
 
 // The detectors, in the same order, that an extension of line i can turn on
-// or that take its length.
+// or that take its length, against the floors of its first evaluation.
 [[gnu::flatten]] void EvaluateExtended(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
-                                       HoleWalk& hole) {
+                                       HoleWalk& hole, const LengthFloors& floors) {
     OrInto(lines, i, OuterLine(params, lines, i));
-    OrInto(lines, i - 1, HalfBack(params, lines, i));
-    OrInto(lines, i, GoAndBack(params, lines, i));
-    OrInto(lines, i, LongLine(params, lines, i));
+    OrInto(lines, i - 1, HalfBackBit(lines, i, floors.halfBack));
+    OrInto(lines, i, GoAndBackBit(lines, i, floors.goAndBack));
+    OrInto(lines, i, LongLineBit(params, lines, i, floors.longLine));
     OrInto(lines, i - 1, DominantLine(params, lines, i));
     OrInto(lines, i, IsUp(LineAt(lines, i)) ? NewHigh(params, lines, i) : NewLow(params, lines, i));
     OrInto(lines, i, SearchHole(params, lines, i, hole));
@@ -283,17 +318,18 @@ std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines,
 
 void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
     HoleWalk hole;
-    EvaluateAll(params, lines, i, hole);
+    LengthFloors floors;
+    EvaluateAll(params, lines, i, hole, floors);
 }
 
 void LineFeatureEvaluator::Evaluate(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
     if (i == line_) {
-        EvaluateExtended(params, lines, i, hole_);
+        EvaluateExtended(params, lines, i, hole_, floors_);
         return;
     }
     line_ = i;
     hole_ = HoleWalk{};
-    EvaluateAll(params, lines, i, hole_);
+    EvaluateAll(params, lines, i, hole_, floors_);
 }
 
 }  // namespace analysis

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/kagi/kesen_params.h"
+#include "platform/numbers/currency.h"
 
 namespace analysis {
 
@@ -80,6 +82,15 @@ struct HoleWalk {
     std::int32_t holeStart = 0;
 };
 
+// What the length tests of the current line compare its length with, fixed
+// while it grows: the floors of HalfBack (when line i-1 has GapLine), of
+// GoAndBack (when line i-1 has LongLine) and of LongLine.
+struct LengthFloors {
+    std::optional<platform::Currency> halfBack;
+    std::optional<platform::Currency> goAndBack;
+    platform::Currency longLine;
+};
+
 // The features of the current line as the engine evaluates them on each
 // marked day: as EvaluateLineFeatures would, with the same bits, hole fields
 // and overflow errors, but a day that only extended the line repeats only the
@@ -96,6 +107,7 @@ public:
 private:
     std::int32_t line_ = 0;  // the line of the last evaluation
     HoleWalk hole_;
+    LengthFloors floors_;
 };
 
 }  // namespace analysis
