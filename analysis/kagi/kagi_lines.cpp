@@ -212,7 +212,8 @@ void OpenLine(const KagiDayRec& day, LineSeries& series) {
     previous.LengthWork = previous.LineLength;
     const bool down = day.Direction.Is(kFlagDown);
     const Currency start = down ? previous.High : previous.Low;
-    const Currency breakPrice = down ? previous.Low - previous.Tick * 2 : previous.High + previous.Tick * 2;
+    const Currency twoTicks = previous.Tick + previous.Tick;
+    const Currency breakPrice = down ? previous.Low - twoTicks : previous.High + twoTicks;
 
     KagiLineRec& line = series.Append(day);
     if (down)

@@ -79,8 +79,6 @@ Currency Currency::ClampedRatio(__int128 numerator, __int128 denominator) {
     return FromRaw(static_cast<std::int64_t>(std::clamp(RawQuotient(numerator, denominator), kLowest, kHighest)));
 }
 
-double Currency::ToDouble() const { return static_cast<double>(raw_) / kScale; }
-
 std::int64_t Currency::RoundedUnits(int decimals) const {
     // Lists round hundreds of thousands of amounts: keeping every decimal
     // divides by nothing, and the power of ten divides in 64 bits.

@@ -29,7 +29,8 @@ public:
     static Currency WideProduct(const Currency& a, const Currency& b);
 
     constexpr std::int64_t raw() const { return raw_; }
-    double ToDouble() const;
+    // Inline: the judgement takes the quotient of two amounts for every hole it finds.
+    double ToDouble() const { return static_cast<double>(raw_) / kScale; }
     // The amount in units of 10^-decimals (0..4), rounded half to even.
     std::int64_t RoundedUnits(int decimals) const;
     // Shortest plain decimal: "12.5", "-3", "0.0001", "0".
