@@ -269,8 +269,10 @@ std::int32_t ShortVs6(const KesenParamSet&, std::span<const KagiLineRec> lines, 
 
 namespace {
 
+// Also a bit of 0, into any line there is: a branch on the bit would turn on
+// what the detector found, and be mispredicted as often.
 void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
-    if (bit != 0) lines[k - 1].Features |= bit;
+    if (k >= 1) lines[k - 1].Features |= bit;
 }
 
 // Flattened: each marked day runs the features, and inlined into one body
