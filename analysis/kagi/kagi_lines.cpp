@@ -303,8 +303,11 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
     bool turned = false;
     LineJudgement judgement;
     SignalState signals;
-    for (std::size_t j = 1; j < days.size(); ++j) {
-        KagiDayRec& day = days[j];
+    // Walked through a span: the vector's own bounds would be read again after
+    // every store of a day's one-byte texts, which may alias anything.
+    const std::span<KagiDayRec> walked(days);
+    for (std::size_t j = 1; j < walked.size(); ++j) {
+        KagiDayRec& day = walked[j];
         finder.SetBand(day);
         MarkDay(day, reference, volume);
         if (!day.Marked.Is(kMarked)) {
