@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "analysis/kagi/judgement_engine.h"
@@ -167,6 +168,7 @@ void CopyDayValues(const KagiDayRec& day, KagiLineRec& rec) {
 // start-up takes longer than the copy itself; in 16-byte words it does not.
 template <std::size_t... Word>
 void CopyInWords(const KagiLineRec& from, KagiLineRec& to, std::index_sequence<Word...>) {
+    static_assert(std::is_trivially_copyable_v<KagiLineRec>);
     constexpr std::size_t kWord = 16;
     constexpr std::size_t kTail = sizeof(KagiLineRec) % kWord;
     const auto* source = reinterpret_cast<const unsigned char*>(&from);
@@ -327,6 +329,7 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
         JudgeMarkedDay(params, judged, static_cast<std::int32_t>(judged.size()), day.KagiDate, judgement, signals);
     }
     if (!turned) SetDirections(days, days.size(), first.Direction);
+    judgement.features.Finish(series.Lines());
     CloseJudgement(days.back().Price, series.Lines(), signals);
 }
 
