@@ -138,8 +138,8 @@ void DecideSignal(const KesenParamSet& params, std::span<KagiLineRec> lines, std
     state.lastRuleDirection = direction;
 }
 
-// Flattened: the features, the rules and the signal decision of a marked day
-// share their loads of the few lines they read.
+// Flattened: the break test, the rules' memory and the signal decision of
+// every marked day are inlined into one body.
 [[gnu::flatten]] void JudgeMarkedDay(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
                                      double date, LineJudgement& judgement, SignalState& state) {
     judgement.features.Evaluate(params, lines, i);

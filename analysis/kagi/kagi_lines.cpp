@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "analysis/kagi/judgement_engine.h"
@@ -42,6 +43,7 @@ public:
         // (the first of its low) below every low: as if that band's low were
         // below every price. The bands after it are never found.
         const marketdata::PriceLimitRec* lowest = marketdata::LowestPriceBand(bands);
+        steps_.reserve(bands.size());
         for (const marketdata::PriceLimitRec& band : bands) {
             const bool isLowest = &band == lowest;
             steps_.push_back({isLowest ? kBelowEveryPrice : band.BandLow, band.Tick, band.Width});
@@ -166,6 +168,7 @@ void CopyDayValues(const KagiDayRec& day, KagiLineRec& rec) {
 // start-up takes longer than the copy itself; in 16-byte words it does not.
 template <std::size_t... Word>
 void CopyInWords(const KagiLineRec& from, KagiLineRec& to, std::index_sequence<Word...>) {
+    static_assert(std::is_trivially_copyable_v<KagiLineRec>);
     constexpr std::size_t kWord = 16;
     constexpr std::size_t kTail = sizeof(KagiLineRec) % kWord;
     const auto* source = reinterpret_cast<const unsigned char*>(&from);
@@ -302,8 +305,11 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
     bool turned = false;
     LineJudgement judgement;
     SignalState signals;
-    for (std::size_t j = 1; j < days.size(); ++j) {
-        KagiDayRec& day = days[j];
+    // Walked through a span: the vector's own bounds would be read again after
+    // every store of a day's one-byte texts, which may alias anything.
+    const std::span<KagiDayRec> walked(days);
+    for (std::size_t j = 1; j < walked.size(); ++j) {
+        KagiDayRec& day = walked[j];
         finder.SetBand(day);
         MarkDay(day, reference, volume);
         if (!day.Marked.Is(kMarked)) {
@@ -323,6 +329,7 @@ void JudgeKagiLines(const KesenParamSet& params, std::span<const marketdata::Pri
         JudgeMarkedDay(params, judged, static_cast<std::int32_t>(judged.size()), day.KagiDate, judgement, signals);
     }
     if (!turned) SetDirections(days, days.size(), first.Direction);
+    judgement.features.Finish(series.Lines());
     CloseJudgement(days.back().Price, series.Lines(), signals);
 }
 

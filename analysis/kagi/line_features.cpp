@@ -49,8 +49,8 @@ Currency RoundedToWhole(const Currency& value) {
 
 // |value| x 10^5 rounded half to even on the exact binary value, as the
 // formatter rounds a double to five decimals. `magnitude` is at least 0 and
-// below 2^53. Taken apart from its bits: the hole search rounds hundreds of
-// ratios per stock, and the library's decomposition was most of that.
+// below 2^53. Taken apart from its bits, without the library's calls: the
+// hole search rounds a ratio for every hole it finds.
 std::int64_t HundredThousandths(double magnitude) {
     constexpr int kFractionBits = std::numeric_limits<double>::digits - 1;
     constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
@@ -119,7 +119,34 @@ std::optional<HoleFound> FindHole(std::span<const KagiLineRec> lines, std::int32
     return HoleFound{i - g - 1, walk.runStart};
 }
 
-std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i, HoleWalk& walk) {
+void StoreHole(const FoundHole& hole, KagiLineRec& line) {
+    const Currency& first = hole.runEnd;
+    const Currency& last = hole.lineEnd;
+    line.HoleLines = hole.holeLines;
+    line.HolePriceA = RoundedToWhole(hole.up ? last : first);
+    line.HolePriceB = RoundedToWhole(hole.up ? first : last);
+    // The quotient is taken in double precision: the stored ratio is rounded twice.
+    line.HoleRatio = StoredHoleRatio(first.ToDouble() / last.ToDouble());
+    line.HoleExtra = {};
+}
+
+// Whether storing `hole` takes only the direct roundings, which cannot fail:
+// both prices whole, and the ratio well below the direct limit.
+bool StoresDirectly(const FoundHole& hole) {
+    constexpr __int128 kRatioBound = 100'000'000;
+    const auto magnitude = [](const Currency& value) {
+        const auto raw = static_cast<__int128>(value.raw());
+        return raw < 0 ? -raw : raw;
+    };
+    return hole.runEnd.raw() % Currency::kScale == 0 && hole.lineEnd.raw() % Currency::kScale == 0 &&
+           magnitude(hole.runEnd) < kRatioBound * magnitude(hole.lineEnd);
+}
+
+// The hole search on line i. A hole found is kept in `kept` to be stored
+// later when storing it cannot fail, and stored at once otherwise, so that an
+// error of the formatter comes when it always came.
+std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i, HoleWalk& walk,
+                        std::optional<FoundHole>& kept) {
     if (i < 4) return 0;
     const std::span<const KagiLineRec> view = lines;
     KagiLineRec& line = lines[i - 1];
@@ -131,14 +158,13 @@ std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> line
                       [](const Currency& x, const Currency& y) { return x < y; }, walk);
     if (!hole || hole->holeLines < params.AnaMin || hole->holeLines > params.AnaMax) return 0;
 
-    const Currency first = up ? LineAt(view, hole->runStart).High : LineAt(view, hole->runStart).Low;
-    const Currency last = up ? line.High : line.Low;
-    line.HoleLines = hole->holeLines;
-    line.HolePriceA = RoundedToWhole(up ? last : first);
-    line.HolePriceB = RoundedToWhole(up ? first : last);
-    // The quotient is taken in double precision: the stored ratio is rounded twice.
-    line.HoleRatio = StoredHoleRatio(first.ToDouble() / last.ToDouble());
-    line.HoleExtra = {};
+    const KagiLineRec& run = LineAt(view, hole->runStart);
+    const FoundHole found{hole->holeLines, up ? run.High : run.Low, up ? line.High : line.Low, up};
+    kept.reset();
+    if (StoresDirectly(found))
+        kept = found;
+    else
+        StoreHole(found, line);
     return kHoleLine;
 }
 
@@ -147,7 +173,8 @@ std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> line
 // test of line i's length against it.
 
 // Line i-1's length x HnnRatio, when line i-1 has GapLine.
-std::optional<Currency> HalfBackFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
+std::optional<Currency> HalfBackFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines,
+                                      std::int32_t i) {
     if (i < 2 || !HasFeature(lines, i - 1, kGapLine)) return std::nullopt;
     return LineLength(lines, i - 1) * params.HnnRatio;
 }
@@ -269,8 +296,8 @@ std::int32_t ShortVs6(const KesenParamSet&, std::span<const KagiLineRec> lines, 
 
 namespace {
 
-// Also a bit of 0, into any line there is: a branch on the bit would turn on
-// what the detector found, and be mispredicted as often.
+// Also a bit of 0, into any line there is: a branch on the bit would follow
+// what the detector found, and be mispredicted about as often as not.
 void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
     if (k >= 1) lines[k - 1].Features |= bit;
 }
@@ -278,7 +305,7 @@ void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
 // Flattened: each marked day runs the features, and inlined into one body
 // they share their loads and checks.
 [[gnu::flatten]] void EvaluateAll(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
-                                  HoleWalk& hole, LengthFloors& floors) {
+                                  HoleWalk& hole, std::optional<FoundHole>& kept, LengthFloors& floors) {
     OrInto(lines, i, InsideLine(params, lines, i));
     OrInto(lines, i, OuterLine(params, lines, i));
     OrInto(lines, i - 1, GapLine(params, lines, i));
@@ -293,7 +320,7 @@ void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
     OrInto(lines, i, LowerHigh(params, lines, i));
     OrInto(lines, i, HigherLow(params, lines, i));
     OrInto(lines, i, NewLow(params, lines, i));
-    OrInto(lines, i, SearchHole(params, lines, i, hole));
+    OrInto(lines, i, SearchHole(params, lines, i, hole, kept));
     OrInto(lines, i, ShortVs4(params, lines, i));
     OrInto(lines, i, ShortVs6(params, lines, i));
 }
@@ -301,37 +328,46 @@ void OrInto(std::span<KagiLineRec> lines, std::int32_t k, std::int32_t bit) {
 // The detectors, in the same order, that an extension of line i can turn on
 // or that take its length, against the floors of its first evaluation.
 [[gnu::flatten]] void EvaluateExtended(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i,
-                                       HoleWalk& hole, const LengthFloors& floors) {
+                                       HoleWalk& hole, std::optional<FoundHole>& kept, const LengthFloors& floors) {
     OrInto(lines, i, OuterLine(params, lines, i));
     OrInto(lines, i - 1, HalfBackBit(lines, i, floors.halfBack));
     OrInto(lines, i, GoAndBackBit(lines, i, floors.goAndBack));
     OrInto(lines, i, LongLineBit(params, lines, i, floors.longLine));
     OrInto(lines, i - 1, DominantLine(params, lines, i));
     OrInto(lines, i, IsUp(LineAt(lines, i)) ? NewHigh(params, lines, i) : NewLow(params, lines, i));
-    OrInto(lines, i, SearchHole(params, lines, i, hole));
+    OrInto(lines, i, SearchHole(params, lines, i, hole, kept));
 }
 
 }  // namespace
 
 std::int32_t HoleLine(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
     HoleWalk walk;
-    return SearchHole(params, lines, i, walk);
+    std::optional<FoundHole> kept;
+    const std::int32_t bit = SearchHole(params, lines, i, walk, kept);
+    if (kept) StoreHole(*kept, lines[i - 1]);
+    return bit;
 }
 
 void EvaluateLineFeatures(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
-    HoleWalk hole;
-    LengthFloors floors;
-    EvaluateAll(params, lines, i, hole, floors);
+    LineFeatureEvaluator evaluator;
+    evaluator.Evaluate(params, lines, i);
+    evaluator.Finish(lines);
 }
 
 void LineFeatureEvaluator::Evaluate(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i) {
     if (i == line_) {
-        EvaluateExtended(params, lines, i, hole_, floors_);
+        EvaluateExtended(params, lines, i, hole_, kept_, floors_);
         return;
     }
+    Finish(lines);
     line_ = i;
     hole_ = HoleWalk{};
-    EvaluateAll(params, lines, i, hole_, floors_);
+    EvaluateAll(params, lines, i, hole_, kept_, floors_);
+}
+
+void LineFeatureEvaluator::Finish(std::span<KagiLineRec> lines) {
+    if (kept_) StoreHole(*kept_, lines[line_ - 1]);
+    kept_.reset();
 }
 
 }  // namespace analysis

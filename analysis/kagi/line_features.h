@@ -91,22 +91,40 @@ struct LengthFloors {
     platform::Currency longLine;
 };
 
+// A hole found on the current line: its line count, the run's first end and
+// the line's own end then, and the line's direction.
+struct FoundHole {
+    std::int32_t holeLines = 0;
+    platform::Currency runEnd;
+    platform::Currency lineEnd;
+    bool up = false;
+};
+
 // The features of the current line as the engine evaluates them on each
-// marked day: as EvaluateLineFeatures would, with the same bits, hole fields
-// and overflow errors, but a day that only extended the line repeats only the
-// detectors whose answer that can change. Between two evaluations of one line
-// the lines before it stay as they are and its moving end (the High of an up
-// line, the Low of a down one) moves away from its start; so InsideLine,
-// GapLine, ShortVs4, ShortVs6 and the new-value bits of the fixed end or
-// against the moving one can only turn off, and their bits stay. DominantLine
-// can only turn off too, but runs for the sum of lengths it takes.
+// marked day: the same bits, hole fields and overflow errors as
+// EvaluateLineFeatures on every one of those days, with less work on a day
+// that only extended the line. Between two evaluations of one line the lines
+// before it stay as they are and its moving end (the High of an up line, the
+// Low of a down one) moves away from its start. So InsideLine, GapLine,
+// ShortVs4, ShortVs6 and the new-value bits of the fixed end or against the
+// moving one can only turn off, and their bits stay; DominantLine can only
+// turn off too, but runs for the sum of lengths it takes. The other length
+// tests reuse the floors of the line's first evaluation, and the hole search
+// goes on from where it stopped. A line's hole fields are those of the last
+// hole found on it: they are kept here and stored into the line when the
+// next line is evaluated or at Finish, unless storing them could fail (a
+// price with a fraction, or a ratio beyond the direct rounding), which is
+// done at once, as EvaluateLineFeatures does.
 class LineFeatureEvaluator {
 public:
     void Evaluate(const KesenParamSet& params, std::span<KagiLineRec> lines, std::int32_t i);
+    // Stores the hole kept for the current line.
+    void Finish(std::span<KagiLineRec> lines);
 
 private:
     std::int32_t line_ = 0;  // the line of the last evaluation
     HoleWalk hole_;
+    std::optional<FoundHole> kept_;
     LengthFloors floors_;
 };
 

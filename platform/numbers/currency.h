@@ -67,11 +67,12 @@ private:
 // even one, for a denominator from 1 to 2^62. Inline, so that a constant
 // denominator divides by a multiplication.
 constexpr std::int64_t HalfEvenQuotient(std::int64_t numerator, std::int64_t denominator) {
-    std::int64_t quotient = numerator / denominator;
+    const std::int64_t quotient = numerator / denominator;
     const std::int64_t remainder = numerator % denominator;
     const std::int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
-    if (twice > denominator || (twice == denominator && quotient % 2 != 0)) quotient += numerator < 0 ? -1 : 1;
-    return quotient;
+    // Added without a branch: whether a quotient rounds away is as good as random.
+    const std::int64_t away = (twice > denominator) | ((twice == denominator) & ((quotient & 1) != 0));
+    return quotient + (numerator < 0 ? -away : away);
 }
 
 inline Currency operator+(Currency a, const Currency& b) { return a += b; }

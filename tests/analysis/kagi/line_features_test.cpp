@@ -349,7 +349,8 @@ TEST(LineFeaturesEvaluate, OrdersAndAccumulatesBits) {
 // run on every marked day, over random series of lines built as the engine
 // builds them: each line starts at the end of the one before and grows in
 // steps away from its start, on a coarse grid of prices (some with a half) so
-// that ties and holes are common. After every step both give the same records.
+// that ties and holes are common. After every step, with the hole the
+// evaluator keeps stored, both give the same records.
 TEST(LineFeaturesEvaluator, AgreesWithEveryDetectorRunOnEveryStep) {
     std::uint64_t seed = 20240601;
     const auto next = [&seed](int n) {
@@ -385,6 +386,7 @@ TEST(LineFeaturesEvaluator, AgreesWithEveryDetectorRunOnEveryStep) {
                 }
                 analysis::EvaluateLineFeatures(params, everyDay, i);
                 evaluator.Evaluate(params, evaluated, i);
+                evaluator.Finish(evaluated);
                 ASSERT_EQ(evaluated, everyDay) << "series " << series << ", line " << i << ", step " << step;
             }
             end = up ? everyDay.back().High : everyDay.back().Low;

@@ -112,6 +112,27 @@ TEST(Currency, ProductsAndQuotientsRoundHalfToEven) {
     for (const auto& c : cases) EXPECT_EQ(c.result.raw(), c.raw) << c.name;
 }
 
+// The 64-bit quotient that products and the hole ratios are rounded with:
+// ties to the even neighbour on both sides of 0, and no overflow at the ends
+// of the range or with the largest denominator.
+TEST(Currency, HalfEvenQuotientRoundsTiesToTheEvenNeighbour) {
+    constexpr std::int64_t kTop = std::int64_t{1} << 62;
+    const struct {
+        std::int64_t numerator;
+        std::int64_t denominator;
+        std::int64_t quotient;
+    } cases[] = {
+        {15, 10, 2},          {25, 10, 2},        {-15, 10, -2},         {-25, 10, -2},
+        {14, 10, 1},          {16, 10, 2},        {-14, 10, -1},         {-16, 10, -2},
+        {4999, 10000, 0},     {5000, 10000, 0},   {5001, 10000, 1},      {-5001, 10000, -1},
+        {-7, 1, -7},          {kTop / 2, kTop, 0}, {kTop / 2 * 3, kTop, 2}, {kMaxRaw, kTop, 2},
+        {kMaxRaw, 10000, 922337203685478},        {kMinRaw, 10000, -922337203685478},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HalfEvenQuotient(c.numerator, c.denominator), c.quotient) << c.numerator << " / " << c.denominator;
+    }
+}
+
 // Each of these overflows 64 bits on the way but not in the result.
 TEST(Currency, WideIntermediatesKeepResultsThatFit) {
     const Currency big(900000000000);
