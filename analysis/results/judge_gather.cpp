@@ -1,6 +1,11 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <map>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "analysis/results/judge_aggregation.h"
@@ -79,6 +84,39 @@ bool ReadsBackAsItIs(const std::string& line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
+// Reads the parts that were not read ahead, side by side: each is a file
+// read and a filter, and on their own they would wait for one another. A
+// part that cannot be read so is left to the gathering, which tells of it.
+void ReadRemainingParts(const std::vector<std::string>& paths, double cutOff, std::map<long, PartRecordsAhead>& parts) {
+    std::vector<long> remaining;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const long j = static_cast<long>(i) + 1;
+        if (!parts.contains(j) || parts.at(j).cutOff != cutOff) remaining.push_back(j);
+    }
+    std::vector<std::optional<PartRecordsAhead>> read(remaining.size());
+    std::atomic<std::size_t> next{0};
+    const auto readOn = [&] {
+        for (std::size_t k; (k = next++) < remaining.size();) {
+            try {
+                read[k] = ReadPartRecordsAhead(paths[static_cast<std::size_t>(remaining[k] - 1)], cutOff);
+            } catch (const platform::TrappedError&) {
+            }
+        }
+    };
+    std::vector<std::thread> readers;
+    const std::size_t wanted = std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), remaining.size());
+    try {
+        while (readers.size() + 1 < wanted) readers.emplace_back(readOn);
+    } catch (const std::system_error&) {
+        // Fewer readers read them all the same.
+    }
+    readOn();
+    for (std::thread& reader : readers) reader.join();
+    for (std::size_t k = 0; k < remaining.size(); ++k) {
+        if (read[k]) parts.insert_or_assign(remaining[k], std::move(*read[k]));
+    }
+}
+
 }  // namespace
 
 platform::Date SummaryCutOff(const platform::Date& today, const std::string& range) {
@@ -98,14 +136,21 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
 
     const double cutOff = GatherCutOff();
     const long partCount = static_cast<long>(parts.size());
+    JudgeResultsAhead own;
+    if (ahead == nullptr) ahead = &own;
+    std::vector<std::string> paths;
+    for (long j = 1; j <= partCount; ++j) {
+        paths.push_back(PartResultFilePath(country, resultFileNumber, processNumber, j, extension,
+                                           parts[static_cast<std::size_t>(j - 1)]));
+    }
+    ReadRemainingParts(paths, cutOff, ahead->parts);
     GatheredResults gathered;
     for (long j = 1; j <= partCount; ++j) {
         msg.LabelText2 = "罫線鉤足判定結果の集約中　" + std::string("\r\n") + Format(j, "#0") + " / " + Format(partCount, "#0");
         msg.lngNumerator = j - 1;
         msg.lngDenominator = partCount;
         common::ShowProgress(msg);
-        const PartRecordsAhead* partAhead = nullptr;
-        if (ahead != nullptr && ahead->parts.contains(j)) partAhead = &ahead->parts.at(j);
+        const PartRecordsAhead* partAhead = ahead->parts.contains(j) ? &ahead->parts.at(j) : nullptr;
         GatherPartRecords(msg, country, resultFileNumber, processNumber, j, extension,
                           parts[static_cast<std::size_t>(j - 1)], env, cutOff, partAhead, gathered);
     }
@@ -116,8 +161,8 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
     // An older sort-line file would otherwise stand for an empty gathering.
     common::DeleteDataFile(kSortLineFileNumber, 0, 0, "", "", env);
     common::CFTMP30M(msg, kSortLineFileNumber, 0, 0, "", "", env, gathered.lines);
-    if (ahead == nullptr) return;
     ahead->parts.clear();
+    if (ahead == &own) return;
     ahead->gathered = std::move(gathered.records);
     ahead->gatheredKeys = std::move(gathered.keys);
     ahead->sortLines.reset();
@@ -130,8 +175,8 @@ void ReadPartResultsAhead(long resultFileNumber, long processNumber, long taskSe
                           const std::string& country, common::EnvRec& env, JudgeResultsAhead& ahead) {
     try {
         common::EnvRec part = PartEnvironment(processNumber, taskSeq, env);
-        std::optional<PartRecordsAhead> read =
-            ReadPartRecordsAhead(country, resultFileNumber, processNumber, taskSeq, extension, part, GatherCutOff());
+        std::optional<PartRecordsAhead> read = ReadPartRecordsAhead(
+            PartResultFilePath(country, resultFileNumber, processNumber, taskSeq, extension, part), GatherCutOff());
         if (read) {
             ahead.parts.insert_or_assign(taskSeq, std::move(*read));
             return;

@@ -206,10 +206,12 @@ bool Usable(const PartRecordsAhead* ahead, const std::string& path, double cutOf
 
 }  // namespace
 
-std::optional<PartRecordsAhead> ReadPartRecordsAhead(const std::string& country, long fileNumber, long procIdx,
-                                                     long taskSeq, const std::string& extension,
-                                                     common::EnvRec& partEnv, double cutOff) {
-    const std::string path = CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
+std::string PartResultFilePath(const std::string& country, long fileNumber, long procIdx, long taskSeq,
+                               const std::string& extension, common::EnvRec& partEnv) {
+    return CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
+}
+
+std::optional<PartRecordsAhead> ReadPartRecordsAhead(const std::string& path, double cutOff) {
     const std::optional<platform::FileVersion> before = platform::CurrentFileVersion(path);
     if (!before || !platform::FileExists(path)) return std::nullopt;
     PartRecordsAhead ahead{*before, cutOff, common::ReadFileBytes(path), {}};
@@ -222,7 +224,7 @@ void GatherPartRecords(common::MSGRec& msg, const std::string& country, long fil
                        const std::string& extension, common::EnvRec& partEnv, common::EnvRec& env, double cutOff,
                        const PartRecordsAhead* ahead, GatheredResults& gathered) {
     common::FunctionIdGuard guard("GatherPartRecords");
-    const std::string path = CountryDataFilePath(partEnv, fileNumber, procIdx, taskSeq, country, "", extension);
+    const std::string path = PartResultFilePath(country, fileNumber, procIdx, taskSeq, extension, partEnv);
     if (!platform::FileExists(path)) return;
 
     // The part is read behind the records gathered so far and its kept

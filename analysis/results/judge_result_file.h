@@ -80,11 +80,15 @@ struct PartRecordsAhead {
     std::vector<JudgeKeys> keys;
 };
 
-// The kept records of the part's file (found through `partEnv`) for a later
-// gathering; nothing when there is no file or it changed while it was read.
-std::optional<PartRecordsAhead> ReadPartRecordsAhead(const std::string& country, long fileNumber, long procIdx,
-                                                     long taskSeq, const std::string& extension,
-                                                     common::EnvRec& partEnv, double cutOff);
+// The path of a part's judgement-result file (found through `partEnv`).
+std::string PartResultFilePath(const std::string& country, long fileNumber, long procIdx, long taskSeq,
+                               const std::string& extension, common::EnvRec& partEnv);
+
+// The kept records of the part's file at `path` for a later gathering;
+// nothing when there is no file or it changed while it was read. It touches
+// nothing but the file, so parts may be read side by side; a failure raises
+// TrappedError as the gathering's own read would.
+std::optional<PartRecordsAhead> ReadPartRecordsAhead(const std::string& path, double cutOff);
 
 // Appends the records of one part's judgement-result file (found through
 // `partEnv`) dated on or after `cutOff` (a day serial) to the run's gathered
