@@ -7,6 +7,7 @@
 #include "analysis/results/judge_list.h"
 #include "analysis/results/judge_result_file.h"
 #include "common/files/env_rec.h"
+#include "common/files/file_ops.h"
 #include "common/logs/progress.h"
 #include "platform/numbers/date.h"
 
@@ -49,8 +50,11 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
 void ReadPartResultsAhead(long resultFileNumber, long processNumber, long taskSeq, const std::string& extension,
                           const std::string& country, common::EnvRec& env, JudgeResultsAhead& ahead);
 
-// Deletes the result files of every part of `processNumber`.
+// Deletes the result files of every part of `processNumber`; with
+// `removals`, their names at once and the files as it removes them.
 void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env);
+void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env,
+                       common::DeferredRemovals& removals);
 
 // Sorts the gathered results into the judgement-result file of `country`,
 // taking the gathering's records and lines from `ahead` when they are there

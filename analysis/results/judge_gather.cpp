@@ -187,9 +187,16 @@ void ReadPartResultsAhead(long resultFileNumber, long processNumber, long taskSe
 }
 
 void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env) {
+    common::DeferredRemovals removals;
+    DeletePartResults(resultFileNumber, processNumber, env, removals);
+    removals.Finish();
+}
+
+void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec& env,
+                       common::DeferredRemovals& removals) {
     std::vector<common::EnvRec> parts = PartEnvironments(processNumber, env);
     for (std::size_t j = 0; j < parts.size(); ++j) {
-        common::CFFIL76M(resultFileNumber, processNumber, static_cast<long>(j) + 1, parts[j]);
+        common::CFFIL76M(resultFileNumber, processNumber, static_cast<long>(j) + 1, parts[j], removals);
     }
 }
 

@@ -50,8 +50,12 @@ bool GatherResults(marketdata::SplitRun& run) {
 // The gathering is complete once step 07 is recorded: only then may the
 // parts' results go (a repeat of this step finds them gone, harmlessly).
 bool SortResults(marketdata::SplitRun& run) {
-    DeletePartResults(kJudgeResultFileNumber, run.processNumber, run.env);
+    // The parts' results are freed while the sort works; the step is over
+    // only when they are gone.
+    common::DeferredRemovals removals;
+    DeletePartResults(kJudgeResultFileNumber, run.processNumber, run.env, removals);
     CFKGRSTM(run.msg, run.env, run.country, &ResultsAhead(run));
+    removals.Finish();
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "common/files/data_file.h"
 
+#include <functional>
+#include <string>
+
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/files/text_file_read.h"
@@ -14,7 +17,8 @@ namespace common {
 namespace {
 
 // Deletes the files whose names start with the path `req` gives for name part "*".
-void DeleteMatching(FilePathReq req, EnvRec& env, bool withDebugLines) {
+void DeleteMatching(FilePathReq req, EnvRec& env, bool withDebugLines,
+                    const std::function<void(const std::string&)>& remove = CFFIL70M) {
     const std::string ownId = State().functionId;
     const auto debug = [&](const char* code, const std::string& message) {
         if (withDebugLines) WriteInfoLog(LogSwitch(10), ownId, log_tag::kDebug, code, message);
@@ -30,7 +34,7 @@ void DeleteMatching(FilePathReq req, EnvRec& env, bool withDebugLines) {
     debug("04", ownId + "OtFile  =" + match);
     while (!match.empty()) {
         debug("05", ownId + "OtFile  =" + folder + "/" + match);
-        CFFIL70M(folder + "/" + match);
+        remove(folder + "/" + match);
         match = CFFIL12M();
     }
 }
@@ -75,6 +79,12 @@ void CFFIL75M(long FNameIdx, long ProcIdx, EnvRec& env) {
 void CFFIL76M(long FNameIdx, long ProcIdx, long FNameSeq, EnvRec& env) {
     FunctionIdGuard guard("CFFIL76M");
     DeleteMatching({FNameIdx, ProcIdx, FNameSeq, "", ""}, env, false);
+}
+
+void CFFIL76M(long FNameIdx, long ProcIdx, long FNameSeq, EnvRec& env, DeferredRemovals& removals) {
+    FunctionIdGuard guard("CFFIL76M");
+    DeleteMatching({FNameIdx, ProcIdx, FNameSeq, "", ""}, env, false,
+                   [&removals](const std::string& path) { removals.Remove(path); });
 }
 
 void DeleteDataFile(long FNameIdx, long ProcIdx, long FNameSeq, const std::string& namePart,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/files/env_rec.h"
+#include "common/files/file_ops.h"
 #include "common/logs/progress.h"
 
 namespace common {
@@ -24,6 +25,8 @@ bool FindDataFile(long FNameIdx, long ProcIdx, long FNameSeq, const std::string&
 void CFFIL75M(long FNameIdx, long ProcIdx, EnvRec& env);
 // The same for the files of one sequence, without debug lines.
 void CFFIL76M(long FNameIdx, long ProcIdx, long FNameSeq, EnvRec& env);
+// The same, the files' removal left to `removals`.
+void CFFIL76M(long FNameIdx, long ProcIdx, long FNameSeq, EnvRec& env, DeferredRemovals& removals);
 
 void DeleteDataFile(long FNameIdx, long ProcIdx, long FNameSeq, const std::string& namePart,
                     const std::string& extension, EnvRec& env);

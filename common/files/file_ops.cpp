@@ -65,6 +65,63 @@ void CFFIL70M(const std::string& path) {
     if (error) RaiseFileFailure(error, doomed, "CFFIL70M");
 }
 
+DeferredRemovals::~DeferredRemovals() { Stop(); }
+
+void DeferredRemovals::Remove(const std::string& path) {
+    FunctionIdGuard guard("CFFIL70M");
+    const std::string doomed = path + ".Del";
+    CFFIL60M(path, doomed);
+    if (!platform::FileExists(doomed)) return;
+    bool start = false;
+    {
+        const std::lock_guard lock(mutex_);
+        doomed_.push_back(doomed);
+        start = !started_;
+        started_ = true;
+    }
+    if (start) {
+        try {
+            remover_ = std::thread([this] { RemoveQueued(); });
+        } catch (const std::system_error&) {
+            const std::lock_guard lock(mutex_);
+            alone_ = true;
+        }
+    }
+    queued_.notify_one();
+    // Without a thread the file goes now, as CFFIL70M takes it.
+    if (alone_) RemoveQueued();
+}
+
+void DeferredRemovals::RemoveQueued() {
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        queued_.wait(lock, [this] { return !doomed_.empty() || stopping_ || alone_; });
+        if (doomed_.empty()) return;
+        const std::string doomed = std::move(doomed_.front());
+        doomed_.pop_front();
+        lock.unlock();
+        std::error_code error;
+        fs::remove(doomed, error);
+        if (!error) continue;
+        const std::lock_guard failed(mutex_);
+        if (!failure_) failure_.emplace(doomed, error);
+    }
+}
+
+void DeferredRemovals::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    if (remover_.joinable()) remover_.join();
+}
+
+void DeferredRemovals::Finish() {
+    Stop();
+    if (failure_) RaiseFileFailure(failure_->second, failure_->first, "CFFIL70M");
+}
+
 void CopyFileIfAbsent(const std::string& source, const std::string& target) {
     if (!platform::FileExists(source)) return;
     std::error_code error;

@@ -65,6 +65,22 @@ TEST_F(FileOps, CFFIL70MDeletesThroughTheDelName) {
     EXPECT_TRUE(fs::is_empty(dir_.path()));
 }
 
+// The names go at once, as CFFIL70M takes them; the files themselves by
+// Finish, also a leftover of an earlier removal.
+TEST_F(FileOps, DeferredRemovalsGiveUpTheNamesAtOnce) {
+    common::DeferredRemovals removals;
+    for (int i = 0; i < 20; ++i) WriteBytes(Path("part" + std::to_string(i) + ".dat"), std::string(100000, 'r'));
+    WriteBytes(Path("old.dat.Del"), "leftover");
+    for (int i = 0; i < 20; ++i) {
+        removals.Remove(Path("part" + std::to_string(i) + ".dat"));
+        EXPECT_FALSE(Exists("part" + std::to_string(i) + ".dat"));
+    }
+    removals.Remove(Path("old.dat"));
+    removals.Remove(Path("none.dat"));
+    removals.Finish();
+    EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
 TEST_F(FileOps, ListingGoesInNameOrder) {
     for (const char* name : {"TSD012002.dat", "TSD012001.dat", "TSD013001.dat", "tsd012003.dat"}) {
         WriteBytes(Path(name), "");
