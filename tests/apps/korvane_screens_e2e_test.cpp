@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "analysis/results/judge_result_file.h"
+#include "analysis/results/part_results.h"
 #include "analysis/run/batch_runner.h"
 #include "common/settings/settings.h"
 #include "marketdata/companies/code_master.h"
@@ -64,27 +66,34 @@ void ChooseOnTheScreens() {
 }
 
 TEST(KorvaneScreensEndToEnd, AJudgementKilledAndResumedByClicksThenListedAndCharted) {
+    // Long series, so that the run is still going when the program is killed,
+    // also on a busy machine.
+    constexpr long kLongRows = 16 * judgement_e2e::kRows;
     std::map<std::string, std::string> reference;
     {
-        Installation run;
+        Installation run(kLongRows);
         analysis::RunBatch();
         reference = run.ExpectCompleteRun();
         ASSERT_EQ(reference.size(), 2u);
     }
 
-    Installation run;
+    Installation run(kLongRows);
     ChooseOnTheScreens();
     common::MSGRec msg;
     marketdata::BuildNameIndex(marketdata::kCodeMasterFileNumber, 0, 0, "JPN", "", "", "", run.env, msg);
     {
         KorvaneStart first(run, "first", "click frmGetKMenu/Command1\nclick frmKsnParm/BasicCommand7\n", "");
         const pid_t parent = first.process().pid();
+        // Killed as soon as its first part has judged a company: a kill after
+        // a fixed time found the faster children's run over.
+        const fs::path firstPart = analysis::PartResultPath(run.env, Installation::kProcess, 1, "JPN");
+        const auto judged = [&firstPart] {
+            std::error_code ec;
+            return fs::file_size(firstPart, ec) >= analysis::kKagiJudgeRecSize && !ec;
+        };
         const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (judgement_e2e::ChildrenOf(parent).empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(2ms);
-        }
-        ASSERT_FALSE(judgement_e2e::ChildrenOf(parent).empty()) << "the judgement did not start its children";
-        std::this_thread::sleep_for(300ms);
+        while (!judged() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(judged()) << "the judgement did not judge its first company";
         kill(parent, SIGKILL);
         ASSERT_TRUE(first.process().WaitForExit(10s).has_value());
         EXPECT_EQ(first.Boxes(), "");
