@@ -226,6 +226,9 @@ int main(int argc, char** argv) {
     common::WriteSetting("MirControl\\Common\\MultiTaskKsn", std::to_string(parallel));
     std::printf("market of %ld companies x %ld rows written in %.1f s\n", companies, rows,
                 Seconds(writing, Clock::now()));
+    // On disk before the first round: its run would otherwise share the
+    // machine with the writing back of the market's files.
+    ::sync();
 
     // The floor: every series file read and converted from CP932 once, by
     // as many real processes as the run has children, each its own share.
