@@ -11,8 +11,11 @@ namespace platform {
 
 namespace {
 
-// Up to this much free memory at the top of the heap stays with the process.
-constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+// Up to this much free memory at the top of the heap stays with the process,
+// and the heap is first grown by as much: a judgement run's parent peaks at
+// some 120 MB, and every page it touches beyond the part offered huge pages
+// costs a fault of its own, a few thousand of them a run.
+constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
 // Blocks below this size come from the heap, so their pages are reused; the
 // allocator's own limit for it is 32 MB.
 constexpr std::size_t kHeapBlockLimit = std::size_t{32} << 20;
@@ -40,6 +43,10 @@ void AdviseHugePagesForHeap() {
 
 void KeepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptBytes));
+    // Threads allocate from the one heap too: an arena of their own would
+    // lie outside the memory offered huge pages and be handed back to the
+    // system when its blocks are freed, to be faulted in again next time.
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockLimit));
     AdviseHugePagesForHeap();
 }

@@ -10,6 +10,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,29 +46,58 @@ std::string HugePageMode() {
     return text;
 }
 
-// A large list filled for the first time lands in heap memory that may take
-// huge pages, so that it costs few faults, also where the system gives them
-// only on request.
-TEST(MemoryPolicy, HeapBlocksMayTakeHugePages) {
+// Where a large block lands once the policy holds: filled by the main thread,
+// by another thread, or after the program already holds 100 MB.
+enum class Filler { MainThread, OtherThread, AfterHundredMegabytes };
+
+// Runs the policy and one block's fill in a child of its own (the policy is
+// the whole process's); the child's exit: 0 huge pages allowed there, 1 not,
+// 2 the kernel does not say.
+int FillInChild(Filler filler) {
     constexpr int kUnknown = 2;
-    const std::string mode = HugePageMode();
-    if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no huge pages here";
-    // In a child of its own: the policy is the whole process's.
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KeepFreedMemory();
+    if (child != 0) {
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    KeepFreedMemory();
+    std::vector<void*> held;
+    if (filler == Filler::AfterHundredMegabytes) {
+        for (int m = 0; m < 100; ++m) {
+            held.push_back(std::malloc(1 << 20));
+            std::memset(held.back(), 1, 1 << 20);
+        }
+    }
+    std::optional<bool> allowed;
+    const auto fill = [&allowed] {
         auto* block = static_cast<char*>(std::malloc(8 << 20));
         std::memset(block, 1, 8 << 20);
-        const std::optional<bool> allowed = HugePagesAllowedAt(reinterpret_cast<std::uintptr_t>(block + (4 << 20)));
+        allowed = HugePagesAllowedAt(reinterpret_cast<std::uintptr_t>(block + (4 << 20)));
         std::free(block);
-        _exit(!allowed ? kUnknown : *allowed ? 0 : 1);
+    };
+    if (filler == Filler::OtherThread) {
+        std::thread(fill).join();
+    } else {
+        fill();
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kUnknown) GTEST_SKIP() << "the kernel does not say which mappings may take huge pages";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    _exit(!allowed ? kUnknown : *allowed ? 0 : 1);
+}
+
+// A large list filled for the first time lands in heap memory that may take
+// huge pages, so that it costs few faults, also where the system gives them
+// only on request: whichever thread fills it, and also once the program's
+// heap has grown well beyond its start.
+TEST(MemoryPolicy, HeapBlocksMayTakeHugePages) {
+    const std::string mode = HugePageMode();
+    if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no huge pages here";
+    for (const auto& [filler, name] : {std::pair{Filler::MainThread, "main thread"},
+                                       std::pair{Filler::OtherThread, "other thread"},
+                                       std::pair{Filler::AfterHundredMegabytes, "after 100 MB"}}) {
+        const int result = FillInChild(filler);
+        if (result == 2) GTEST_SKIP() << "the kernel does not say which mappings may take huge pages";
+        EXPECT_EQ(result, 0) << name;
+    }
 }
 
 }  // namespace
