@@ -141,4 +141,38 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JudgementCrashTrials,
                          ::testing::Values(Crash::Together, Crash::AtRunReport, Crash::ParentThenStart),
                          [](const ::testing::TestParamInfo<Crash>& info) { return Name(info.param); });
 
+// The steps after the children keep what they make in memory for the next
+// ones; a run killed the moment it records one of them, parent and children
+// at once, is taken up by a new parent from the files alone and must end with
+// the files of an unbroken run. Each step from the gathering of the part
+// lists to the tally is broken once (or, where the run outpaces the watch, a
+// later one).
+TEST(JudgementStepCrashes, RunsKilledAtEachStepAfterTheChildrenResumeToTheFilesOfAnUnbrokenRun) {
+    std::map<std::string, std::string> reference;
+    {
+        ParentRun run;
+        ASSERT_TRUE(run.RunToTheEnd());
+        reference = run.ExpectCompleteRun();
+        ASSERT_EQ(reference.size(), 2u);
+    }
+    for (int step = 3; step <= 8; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ParentRun run;
+        const auto parent = run.Start();
+        const double started = platform::MonotonicSeconds();
+        int broken = 0;
+        while (broken < step && platform::MonotonicSeconds() - started < 30) {
+            const common::CtrRec ctr = run.Ctr();
+            if (ctr.Status == "Z") break;
+            if (ctr.Status == "B") broken = std::atoi(ctr.Step.c_str());
+        }
+        KillAll(parent->pid());
+        ASSERT_TRUE(parent->WaitForExit(10s).has_value());
+        ASSERT_GE(broken, step) << "the run was not seen at its step";
+        ASSERT_NE(run.Ctr().Status, "Z") << "the run ended before the kill";
+        ASSERT_TRUE(run.RunToTheEnd()) << "the resumed run did not end";
+        EXPECT_EQ(run.ExpectCompleteRun(), reference);
+    }
+}
+
 }  // namespace
