@@ -21,6 +21,27 @@ constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
 constexpr std::size_t kHeapBlockLimit = std::size_t{32} << 20;
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 
+// The block that takes up the head of the heap (SkipHeapHead), held for the
+// process's life where the compiler must store it: a block that nothing
+// reads could be left out of the program altogether.
+void* volatile skippedHeapHead = nullptr;
+
+// The heap begins where the system put it, rarely on a huge page's edge,
+// and the part before the first edge can only ever take small pages. The
+// next blocks would come from there, a fault for every 4 KB of them: the
+// first megabyte or so that a child of a split run allocates, its list of
+// companies, cost some two hundred faults. A block that is never used nor
+// freed takes that part up, so that the next blocks come from the part
+// offered huge pages; only its first page is ever touched.
+void SkipHeapHead(std::uintptr_t heapEnd, std::uintptr_t firstEdge) {
+    // The allocator's smallest block, and what it adds to a request.
+    constexpr std::uintptr_t kSmallestBlock = 32;
+    constexpr std::uintptr_t kBlockHeader = 8;
+    const std::uintptr_t topStart = heapEnd - mallinfo2().keepcost;
+    if (topStart >= firstEdge || firstEdge - topStart < kSmallestBlock) return;
+    skippedHeapHead = std::malloc(firstEdge - topStart - kBlockHeader);
+}
+
 // Grows the heap at once by the kept amount and asks for huge pages there:
 // a list or a chart filled for the first time then takes one fault per 2 MB
 // instead of one per 4 KB, which under a hypervisor is a third or more of a
@@ -36,7 +57,9 @@ void AdviseHugePagesForHeap() {
     std::free(block);
     const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
     const std::uintptr_t start = (before + kHugePage - 1) & ~(kHugePage - 1);
-    if (after > start) static_cast<void>(madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE));
+    if (after <= start) return;
+    static_cast<void>(madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE));
+    SkipHeapHead(after, start);
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ std::string HugePageMode() {
     return text;
 }
 
-// Where a large block lands once the policy holds: filled by the main thread,
-// by another thread, or after the program already holds 100 MB.
-enum class Filler { MainThread, OtherThread, AfterHundredMegabytes };
+// Where a block lands once the policy holds: a large one filled by the main
+// thread, by another thread, or after the program already holds 100 MB; or
+// the first small one the program takes.
+enum class Filler { MainThread, OtherThread, AfterHundredMegabytes, FirstSmallBlock };
 
 // Runs the policy and one block's fill in a child of its own (the policy is
 // the whole process's); the child's exit: 0 huge pages allowed there, 1 not,
@@ -70,10 +71,11 @@ int FillInChild(Filler filler) {
         }
     }
     std::optional<bool> allowed;
-    const auto fill = [&allowed] {
-        auto* block = static_cast<char*>(std::malloc(8 << 20));
-        std::memset(block, 1, 8 << 20);
-        allowed = HugePagesAllowedAt(reinterpret_cast<std::uintptr_t>(block + (4 << 20)));
+    const std::size_t size = filler == Filler::FirstSmallBlock ? std::size_t{64} << 10 : std::size_t{8} << 20;
+    const auto fill = [&allowed, size] {
+        auto* block = static_cast<char*>(std::malloc(size));
+        std::memset(block, 1, size);
+        allowed = HugePagesAllowedAt(reinterpret_cast<std::uintptr_t>(block + size / 2));
         std::free(block);
     };
     if (filler == Filler::OtherThread) {
@@ -87,13 +89,16 @@ int FillInChild(Filler filler) {
 // A large list filled for the first time lands in heap memory that may take
 // huge pages, so that it costs few faults, also where the system gives them
 // only on request: whichever thread fills it, and also once the program's
-// heap has grown well beyond its start.
+// heap has grown well beyond its start. So do the first small blocks, which
+// would otherwise come from the start of the heap before its first huge
+// page's edge.
 TEST(MemoryPolicy, HeapBlocksMayTakeHugePages) {
     const std::string mode = HugePageMode();
     if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no huge pages here";
     for (const auto& [filler, name] : {std::pair{Filler::MainThread, "main thread"},
                                        std::pair{Filler::OtherThread, "other thread"},
-                                       std::pair{Filler::AfterHundredMegabytes, "after 100 MB"}}) {
+                                       std::pair{Filler::AfterHundredMegabytes, "after 100 MB"},
+                                       std::pair{Filler::FirstSmallBlock, "first small block"}}) {
         const int result = FillInChild(filler);
         if (result == 2) GTEST_SKIP() << "the kernel does not say which mappings may take huge pages";
         EXPECT_EQ(result, 0) << name;
