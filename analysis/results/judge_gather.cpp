@@ -117,6 +117,21 @@ void ReadRemainingParts(const std::vector<std::string>& paths, double cutOff, st
     }
 }
 
+// Room for every part's kept records at once: grown part by part, the
+// gathering would copy tens of megabytes again and again, each time into
+// memory the process has never touched, which a fresh process pays for.
+void ReserveForParts(const std::map<long, PartRecordsAhead>& parts, GatheredResults& gathered) {
+    std::size_t bytes = 0;
+    std::size_t records = 0;
+    for (const auto& [sequence, part] : parts) {
+        bytes += part.records.size();
+        records += part.keys.size();
+    }
+    gathered.records.reserve(bytes);
+    gathered.keys.reserve(records);
+    gathered.lines.reserve(records);
+}
+
 }  // namespace
 
 platform::Date SummaryCutOff(const platform::Date& today, const std::string& range) {
@@ -145,6 +160,7 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
     }
     ReadRemainingParts(paths, cutOff, ahead->parts);
     GatheredResults gathered;
+    ReserveForParts(ahead->parts, gathered);
     for (long j = 1; j <= partCount; ++j) {
         msg.LabelText2 = "罫線鉤足判定結果の集約中　" + std::string("\r\n") + Format(j, "#0") + " / " + Format(partCount, "#0");
         msg.lngNumerator = j - 1;
