@@ -1,5 +1,8 @@
 #include "common/tasks/split_run_controller.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "common/files/data_file.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
@@ -16,6 +19,7 @@
 #include "common/tasks/task_lock.h"
 #include "common/tasks/waits.h"
 #include "platform/files/file_system.h"
+#include "platform/files/replace_group.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/number_format.h"
 #include "platform/process/child_process.h"
@@ -74,9 +78,9 @@ void LeavePhase(SplitRunState& run, long sequence) {
     phase = TaskPhaseOfRun::Idle;
 }
 
-// Folds one report into the task's entry and file. A run report moves the
-// task from starting to running (or failed); an end report ends it.
-void ApplyReport(SplitRunState& run, EnvRec& env, const TSDRec& report, bool endReport) {
+// Folds one report into the task's entry. A run report moves the task from
+// starting to running (or failed); an end report ends it.
+void FoldReport(SplitRunState& run, const TSDRec& report, bool endReport) {
     const long sequence = report.TaskSequence;
     TSDRec& task = run.tasks[static_cast<std::size_t>(sequence)];
     const std::string status = report.TaskStatus;
@@ -94,12 +98,41 @@ void ApplyReport(SplitRunState& run, EnvRec& env, const TSDRec& report, bool end
     } else {
         StatusError();
     }
-    CFTSD50M(run.processNumber, sequence, env, task);
 }
 
-// Takes one report file. Only the child this run started for the task can
-// have written it (the task lock sees to that); a report for a task that no
-// child of this run works on is dropped.
+// Folds one report into the task's entry and file.
+void ApplyReport(SplitRunState& run, EnvRec& env, const TSDRec& report, bool endReport) {
+    FoldReport(run, report, endReport);
+    CFTSD50M(run.processNumber, report.TaskSequence, env, run.tasks[static_cast<std::size_t>(report.TaskSequence)]);
+}
+
+bool Unsettled(const SplitRunState& run, long sequence) {
+    return std::ranges::any_of(run.unsettled, [sequence](const auto& taken) { return taken.first == sequence; });
+}
+
+// Writes the task records of the reports taken, their flushes together, and
+// only then deletes the reports: a report is never gone before what it said
+// is on disk.
+void SettleReports(SplitRunState& run, EnvRec& env) {
+    std::vector<long> written;
+    {
+        std::optional<platform::ReplaceGroup> together;
+        if (run.unsettled.size() > 1) together.emplace();
+        for (const auto& [sequence, report] : run.unsettled) {
+            if (std::ranges::find(written, sequence) != written.end()) continue;
+            CFTSD50M(run.processNumber, sequence, env, run.tasks[static_cast<std::size_t>(sequence)]);
+            written.push_back(sequence);
+        }
+        if (together) together->Finish();
+    }
+    for (const auto& [sequence, report] : run.unsettled) CFFIL70M(report);
+    run.unsettled.clear();
+}
+
+// Takes one report file into the task's entry; its record is written, and
+// the file deleted, when the pass settles its reports. Only the child this
+// run started for the task can have written it (the task lock sees to that);
+// a report for a task that no child of this run works on is dropped.
 void TakeReport(SplitRunState& run, EnvRec& env, const std::string& path, bool endReport) {
     TSDRec report;
     const bool read = CFTSD10M(0, path, 0, 0, "", env, report);
@@ -115,7 +148,9 @@ void TakeReport(SplitRunState& run, EnvRec& env, const std::string& path, bool e
             if (platform::FileExists(runReport)) TakeReport(run, env, runReport, false);
         }
         if (run.phase[static_cast<std::size_t>(sequence)] != TaskPhaseOfRun::Idle) {
-            ApplyReport(run, env, report, endReport);
+            FoldReport(run, report, endReport);
+            run.unsettled.emplace_back(sequence, path);
+            return;
         }
     }
     CFFIL70M(path);
@@ -270,6 +305,10 @@ void RunPasses(SplitRunState& run, EnvRec& env, MSGRec& msg) {
         // that went on without it would restart them for ever.
         if (!state.CancelRequested && ReadSetting("MirControl\\Common\\Cancel") == "1") state.CancelRequested = true;
         const bool reported = TakeReports(run, env);
+        // A place that a report freed is filled before the records are
+        // written: the next child need not wait for the parent's flushes.
+        if (!state.CancelRequested && run.errorCount <= 50) StartFreeTasks(run, env);
+        SettleReports(run, env);
         if (AccountForEndedChildren(run, env) || reported) run.idleCount = 1;
 
         msg.LabelText2 = CountsText(run);
@@ -318,7 +357,8 @@ bool CCTSC501(const std::string& status, SplitRunState& run, EnvRec& env) {
         TSDRec& task = run.tasks[i];
         const bool slotFree = task.TaskSlot < 1 || task.TaskSlot >= static_cast<long>(run.slotTaken.size()) ||
                               !run.slotTaken[static_cast<std::size_t>(task.TaskSlot)];
-        if (task.TaskStatus != status || !slotFree) continue;
+        // A task's child starts only once the task's record says what its last report did.
+        if (task.TaskStatus != status || !slotFree || Unsettled(run, static_cast<long>(i))) continue;
         task.TaskStatus = "0";
         const long sequence = static_cast<long>(i);
         const std::vector<std::string> arguments = ChildArguments(run.processNumber, sequence);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct SplitRunState {
     std::unique_ptr<platform::ActivityWatch> watch;  // reports and child ends, to react at once
     DoneTaskWork doneTaskWork;
     std::vector<bool> handedOver;  // by task sequence: done task given to doneTaskWork
+    // Reports taken in this pass, by task sequence, whose task records are
+    // still to be written; their files stay until then.
+    std::vector<std::pair<long, std::string>> unsettled;
 };
 
 // Runs the split run of a process number to its end: takes the run over from

@@ -4,11 +4,13 @@
 //   until-stop  report running, then wait for a stop request (suspended) or 20 s (done)
 //   die         report running, then die without an end report (SIGKILL)
 //   die-once    as die the first time a task runs, as done after that
+//   fail-once   report running, then a failure, the first time a task runs; as done after that
 //   fail        report a failure before running
 // MIR_FAKE_CHILD_QUICK set: "done" ends at once, without the short pause;
 // MIR_FAKE_CHILD_PAUSE_MS sets that pause (50 ms unless set).
 // It notes each start and end in MIR_FAKE_CHILD_NOTES as "<seq>.start.<n>"
-// and "<seq>.end.<n>" files holding the monotonic time.
+// and "<seq>.end.<n>" files holding the monotonic time, and the letter its
+// task record held at the start as a "<seq>.found<letter>.<n>" file.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -62,11 +64,13 @@ int main(int argc, char** argv) {
     common::TSDRec task;
     if (!common::CFTSD10M(102, "", process, sequence, "", env, task)) return 3;
     Note(notes, sequence, "start");
+    Note(notes, sequence, "found" + task.TaskStatus);
 
-    if (mode == "die-once") {
-        const std::filesystem::path marker = std::filesystem::path(notes) / (std::to_string(sequence) + ".died");
-        mode = std::filesystem::exists(marker) ? "done" : "die";
-        if (mode == "die") std::ofstream(marker) << "x";
+    if (mode == "die-once" || mode == "fail-once") {
+        const std::filesystem::path marker = std::filesystem::path(notes) / (std::to_string(sequence) + "." + mode);
+        const bool first = !std::filesystem::exists(marker);
+        if (first) std::ofstream(marker) << "x";
+        mode = !first ? "done" : mode == "die-once" ? "die" : "fail-late";
     }
     if (mode == "fail") {
         common::SetTaskDetailStatus(111, "S", "E", env, task);
@@ -74,7 +78,9 @@ int main(int argc, char** argv) {
     }
     common::SetTaskDetailStatus(111, "S", "B", env, task);
     std::string end = "Z";
-    if (mode == "die") {
+    if (mode == "fail-late") {
+        end = "E";
+    } else if (mode == "die") {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(getpid(), SIGKILL);
     } else if (mode == "until-stop") {

@@ -269,6 +269,22 @@ TEST_F(SplitRun, ChildKilledMidTaskIsFailedAndRestarted) {
     EXPECT_NE(errors.find("子プロセスが報告なしで終了しました: タスク001"), std::string::npos);
 }
 
+TEST_F(SplitRun, FailedTaskStartsAgainOnlyOnceItsRecordSaysSo) {
+    // A child that finds its task failed deletes the work files of the child
+    // before it: it must never find the letter of that child's run report.
+    testsupport::ScopedEnv mode("MIR_FAKE_CHILD", "fail-once");
+    MakeRun("000", 3);
+    Run();
+    EXPECT_EQ(Letters(3), "ZZZ");
+    for (const char* second : {"1.foundE.1", "2.foundE.1", "3.foundE.1"}) {
+        EXPECT_TRUE(fs::exists(notes_ / second)) << second;
+    }
+    for (const char* first : {"1.found0.1", "2.found0.1", "3.found0.1"}) {
+        EXPECT_TRUE(fs::exists(notes_ / first)) << first;
+    }
+    for (long task = 1; task <= 3; ++task) EXPECT_FALSE(fs::exists(notes_ / (std::to_string(task) + ".foundB.1")));
+}
+
 TEST_F(SplitRun, ChildThatCannotStartEndsTheRunAfterTheErrorLimit) {
     common::State().ExeName = "no_such_program";
     MakeRun("00", 2);
