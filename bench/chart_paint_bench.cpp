@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "chart_source/stock_charts.h"
 #include "chart_ui/chart_picture.h"
-#include "charts/candlestick_chart.h"
 #include "common/settings/settings.h"
 #include "platform/process/memory_policy.h"
 #include "tests/support/judgement_market.h"
@@ -36,9 +36,10 @@ int main(int argc, char** argv) {
     target.currencyCode = "JPY";
     const charts::ChartFrame frame{1000, 600, 96};
     charts::ChartScene scene;
+    chart_source::StockCharts source;
     const bench::FirstAndMedian build = bench::TimeFirstAndMedian(6, [&] {
         scene = {};
-        if (!charts::DrawStockCandlestickChart(env, frame, target, scene)) std::exit(1);
+        if (!source.DrawCandlestick(frame, target, scene)) std::exit(1);
     });
     std::printf("rows %ld: surface %.0f px wide, %zu items; drawing list built in %.1f ms the first time, %.1f ms "
                 "again (median of 5)\n",

@@ -11,9 +11,6 @@
 
 #include "chart_ui/chart_picture.h"
 #include "chart_ui/chart_screen_settings.h"
-#include "charts/candlestick_chart.h"
-#include "charts/kagi_chart.h"
-#include "common/startup/run_env.h"
 #include "ui/widgets/handler_report.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/screen_guard.h"
@@ -65,10 +62,8 @@ bool ChartWindow::DrawChart(DrawRoutine routine) {
     // this drawing's warnings or stays when it fails. The scroll bar keeps
     // its place for the redrawing.
     ClearPictures();
-    common::EnvRec env;
-    common::CCENV00M(env);
     charts::ChartScene scene;
-    if (!routine(env, frame(), target_, scene)) {
+    if (!(source_.*routine)(frame(), target_, scene)) {
         ClearChart();
         return false;
     }
@@ -76,9 +71,9 @@ bool ChartWindow::DrawChart(DrawRoutine routine) {
     return true;
 }
 
-bool ChartWindow::DrawCandlestickChart() { return DrawChart(&charts::DrawStockCandlestickChart); }
+bool ChartWindow::DrawCandlestickChart() { return DrawChart(&chart_source::StockCharts::DrawCandlestick); }
 
-bool ChartWindow::DrawKagiChart() { return DrawChart(&charts::DrawStockKagiChart); }
+bool ChartWindow::DrawKagiChart() { return DrawChart(&chart_source::StockCharts::DrawKagi); }
 
 void ChartWindow::ShowScene(charts::ChartScene scene) {
     c_.Label1->setText(ui::ToQt(scene.title));

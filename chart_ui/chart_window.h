@@ -2,10 +2,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "chart_source/stock_charts.h"
 #include "chart_ui/chart_controls.h"
 #include "charts/chart_target.h"
 #include "charts/drawing_list.h"
-#include "common/files/env_rec.h"
 
 namespace chart_ui {
 
@@ -43,8 +43,8 @@ private:
     void Command4_Click();
     void Command6_Click();
     void HScroll1_Change(int value);
-    using DrawRoutine = bool (*)(common::EnvRec&, const charts::ChartFrame&, const charts::ChartTarget&,
-                                 charts::ChartScene&);
+    using DrawRoutine = bool (chart_source::StockCharts::*)(const charts::ChartFrame&, const charts::ChartTarget&,
+                                                            charts::ChartScene&);
     bool DrawChart(DrawRoutine routine);
     void ShowScene(charts::ChartScene scene);
     void ClearPictures();
@@ -53,6 +53,7 @@ private:
 
     ChartControls c_;
     charts::ChartTarget target_;
+    chart_source::StockCharts source_;
 };
 
 }  // namespace chart_ui

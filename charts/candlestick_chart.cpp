@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "analysis/kagi/chart_price_series.h"
 #include "charts/axis_bounds.h"
 #include "charts/axis_ticks.h"
 #include "charts/chart_context.h"
@@ -15,15 +14,12 @@
 #include "charts/period_start.h"
 #include "charts/price_axis.h"
 #include "charts/volume_axis.h"
-#include "common/logs/message_box.h"
 #include "common/procedure_guard.h"
 
 namespace charts {
 
 namespace {
 
-constexpr const char* kNoSeriesWarning = "株価時系列データが存在しません。　";
-constexpr int kWarningStyle = 48;
 constexpr double kNoMinimumYet = 99999999999999;
 
 // The averages' colours and the first 0-based bar whose segment is drawn:
@@ -122,10 +118,7 @@ void DrawBars(const std::vector<CandleBar>& bars, double priceRange, double volu
 bool AGCDL00M(const ChartFrame& frame, const ChartTarget& target, std::span<const marketdata::PriceRec> rows,
               ChartScene& scene) {
     common::FunctionIdGuard guard("AGCDL00M");
-    if (rows.empty()) {
-        common::ShowWarning(kNoSeriesWarning, kWarningStyle);
-        return false;
-    }
+    if (rows.empty()) return false;
     scene = ChartScene{};
     ChartContext ctx;
     LoadChartSettings(target.currencyCode, ctx);
@@ -143,14 +136,6 @@ bool AGCDL00M(const ChartFrame& frame, const ChartTarget& target, std::span<cons
     DrawBars(shown.bars, priceAxis.range, volumeAxis.range, ctx, scene.surface);
     SetScrollRange(frame, scene);
     return true;
-}
-
-bool DrawStockCandlestickChart(common::EnvRec& env, const ChartFrame& frame, const ChartTarget& target,
-                               ChartScene& scene) {
-    std::vector<marketdata::PriceRec> daily;
-    std::vector<marketdata::PriceRec> chart;
-    if (!analysis::LoadChartPriceSeries(1, env, target.company, target.currencyCode, daily, chart)) return false;
-    return AGCDL00M(frame, target, chart, scene);
 }
 
 }  // namespace charts

@@ -34,6 +34,7 @@ struct DrawItem {
     std::int16_t fontSize = 0;  // texts only, in points
     std::uint32_t textStart = 0;
     std::uint32_t textSize = 0;
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 // What one picture shows: its size and what is drawn on it, in drawing order.
@@ -52,6 +53,7 @@ struct DrawingList {
     std::string_view TextOf(const DrawItem& item) const {
         return std::string_view(texts).substr(item.textStart, item.textSize);
     }
+    friend bool operator==(const DrawingList&, const DrawingList&) = default;
 };
 
 // A drawn chart: the scrolling surface of the bars (the chart window's Pict2),
@@ -63,6 +65,7 @@ struct ChartScene {
     std::string title;
     long scrollMaximum = 0;
     bool scrollVisible = false;
+    friend bool operator==(const ChartScene&, const ChartScene&) = default;
 };
 
 // The visible frame the surface is drawn for (the chart window's Pict1), and

@@ -4,10 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/kagi/chart_price_series.h"
-#include "analysis/kagi/kesen_params.h"
-#include "analysis/results/chart_line_file.h"
-#include "analysis/run/single_judgement.h"
 #include "charts/axis_bounds.h"
 #include "charts/axis_ticks.h"
 #include "charts/chart_context.h"
@@ -19,20 +15,12 @@
 #include "charts/kagi_label.h"
 #include "charts/period_start.h"
 #include "charts/price_axis.h"
-#include "common/files/file_ops.h"
-#include "common/files/file_registry.h"
-#include "common/logs/logs.h"
-#include "common/logs/message_box.h"
 #include "common/procedure_guard.h"
 
 namespace charts {
 
 namespace {
 
-constexpr const char* kOwnId = "AGKSN00M";
-constexpr const char* kNoSeriesWarning = "株価時系列データが存在しません。　";
-constexpr const char* kNoLinesWarning = "引き線する鉤足がありません。 ";
-constexpr int kWarningStyle = 48;
 constexpr double kNoMinimumYet = 99999999999999;
 
 // One line in the period, its prices as drawing values.
@@ -58,7 +46,7 @@ int TurnStateColour(const std::string& state) {
     return kColourGrey;
 }
 
-ShownLines LinesOfPeriod(const std::vector<analysis::KagiLineRec>& lines, std::int32_t period) {
+ShownLines LinesOfPeriod(std::span<const analysis::KagiLineRec> lines, std::int32_t period) {
     ShownLines shown;
     const std::string start = PeriodStartDate(period, platform::FromDaySerial(lines.back().KagiDate));
     shown.bars.reserve(lines.size());
@@ -133,35 +121,15 @@ void DrawLines(const ShownLines& shown, const analysis::KesenParamSet& params, d
     }
 }
 
-void DeleteReadChartLineFiles(common::EnvRec& env, const marketdata::Key& key) {
-    for (const char* suffix : {"", marketdata::kChartLineTempSuffix}) {
-        for (const std::string& extension : {common::CFFIL03M(marketdata::kChartLineFileNumber), std::string(".txt")}) {
-            common::CFFIL70M(marketdata::CFKSN54M(env, key, marketdata::kChartLineFileNumber, suffix, extension));
-        }
-    }
-}
-
 }  // namespace
 
-bool AGKSN00M(common::EnvRec& env, const ChartFrame& frame, const ChartTarget& target, ChartScene& scene) {
-    common::FunctionIdGuard guard(kOwnId);
-    analysis::KesenParamSet params;
-    analysis::LoadKesenParams(params);
+bool AGKSN00M(const ChartFrame& frame, const ChartTarget& target, const analysis::KesenParamSet& params,
+              std::span<const analysis::KagiLineRec> lines, ChartScene& scene) {
+    common::FunctionIdGuard guard("AGKSN00M");
+    if (lines.size() <= 1) return false;
     ChartContext ctx;
     LoadChartSettings(target.currencyCode, ctx);
     scene = ChartScene{};
-
-    std::vector<analysis::KagiLineRec> lines;
-    if (!analysis::CFKSN10M(env, target.key, "", common::CFFIL03M(marketdata::kChartLineFileNumber), lines)) {
-        common::WriteStepLog(common::LogSwitch(1), kOwnId, common::log_tag::kErrApl, "00", kNoSeriesWarning);
-        common::ShowWarning(kNoSeriesWarning, kWarningStyle);
-        return false;
-    }
-    DeleteReadChartLineFiles(env, target.key);
-    if (lines.size() <= 1) {
-        common::ShowWarning(kNoLinesWarning, kWarningStyle);
-        return false;
-    }
     scene.title = ChartTitleText(target.key, target.texts);
 
     ShownLines shown = LinesOfPeriod(lines, ctx.period);
@@ -171,15 +139,6 @@ bool AGKSN00M(common::EnvRec& env, const ChartFrame& frame, const ChartTarget& t
     DrawLines(shown, params, axis.range, ctx, scene.surface);
     SetScrollRange(frame, scene);
     return true;
-}
-
-bool DrawStockKagiChart(common::EnvRec& env, const ChartFrame& frame, const ChartTarget& target, ChartScene& scene) {
-    marketdata::DeleteChartLineFiles(env, target.key);
-    std::vector<marketdata::PriceRec> daily;
-    std::vector<marketdata::PriceRec> chart;
-    if (!analysis::LoadChartPriceSeries(1, env, target.company, target.currencyCode, daily, chart)) return false;
-    if (!analysis::ASKCM03M(target.key, static_cast<long>(chart.size()), chart)) return false;
-    return AGKSN00M(env, frame, target, scene);
 }
 
 }  // namespace charts

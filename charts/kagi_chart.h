@@ -1,22 +1,20 @@
 #pragma once
+#include <span>
+
+#include "analysis/kagi/kagi_line_rec.h"
+#include "analysis/kagi/kesen_params.h"
 #include "charts/chart_target.h"
 #include "charts/drawing_list.h"
-#include "common/files/env_rec.h"
 
 namespace charts {
 
-// The Kagi chart of the stock from its chart-line file (the line series the
-// judgement for the screens wrote), which is deleted once read: one bar per
-// line, coloured by direction or, with turn colouring, by the last turn and
-// split at the turn price, with the labels of its features and rules, the
-// date marks, the price scale and the title. An unreadable file, or a single
-// line, is told to the user (warning) and gives false.
-bool AGKSN00M(common::EnvRec& env, const ChartFrame& frame, const ChartTarget& target, ChartScene& scene);
-
-// The one way every screen draws a stock's Kagi chart: deletes the stock's
-// chart-line files, loads its series by the chart settings, judges it for
-// the screens (which writes the chart-line files) and draws them. False,
-// after the user was told, when the stock has no series or nothing to draw.
-bool DrawStockKagiChart(common::EnvRec& env, const ChartFrame& frame, const ChartTarget& target, ChartScene& scene);
+// The Kagi chart of a stock's judged lines (the line series of its judgement
+// for the screens): one bar per line, coloured by direction or, with turn
+// colouring, by the last turn and split at the turn price, with the labels of
+// the features and rules that `params` shows, the date marks, the price scale
+// and the title. Fewer than two lines are nothing to draw: false, with
+// `scene` as it was.
+bool AGKSN00M(const ChartFrame& frame, const ChartTarget& target, const analysis::KesenParamSet& params,
+              std::span<const analysis::KagiLineRec> lines, ChartScene& scene);
 
 }  // namespace charts

@@ -92,6 +92,25 @@ function(mir_limit_room_includes room)
   endforeach()
 endfunction()
 
+# A folder that must stay clear of some headers of other folders: refuse to
+# configure when one of its files includes one under a prefix after OF, as
+# `mir_refuse_includes(charts OF analysis/run/)` keeps the charts from
+# judging a stock.
+function(mir_refuse_includes folder)
+  cmake_parse_arguments(ARG "" "" "OF" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      foreach(refused IN LISTS ARG_OF)
+        if(line MATCHES "^#include \"${refused}")
+          message(FATAL_ERROR "${source}: ${line}: ${folder}/ may include nothing of ${refused}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
 # One test executable per tests/ subfolder with the tests of its rooms, each
 # test case registered with CTest.
 function(mir_test folder)

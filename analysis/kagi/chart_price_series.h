@@ -42,8 +42,7 @@ void PrepareJudgedSeries(std::vector<marketdata::PriceValues>& daily, const Char
 // Loads the stock's daily series (file 1014, candle kind "D", ".txt") and
 // prepares the chart series by the chart settings. No series: with
 // `showMessage` 1 a warning box, then false with both outputs empty.
-// The stock's chart-line files are not touched: the screens that show a
-// freshly judged stock delete them (DeleteChartLineFiles) before calling.
+// The stock's chart-line files are not touched.
 // `currencyCode` is the stock's currency, which the caller holds beside the
 // code-master record.
 bool LoadChartPriceSeries(int showMessage, common::EnvRec& env, const marketdata::CdmRec& company,

@@ -12,9 +12,10 @@
 namespace analysis {
 
 // The chart-line data file: the Kagi records of one stock, back to back,
-// kKagiLineRecSize bytes each, written by the single-stock judgement and read
-// by the Kagi chart. Each binary file has a text export beside it; where the
-// files live is marketdata's CFKSN54M.
+// kKagiLineRecSize bytes each, written by the single-stock judgement for
+// whoever reads the files (the Kagi chart has the judged lines in memory).
+// Each binary file has a text export beside it; where the files live is
+// marketdata's CFKSN54M.
 inline constexpr std::size_t kKagiLineRecSize = 349;
 inline constexpr std::size_t kChartLineExportColumns = 100;
 

@@ -25,13 +25,14 @@ namespace {
 constexpr const char* kOwnId = "ASKCM03M";
 constexpr const char* kVbError = "ＶＢエラーを検出しました。　";
 
-bool JudgeStock(const marketdata::Key& key, long priceCount, std::span<const marketdata::PriceRec> prices) {
+bool JudgeStock(const marketdata::Key& key, long priceCount, std::span<const marketdata::PriceRec> prices,
+                ScreenJudgement& judged) {
     common::EnvRec env;
     common::CCENV00M(env);
     std::vector<marketdata::PriceLimitRec> bands;
     if (!LoadJudgementBands(env, kOwnId, "00", bands)) return false;
 
-    KesenParamSet params;
+    KesenParamSet& params = judged.params;
     LoadKesenParams(params);
     marketdata::KeyToLine(key, common::State().selectedStockKey);
     marketdata::CdmRec company;
@@ -39,10 +40,9 @@ bool JudgeStock(const marketdata::Key& key, long priceCount, std::span<const mar
     company.Key = key;
     const std::size_t rows = std::min(prices.size(), static_cast<std::size_t>(std::max(priceCount, 0L)));
     std::vector<KagiDayRec> days;
-    std::vector<KagiLineRec> lines;
+    std::vector<KagiLineRec>& lines = judged.lines;
     const std::vector<marketdata::PriceValues> values = marketdata::ValuesOf(prices.first(rows));
     if (!AKAGI41M(params, company, bands, days, lines, values)) return false;
-    if (days.empty() || lines.empty()) return false;  // nothing would be written
     const std::string extension = common::CFFIL03M(marketdata::kChartLineFileNumber);
     CFKSN52M(env, key, marketdata::kChartLineFileNumber, marketdata::kChartLineTempSuffix, extension, DayRecords(days));
     CFKSN52M(env, key, marketdata::kChartLineFileNumber, "", extension, lines);
@@ -51,15 +51,16 @@ bool JudgeStock(const marketdata::Key& key, long priceCount, std::span<const mar
 
 }  // namespace
 
-bool ASKCM03M(const marketdata::Key& key, long priceCount, std::span<const marketdata::PriceRec> prices) {
+bool ASKCM03M(const marketdata::Key& key, long priceCount, std::span<const marketdata::PriceRec> prices,
+              ScreenJudgement& judged) {
     common::RunState& state = common::State();
     state.procedureId.clear();
     common::FunctionIdGuard guard(kOwnId);
     common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kStart, "00",
                         std::string(kOwnId) + " Start : " + state.context.processName);
-    bool written = false;
+    bool judgedStock = false;
     try {
-        written = JudgeStock(key, priceCount, prices);
+        judgedStock = JudgeStock(key, priceCount, prices, judged);
     } catch (const platform::TrappedError& error) {
         common::LogVbError(kVbError, 16, kOwnId, error);
         common::ShowVbErrorMessage(kVbError, 16, error);
@@ -68,7 +69,7 @@ bool ASKCM03M(const marketdata::Key& key, long priceCount, std::span<const marke
     }
     common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kEnd, "00",
                         std::string(kOwnId) + " End   : " + state.context.processName);
-    return written;
+    return judgedStock;
 }
 
 }  // namespace analysis

@@ -7,7 +7,8 @@
 namespace marketdata {
 
 // Where a stock's chart-line files live in the data tree: the single-stock
-// judgement writes them, the Kagi chart reads them, and a price collection
+// judgement writes them, the chart window deletes them once the stock is
+// judged (it draws the judged lines from memory), and a price collection
 // from nothing clears them.
 inline constexpr long kChartLineFileNumber = 11;  // Keisen folder, ".dat"
 inline constexpr const char* kChartLineTempSuffix = "-Temp";

@@ -9,7 +9,6 @@
 #include "charts/colour_palette.h"
 #include "charts/price_to_y.h"
 #include "tests/charts/chart_fixture.h"
-#include "tests/support/judgement_market.h"
 
 namespace {
 
@@ -145,25 +144,11 @@ TEST_F(CandlestickChart, LogScaleDrawsASeriesWithZeroQuantities) {
     EXPECT_DOUBLE_EQ(volume[1].y1, 332);
 }
 
-TEST_F(CandlestickChart, NoRowsWarnsAndKeepsThePicture) {
+TEST_F(CandlestickChart, NoRowsAreNothingToDrawAndKeepThePicture) {
     scene.title = "前の図";
     EXPECT_FALSE(charts::AGCDL00M(kFrame, target, {}, scene));
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"株価時系列データが存在しません。　"});
     EXPECT_EQ(scene.title, "前の図");
-}
-
-TEST_F(CandlestickChart, DrawsAStockFromItsSeriesFile) {
-    target.company = testsupport::MarketCompany(testsupport::MarketCompanyCode(0));
-    target.key = target.company.Key;
-    EXPECT_FALSE(charts::DrawStockCandlestickChart(env, kFrame, target, scene));
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"株価時系列データが存在しません。　"});
-
-    testsupport::WriteJudgementMarket(env, 1, 50);
-    SetChartSetting("GrahSize", "3");
-    SetChartSetting("GrahSplt", "0");
-    ASSERT_TRUE(charts::DrawStockCandlestickChart(env, kFrame, target, scene));
-    EXPECT_EQ(charts_test::BarFills(scene.surface, GetColourPair(charts::kColourGreen).light, kBody).size(), 50u);
-    EXPECT_EQ(scene.surface.width, 50 * 15 + 11);
+    EXPECT_TRUE(Warnings().empty());
 }
 
 }  // namespace

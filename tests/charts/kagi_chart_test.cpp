@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "analysis/results/chart_line_file.h"
 #include "charts/colour_palette.h"
 #include "charts/kagi_label.h"
 #include "charts/price_to_y.h"
-#include "common/files/file_registry.h"
-#include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "tests/charts/chart_fixture.h"
 #include "tests/support/judgement_market.h"
 
@@ -66,21 +59,17 @@ protected:
         target.key = target.company.Key;
     }
 
-    std::string ChartLinePath(const char* suffix, const std::string& extension) {
-        return marketdata::CFKSN54M(env, target.key, marketdata::kChartLineFileNumber, suffix, extension);
+    // Draws the lines with the judgement parameters of the settings.
+    bool Draw(const std::vector<KagiLineRec>& recs) {
+        analysis::KesenParamSet params;
+        analysis::LoadKesenParams(params);
+        return charts::AGKSN00M(kFrame, target, params, recs, scene);
     }
 
-    void WriteLines(const std::vector<KagiLineRec>& recs) {
-        const std::string extension = common::CFFIL03M(marketdata::kChartLineFileNumber);
-        analysis::CFKSN52M(env, target.key, marketdata::kChartLineFileNumber, "", extension, recs);
-        analysis::CFKSN52M(env, target.key, marketdata::kChartLineFileNumber, marketdata::kChartLineTempSuffix, extension,
-                           recs);
-    }
-
-    void WriteLines(const std::vector<Line>& lines) {
+    bool Draw(const std::vector<Line>& lines) {
         std::vector<KagiLineRec> recs;
         for (const Line& line : lines) recs.push_back(Rec(line));
-        WriteLines(recs);
+        return Draw(recs);
     }
 
     std::vector<charts::Rgb> BarColours() const {
@@ -101,19 +90,17 @@ const charts::Rgb kGrey = GetColourPair(charts::kColourGrey).strong;
 
 TEST_F(KagiChart, ColoursByDirectionWithoutTurnColouring) {
     SetChartSetting("GrahConv", "0");
-    WriteLines({{{2005, 1, 5}, 100, 120, "1"}, {{2005, 1, 12}, 120, 105, "2"}, {{2005, 1, 19}, 105, 130, "1"}});
-    ASSERT_TRUE(charts::AGKSN00M(env, kFrame, target, scene));
+    ASSERT_TRUE(Draw({{{2005, 1, 5}, 100, 120, "1"}, {{2005, 1, 12}, 120, 105, "2"}, {{2005, 1, 19}, 105, 130, "1"}}));
     EXPECT_EQ(BarColours(), (std::vector<charts::Rgb>{kRed, kBlue, kRed}));
     EXPECT_DOUBLE_EQ(scene.surface.height, 420);
 }
 
 TEST_F(KagiChart, TurnColouringSplitsTheTurnLineAtItsTurnPrice) {
     // Falling end prices draw as rising ones; a turn price beyond the line is held at its end.
-    WriteLines({{{2005, 1, 5}, 100, 140, "1"},
-                {{2005, 1, 12}, 140, 100, "2", "1", "2", 120},
-                {{2005, 1, 19}, 100, 130, "1"},
-                {{2005, 1, 26}, 130, 110, "2", "1", "1", 200}});
-    ASSERT_TRUE(charts::AGKSN00M(env, kFrame, target, scene));
+    ASSERT_TRUE(Draw({{{2005, 1, 5}, 100, 140, "1"},
+                      {{2005, 1, 12}, 140, 100, "2", "1", "2", 120},
+                      {{2005, 1, 19}, 100, 130, "1"},
+                      {{2005, 1, 26}, 130, 110, "2", "1", "1", 200}}));
     EXPECT_EQ(BarColours(), (std::vector<charts::Rgb>{kGrey, kGrey, kBlue, kBlue, kBlue, kRed}));
 
     const auto y = [](double price) { return charts::PriceToY(price - 100, 40, 297, 52); };
@@ -136,13 +123,11 @@ TEST_F(KagiChart, TurnColouringSplitsTheTurnLineAtItsTurnPrice) {
 
 TEST_F(KagiChart, PeriodStartingAfterATurnTakesItsColour) {
     SetChartSetting("GrahPeriod", "3");  // one year
-    WriteLines(
-        {{{2003, 6, 2}, 100, 120, "1", "1", "1", 110}, {{2004, 8, 2}, 120, 105, "2"}, {{2005, 1, 5}, 105, 130, "1"}});
-    ASSERT_TRUE(charts::AGKSN00M(env, kFrame, target, scene));
+    ASSERT_TRUE(Draw(
+        {{{2003, 6, 2}, 100, 120, "1", "1", "1", 110}, {{2004, 8, 2}, 120, 105, "2"}, {{2005, 1, 5}, 105, 130, "1"}}));
     EXPECT_EQ(BarColours(), (std::vector<charts::Rgb>{kRed, kRed}));
 
-    WriteLines({{{2003, 6, 2}, 100, 120, "1"}, {{2004, 8, 2}, 120, 105, "2"}, {{2005, 1, 5}, 105, 130, "1"}});
-    ASSERT_TRUE(charts::AGKSN00M(env, kFrame, target, scene));
+    ASSERT_TRUE(Draw({{{2003, 6, 2}, 100, 120, "1"}, {{2004, 8, 2}, 120, 105, "2"}, {{2005, 1, 5}, 105, 130, "1"}}));
     EXPECT_EQ(BarColours(), (std::vector<charts::Rgb>{kGrey, kGrey}));
 }
 
@@ -172,8 +157,7 @@ TEST_F(KagiChart, LabelsStandBelowUpLinesAndAboveDownLines) {
     std::vector<KagiLineRec> recs{Rec({{2005, 1, 5}, 100, 140, "1"}), Rec({{2005, 1, 12}, 140, 100, "2"})};
     recs[0].Features = 2048;                          // ・空間
     recs[1].RuleBits[analysis::kRuleBitsRoku] = 256;  // ・ろく (groups only)
-    WriteLines(recs);
-    ASSERT_TRUE(charts::AGKSN00M(env, kFrame, target, scene));
+    ASSERT_TRUE(Draw(recs));
 
     const std::vector<DrawItem> up = charts_test::ItemsOf(scene.surface, DrawItem::Kind::Text, kRed);
     ASSERT_EQ(up.size(), 2u);
@@ -199,43 +183,15 @@ TEST_F(KagiChart, LabelFontSizeByPitch) {
     EXPECT_EQ(charts::KagiLabelFontSize(0.3), 6);
 }
 
-TEST_F(KagiChart, FilesAreDeletedOnceRead) {
-    WriteLines({{{2005, 1, 5}, 100, 120, "1"}, {{2005, 1, 12}, 120, 105, "2"}});
-    for (const char* suffix : {"", marketdata::kChartLineTempSuffix})
-        ASSERT_TRUE(std::filesystem::exists(ChartLinePath(suffix, ".txt")));
-    ASSERT_TRUE(charts::AGKSN00M(env, kFrame, target, scene));
-    for (const char* suffix : {"", marketdata::kChartLineTempSuffix}) {
-        EXPECT_FALSE(std::filesystem::exists(ChartLinePath(suffix, common::CFFIL03M(marketdata::kChartLineFileNumber))));
-        EXPECT_FALSE(std::filesystem::exists(ChartLinePath(suffix, ".txt")));
-    }
+TEST_F(KagiChart, FewerThanTwoLinesAreNothingToDraw) {
+    scene.title = "前の図";
+    EXPECT_FALSE(Draw(std::vector<Line>{}));
+    EXPECT_FALSE(Draw({{{2005, 1, 5}, 100, 120, "1"}}));
+    EXPECT_EQ(scene.title, "前の図");
     EXPECT_TRUE(Warnings().empty());
-}
 
-TEST_F(KagiChart, MissingFileAndSingleLineAreTold) {
-    common::LoadLogSwitches(env);
-    common::State().runLogPath = (folder.root() / "run.log").string();
-    EXPECT_FALSE(charts::AGKSN00M(env, kFrame, target, scene));
-    std::ifstream log(common::State().runLogPath);
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("AGKSN00M,E0:ErrApl ,00,"), std::string::npos) << text.str();
-
-    WriteLines({{{2005, 1, 5}, 100, 120, "1"}});
-    EXPECT_FALSE(charts::AGKSN00M(env, kFrame, target, scene));
-    EXPECT_EQ(Warnings(),
-              (std::vector<std::string>{"株価時系列データが存在しません。　", "引き線する鉤足がありません。 "}));
-    EXPECT_FALSE(std::filesystem::exists(ChartLinePath("", ".txt")));
-}
-
-TEST_F(KagiChart, DrawsAStockFromItsSeriesWhateverFilesLieAround) {
-    testsupport::WriteJudgementMarket(env, 1, 200);
-    SetChartSetting("GrahSize", "3");
-    // A stale line file of the stock must not be what is drawn.
-    WriteLines({{{2005, 1, 5}, 1, 2, "1"}, {{2005, 1, 12}, 2, 1, "2"}});
-    ASSERT_TRUE(charts::DrawStockKagiChart(env, kFrame, target, scene));
-    EXPECT_GT(BarColours().size(), 2u);
-    EXPECT_FALSE(std::filesystem::exists(ChartLinePath("", common::CFFIL03M(marketdata::kChartLineFileNumber))));
-    EXPECT_TRUE(Warnings().empty());
+    ASSERT_TRUE(Draw({{{2005, 1, 5}, 100, 120, "1"}, {{2005, 1, 12}, 120, 105, "2"}}));
+    EXPECT_EQ(BarColours().size(), 2u);
 }
 
 }  // namespace

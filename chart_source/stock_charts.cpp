@@ -1,0 +1,69 @@
+#include "chart_source/stock_charts.h"
+
+#include <string>
+
+#include "analysis/kagi/chart_price_series.h"
+#include "analysis/run/single_judgement.h"
+#include "charts/candlestick_chart.h"
+#include "charts/kagi_chart.h"
+#include "common/files/file_ops.h"
+#include "common/files/file_registry.h"
+#include "common/logs/message_box.h"
+#include "common/startup/run_env.h"
+#include "marketdata/prices/chart_line_files.h"
+
+namespace chart_source {
+
+namespace {
+
+constexpr const char* kNoSeriesWarning = "株価時系列データが存在しません。　";
+constexpr const char* kNoLinesWarning = "引き線する鉤足がありません。 ";
+constexpr int kWarningStyle = 48;
+
+// The binary files and their text exports, with and without "-Temp": none
+// outlasts the drawing it was judged for.
+void DeleteJudgedChartLineFiles(common::EnvRec& env, const marketdata::Key& key) {
+    const std::string binary = common::CFFIL03M(marketdata::kChartLineFileNumber);
+    for (const char* suffix : {"", marketdata::kChartLineTempSuffix}) {
+        for (const std::string& extension : {binary, std::string(".txt")}) {
+            common::CFFIL70M(marketdata::CFKSN54M(env, key, marketdata::kChartLineFileNumber, suffix, extension));
+        }
+    }
+}
+
+}  // namespace
+
+common::EnvRec& StockCharts::Env() {
+    if (!env_) common::CCENV00M(env_.emplace());
+    return *env_;
+}
+
+bool StockCharts::LoadSeries(const charts::ChartTarget& target, std::vector<marketdata::PriceRec>& chart) {
+    std::vector<marketdata::PriceRec> daily;
+    if (analysis::LoadChartPriceSeries(0, Env(), target.company, target.currencyCode, daily, chart) && !chart.empty()) {
+        return true;
+    }
+    common::ShowWarning(kNoSeriesWarning, kWarningStyle);
+    return false;
+}
+
+bool StockCharts::DrawCandlestick(const charts::ChartFrame& frame, const charts::ChartTarget& target,
+                                  charts::ChartScene& scene) {
+    std::vector<marketdata::PriceRec> chart;
+    return LoadSeries(target, chart) && charts::AGCDL00M(frame, target, chart, scene);
+}
+
+bool StockCharts::DrawKagi(const charts::ChartFrame& frame, const charts::ChartTarget& target,
+                           charts::ChartScene& scene) {
+    std::vector<marketdata::PriceRec> chart;
+    if (!LoadSeries(target, chart)) return false;
+    analysis::ScreenJudgement judged;
+    const bool isJudged = analysis::ASKCM03M(target.key, static_cast<long>(chart.size()), chart, judged);
+    DeleteJudgedChartLineFiles(Env(), target.key);
+    if (!isJudged) return false;  // the judgement told why
+    if (charts::AGKSN00M(frame, target, judged.params, judged.lines, scene)) return true;
+    common::ShowWarning(kNoLinesWarning, kWarningStyle);
+    return false;
+}
+
+}  // namespace chart_source
