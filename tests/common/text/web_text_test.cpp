@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -10,43 +11,42 @@ namespace {
 using Items = std::vector<std::string>;
 
 TEST(ContainsText, FindsAsTextAndGivesThePosition) {
-    long position = -1;
-    EXPECT_TRUE(common::ContainsText("Hello World", "WORLD", position));
-    EXPECT_EQ(position, 7);
-    EXPECT_TRUE(common::ContainsText("株式会社ABC", "ａｂｃ", position));
-    EXPECT_EQ(position, 5);
-    EXPECT_TRUE(common::ContainsText("ﾄﾖﾀ自動車", "トヨタ", position));
-    EXPECT_EQ(position, 1);
-    EXPECT_FALSE(common::ContainsText("Hello", "x", position));
-    EXPECT_EQ(position, 0);
-    EXPECT_TRUE(common::ContainsText("Price: N/A", "n/a"));
-    EXPECT_FALSE(common::ContainsText("", "a"));
+    struct Case {
+        const char* text;
+        const char* searched;
+        bool found;
+        long position;  // 1-based, 0 when not found
+    };
+    const Case cases[] = {
+        {"Hello World", "WORLD", true, 7}, {"株式会社ABC", "ａｂｃ", true, 5}, {"ﾄﾖﾀ自動車", "トヨタ", true, 1},
+        {"Hello", "x", false, 0},          {"Price: N/A", "n/a", true, 8},     {"", "a", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.searched);
+        long position = -1;
+        EXPECT_EQ(common::ContainsText(c.text, c.searched, position), c.found);
+        EXPECT_EQ(position, c.position);
+        EXPECT_EQ(common::ContainsText(c.text, c.searched), c.found);
+    }
 }
 
 TEST(ReplaceInPlace, ReplacesEveryOccurrenceCaseSensitively) {
-    std::string text = "a-b-c";
-    common::ReplaceInPlace(text, "-", "+");
-    EXPECT_EQ(text, "a+b+c");
-
-    text = "aAa";
-    common::ReplaceInPlace(text, "a", "x");
-    EXPECT_EQ(text, "xAx");
-
-    text = "aa";
-    common::ReplaceInPlace(text, "a", "aa");  // no re-scan of what was put in
-    EXPECT_EQ(text, "aaaa");
-
-    text = "aaa";
-    common::ReplaceInPlace(text, "aa", "b");  // left to right, no overlaps
-    EXPECT_EQ(text, "ba");
-
-    text = "abc";
-    common::ReplaceInPlace(text, "", "x");
-    EXPECT_EQ(text, "abc");
-
-    text = "１,０００円";
-    common::ReplaceInPlace(text, "円", "");
-    EXPECT_EQ(text, "１,０００");
+    struct Case {
+        const char* text;
+        const char* oldText;
+        const char* newText;
+        const char* replaced;
+    };
+    // What was put in is not scanned again ("aa"); left to right, no overlaps ("aaa").
+    const Case cases[] = {
+        {"a-b-c", "-", "+", "a+b+c"}, {"aAa", "a", "x", "xAx"}, {"aa", "a", "aa", "aaaa"},
+        {"aaa", "aa", "b", "ba"},     {"abc", "", "x", "abc"},  {"１,０００円", "円", "", "１,０００"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        common::ReplaceInPlace(text, c.oldText, c.newText);
+        EXPECT_EQ(text, c.replaced) << c.text << " " << c.oldText << " → " << c.newText;
+    }
 }
 
 TEST(ReplaceInPlace, AcceptsArgumentsThatPointIntoTheText) {
@@ -73,87 +73,81 @@ TEST(CleanField, StripsTheListedSignsAndTheExtraText) {
     EXPECT_EQ(common::CleanField(false, " \t", "x", "R", ""), "");
 }
 
+// The count is that of the pieces; the stale items go.
 TEST(SplitNonEmpty, KeepsTheNonBlankPiecesUntrimmed) {
-    long count = -1;
-    Items items{"stale"};
-    common::SplitNonEmpty(" a, ,b ,,", ",", count, items);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(items, (Items{"a", "b "}));
-
-    common::SplitNonEmpty("x<>y<>z", "<>", count, items);
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(items, (Items{"x", "y", "z"}));
-
-    common::SplitNonEmpty("  one  ", "", count, items);
-    EXPECT_EQ(count, 1);
-    EXPECT_EQ(items, (Items{"one"}));
+    struct Case {
+        const char* text;
+        const char* separator;
+        Items pieces;
+    };
+    // The last two have no usable piece.
+    const Case cases[] = {
+        {" a, ,b ,,", ",", {"a", "b "}}, {"x<>y<>z", "<>", {"x", "y", "z"}}, {"  one  ", "", {"one"}}, {"", ",", {}},
+        {" , ,\t, ", ",", {}},
+    };
+    for (const Case& c : cases) {
+        long count = -1;
+        Items items{"stale"};
+        common::SplitNonEmpty(c.text, c.separator, count, items);
+        EXPECT_EQ(count, static_cast<long>(c.pieces.size())) << c.text;
+        EXPECT_EQ(items, c.pieces) << c.text;
+    }
 }
 
-TEST(SplitNonEmpty, NoUsablePieceGivesCountZeroAndNoItems) {
-    long count = -1;
-    Items items{"stale"};
-    common::SplitNonEmpty("", ",", count, items);
-    EXPECT_EQ(count, 0);
-    EXPECT_TRUE(items.empty());
-    common::SplitNonEmpty(" , ,\t, ", ",", count, items);
-    EXPECT_EQ(count, 0);
-    EXPECT_TRUE(items.empty());
-}
-
-TEST(CleanAndSplit, ModeOneKeepsTheLastPieces) {
-    long count = 0;
-    Items items;
-    common::CleanAndSplit(false, 1, 2, "a,b,c", ",", "", count, items);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(items, (Items{"b", "c"}));
-
-    common::CleanAndSplit(false, 0, 2, "a,b,c", ",", "", count, items);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(items, (Items{"a", "b"}));
-
-    common::CleanAndSplit(false, 1, 5, "a,b,c", ",", "", count, items);
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(items, (Items{"a", "b", "c"}));
-
-    common::CleanAndSplit(false, 1, 0, "a,b,c", ",", "", count, items);
-    EXPECT_EQ(count, 0);
-    EXPECT_TRUE(items.empty());
-}
-
-TEST(CleanAndSplit, CleansBeforeSplitting) {
-    long count = 0;
-    Items items;
-    // The strip flag removes the commas before the split on them.
-    common::CleanAndSplit(true, 0, 5, "a,b", ",", "", count, items);
-    EXPECT_EQ(count, 1);
-    EXPECT_EQ(items, (Items{"ab"}));
-
-    common::CleanAndSplit(false, 0, 5, "1円/ /2円", "/", "円", count, items);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(items, (Items{"1", "2"}));
+TEST(CleanAndSplit, CleansBeforeSplittingAndModeOneKeepsTheLastPieces) {
+    struct Case {
+        bool strip;
+        int mode;
+        long limit;
+        const char* text;
+        const char* separator;
+        const char* extra;
+        Items pieces;
+    };
+    const Case cases[] = {
+        {false, 1, 2, "a,b,c", ",", "", {"b", "c"}},
+        {false, 0, 2, "a,b,c", ",", "", {"a", "b"}},
+        {false, 1, 5, "a,b,c", ",", "", {"a", "b", "c"}},
+        {false, 1, 0, "a,b,c", ",", "", {}},
+        {true, 0, 5, "a,b", ",", "", {"ab"}},  // the strip flag removes the commas before the split on them
+        {false, 0, 5, "1円/ /2円", "/", "円", {"1", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode) + " limit " + std::to_string(c.limit));
+        long count = -1;
+        Items items{"stale"};
+        common::CleanAndSplit(c.strip, c.mode, c.limit, c.text, c.separator, c.extra, count, items);
+        EXPECT_EQ(count, static_cast<long>(c.pieces.size()));
+        EXPECT_EQ(items, c.pieces);
+    }
 }
 
 TEST(SplitPair, TakesTwoPiecesOrKeepsTheDefaults) {
-    std::string v1, v2;
-    common::SplitPair(false, "10 - 20円", "", "d1", "d2", "-", "円", v1, v2);
-    EXPECT_EQ(v1, "10 ");
-    EXPECT_EQ(v2, " 20");
-
-    common::SplitPair(true, "N/A", "N/A", "d1", "d2", "x", "", v1, v2);
-    EXPECT_EQ(v1, "d1");
-    EXPECT_EQ(v2, "d2");
-
-    common::SplitPair(true, "  ", "N/A", "d1", "d2", "x", "", v1, v2);
-    EXPECT_EQ(v1, "d1");
-    EXPECT_EQ(v2, "d2");
-
-    common::SplitPair(true, "7", "", "d1", "d2", "x", "", v1, v2);
-    EXPECT_EQ(v1, "7");
-    EXPECT_EQ(v2, "d2");
-
-    common::SplitPair(true, "(3)x(5)", "", "0", "0", "x", "", v1, v2);
-    EXPECT_EQ(v1, "3");
-    EXPECT_EQ(v2, "5");
+    struct Case {
+        bool strip;
+        const char* text;
+        const char* marker;
+        const char* default1;
+        const char* default2;
+        const char* separator;
+        const char* extra;
+        const char* v1;
+        const char* v2;
+    };
+    const Case cases[] = {
+        {false, "10 - 20円", "", "d1", "d2", "-", "円", "10 ", " 20"},
+        {true, "N/A", "N/A", "d1", "d2", "x", "", "d1", "d2"},
+        {true, "  ", "N/A", "d1", "d2", "x", "", "d1", "d2"},
+        {true, "7", "", "d1", "d2", "x", "", "7", "d2"},
+        {true, "(3)x(5)", "", "0", "0", "x", "", "3", "5"},
+    };
+    for (const Case& c : cases) {
+        std::string v1 = "stale";
+        std::string v2 = "stale";
+        common::SplitPair(c.strip, c.text, c.marker, c.default1, c.default2, c.separator, c.extra, v1, v2);
+        EXPECT_EQ(v1, c.v1) << c.text;
+        EXPECT_EQ(v2, c.v2) << c.text;
+    }
 }
 
 TEST(SplitPair, OutputsMayAliasTheInput) {
@@ -174,21 +168,14 @@ TEST(TextBetween, CutsBetweenTheMarkers) {
 }
 
 TEST(NumericOrZero, KeepsNumbersUntouched) {
-    std::string text = " 12 ";
-    common::NumericOrZero(text);
-    EXPECT_EQ(text, " 12 ");
-    text = "-1,234.5";
-    common::NumericOrZero(text);
-    EXPECT_EQ(text, "-1,234.5");
-    text = "abc";
-    common::NumericOrZero(text);
-    EXPECT_EQ(text, "0");
-    text = "";
-    common::NumericOrZero(text);
-    EXPECT_EQ(text, "0");
-    text = "1e5";
-    common::NumericOrZero(text);
-    EXPECT_EQ(text, "0");
+    const std::pair<const char*, const char*> cases[] = {
+        {" 12 ", " 12 "}, {"-1,234.5", "-1,234.5"}, {"abc", "0"}, {"", "0"}, {"1e5", "0"},
+    };
+    for (const auto& [given, kept] : cases) {
+        std::string text = given;
+        common::NumericOrZero(text);
+        EXPECT_EQ(text, kept) << given;
+    }
 }
 
 TEST(NumberText, TrimsAndDropsCommas) {
@@ -201,72 +188,54 @@ TEST(NumberText, TrimsAndDropsCommas) {
     EXPECT_EQ(common::NumberTextOrSame(""), "");
 }
 
+// The first value goes to the middle, the second to the first text on the
+// sell side ("S", anything but an exact "B") and to the third on the buy
+// side; not available and missing parts are 0.
 TEST(SplitTimesPair, SideCodeChoosesWhereTheSecondValueGoes) {
-    common::ThreeTexts out{"stale", "stale", "stale"};
-    common::SplitTimesPair("S", "3 x 5", out);
-    EXPECT_EQ(out.first, "5");
-    EXPECT_EQ(out.middle, "3");
-    EXPECT_EQ(out.third, "");
-
-    common::SplitTimesPair("B", "3 x 5", out);
-    EXPECT_EQ(out.first, "");
-    EXPECT_EQ(out.middle, "3");
-    EXPECT_EQ(out.third, "5");
-
-    common::SplitTimesPair("b", "3 x 5", out);  // the side code is exact
-    EXPECT_EQ(out.first, "5");
-    EXPECT_EQ(out.third, "");
-}
-
-TEST(SplitTimesPair, NotAvailableAndMissingPartsGiveZero) {
-    common::ThreeTexts out;
-    common::SplitTimesPair("S", " n/a ", out);
-    EXPECT_EQ(out.first, "0");
-    EXPECT_EQ(out.middle, "0");
-    EXPECT_EQ(out.third, "");
-
-    common::SplitTimesPair("B", "1.5 x N/A", out);
-    EXPECT_EQ(out.middle, "0");
-    EXPECT_EQ(out.third, "0");
-
-    common::SplitTimesPair("B", "(1,000) x (2,000)", out);
-    EXPECT_EQ(out.middle, "1000");
-    EXPECT_EQ(out.third, "2000");
-
-    common::SplitTimesPair("S", "3 x", out);
-    EXPECT_EQ(out.middle, "3");
-    EXPECT_EQ(out.first, "0");
-
-    common::SplitTimesPair("S", "", out);
-    EXPECT_EQ(out.middle, "0");
-    EXPECT_EQ(out.first, "0");
+    struct Case {
+        const char* side;
+        const char* text;
+        const char* first;
+        const char* middle;
+        const char* third;
+    };
+    const Case cases[] = {
+        {"S", "3 x 5", "5", "3", ""},
+        {"B", "3 x 5", "", "3", "5"},
+        {"b", "3 x 5", "5", "3", ""},  // the side code is exact
+        {"S", " n/a ", "0", "0", ""},
+        {"B", "1.5 x N/A", "", "0", "0"},
+        {"B", "(1,000) x (2,000)", "", "1000", "2000"},
+        {"S", "3 x", "0", "3", ""},
+        {"S", "", "0", "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.side) + " " + c.text);
+        common::ThreeTexts out{"stale", "stale", "stale"};
+        common::SplitTimesPair(c.side, c.text, out);
+        EXPECT_EQ(out.first, c.first);
+        EXPECT_EQ(out.middle, c.middle);
+        EXPECT_EQ(out.third, c.third);
+    }
 }
 
 TEST(SplitRangePair, SplitsLowAndHigh) {
-    std::string low, high;
-    common::SplitRangePair("N/A", low, high);
-    EXPECT_EQ(low, "0");
-    EXPECT_EQ(high, "0");
-
-    common::SplitRangePair(" n/a ", low, high);
-    EXPECT_EQ(low, "0");
-    EXPECT_EQ(high, "0");
-
-    common::SplitRangePair("1,200 - 1,500", low, high);
-    EXPECT_EQ(low, "1200");
-    EXPECT_EQ(high, "1500");
-
-    common::SplitRangePair("N/A - 1,500", low, high);
-    EXPECT_EQ(low, "0");
-    EXPECT_EQ(high, "1500");
-
-    common::SplitRangePair("(100)", low, high);
-    EXPECT_EQ(low, "100");
-    EXPECT_EQ(high, "0");
-
-    common::SplitRangePair("", low, high);
-    EXPECT_EQ(low, "0");
-    EXPECT_EQ(high, "0");
+    struct Case {
+        const char* text;
+        const char* low;
+        const char* high;
+    };
+    const Case cases[] = {
+        {"N/A", "0", "0"},     {" n/a ", "0", "0"}, {"1,200 - 1,500", "1200", "1500"}, {"N/A - 1,500", "0", "1500"},
+        {"(100)", "100", "0"}, {"", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        std::string low = "stale";
+        std::string high = "stale";
+        common::SplitRangePair(c.text, low, high);
+        EXPECT_EQ(low, c.low) << c.text;
+        EXPECT_EQ(high, c.high) << c.text;
+    }
 }
 
 }  // namespace
