@@ -48,6 +48,15 @@ marketdata::CdmRec Company(const std::string& market, const std::string& code) {
     return company;
 }
 
+// What a country's reader found on a page, as its collector reads it: the
+// check for where the profile starts, then, when found, the profile.
+struct ProfileRead {
+    std::int32_t found = 0;
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    marketdata::CpiRec profile;
+};
+
 // ---- Japan
 
 // A portal page: the search box with the name below it, the header, the rows.
@@ -56,16 +65,9 @@ std::string JapanPage(const std::string& name, const Pairs& pairs) {
            Rows(pairs) + "</table>";
 }
 
-struct JapanRead {
-    std::int32_t found = 0;
-    std::int32_t row = 0;
-    std::int32_t col = 0;
-    marketdata::CpiRec profile;
-};
-
-JapanRead ReadJapan(const std::string& html) {
+ProfileRead ReadJapan(const std::string& html) {
     const Page page = Lay(html);
-    JapanRead read;
+    ProfileRead read;
     read.found = collect::CheckJapanProfilePage(page.text, read.profile, read.row, read.col);
     if (read.found > 0) {
         collect::ParseJapanProfile(Company("JPN", "1301"), read.profile, page.text, read.row, read.col);
@@ -73,23 +75,10 @@ JapanRead ReadJapan(const std::string& html) {
     return read;
 }
 
-// The generated pages cover the three forms of listing date, the missing
-// staff count and the company without unit shares (codes 1301-1303).
-TEST(JapanProfilePage, ReadsThePortalPages) {
-    for (const std::string code : {"1301", "1302", "1303"}) {
-        SCOPED_TRACE(code);
-        const std::string name = "テスト工業" + code + "（株）";
-        const JapanRead read = ReadJapan(testsupport::JapanProfilePage(code, name));
-        EXPECT_EQ(read.found, read.row);
-        EXPECT_EQ(read.profile.Text, testsupport::ExpectedJapanProfileTexts(code, name));
-        EXPECT_EQ(read.profile.Key.CorpCode, Company("JPN", "1301").Key.CorpCode);
-    }
-}
-
 // The profile starts at the first header; a label left of its column is
 // never read, not even in a later row, and a second header changes nothing.
 TEST(JapanProfilePage, StartsAtTheFirstHeaderAndNeverReadsLeftOfIt) {
-    const JapanRead read = ReadJapan(
+    const ProfileRead read = ReadJapan(
         "<table><tr><td>企業情報検索</td></tr><tr><td>テスト(株)</td></tr>"
         "<tr><td>メニュー</td><td>会社概要</td></tr>"
         "<tr><td>特色</td><td>左の値</td><td>代表者名</td><td>山田</td></tr>"
@@ -152,16 +141,6 @@ TEST(JapanProfilePage, NormalisesTheValues) {
     EXPECT_EQ(profile.Text[37], "");
 }
 
-TEST(JapanProfilePage, PagesWithoutProfile) {
-    EXPECT_EQ(ReadJapan(testsupport::JapanProfileMissingPage()).found, 0);
-    for (const char* notice : {"指定された URL は存在しません。", "一致する銘柄はありません", "一致する企業はありません",
-                               "ページが見つかりませんでした"}) {
-        // The notice ends the search before any header after it.
-        EXPECT_EQ(ReadJapan("<p>" + std::string(notice) + "</p><p>会社概要</p>").found, 0) << notice;
-    }
-    EXPECT_EQ(ReadJapan("<p>企業情報</p>").found, 0);
-}
-
 // ---- China
 
 // A company page: the code row, then the rows.
@@ -169,33 +148,14 @@ std::string ChinaPage(const Pairs& pairs) {
     return "<table><tr><td>証券コード</td><td>00700</td></tr>" + Rows(pairs) + "</table>";
 }
 
-struct ChinaRead {
-    std::int32_t found = 0;
-    std::int32_t row = 0;
-    std::int32_t col = 0;
-    marketdata::CpiRec profile;
-};
-
-ChinaRead ReadChina(const std::string& html) {
+ProfileRead ReadChina(const std::string& html) {
     const Page page = Lay(html);
-    ChinaRead read;
+    ProfileRead read;
     read.found = collect::CheckChinaProfilePage(page.text, read.row, read.col);
     if (read.found > 0) {
         collect::ParseChinaProfile(Company("CHN", "00700"), read.profile, page.text, read.row, read.col);
     }
     return read;
-}
-
-// Both pages: with and without par value and related listing, both forms of
-// the listing date.
-TEST(ChinaProfilePage, ReadsTheSitePages) {
-    for (const std::string code : {"00700", "600028"}) {
-        SCOPED_TRACE(code);
-        const std::string name = "測試控股" + code;
-        const ChinaRead read = ReadChina(testsupport::ChinaProfilePage(code, name));
-        EXPECT_EQ(read.found, read.row);
-        EXPECT_EQ(read.profile.Text, testsupport::ExpectedChinaProfileTexts(code, name));
-    }
 }
 
 TEST(ChinaProfilePage, SplitsTheTwoFieldValues) {
@@ -236,7 +196,7 @@ TEST(ChinaProfilePage, SplitsTheTwoFieldValues) {
 // The sections keep their texts two rows under the heading; the start row
 // is the one below the code, and the code row itself is not read.
 TEST(ChinaProfilePage, ReadsFromTheRowBelowTheCode) {
-    const ChinaRead read = ReadChina(
+    const ProfileRead read = ReadChina(
         "<table><tr><td>x</td><td>y</td></tr><tr><td>漢字社名</td><td>上の社名</td><td>証券コード</td><td>1</td></tr>"
         "<tr><td>漢字社名</td><td>左の社名</td><td>漢字社名</td><td>社名</td></tr>"
         "<tr><td></td><td></td><td>■ 業務内容</td></tr><tr><td></td><td></td><td>線</td></tr>"
@@ -247,15 +207,75 @@ TEST(ChinaProfilePage, ReadsFromTheRowBelowTheCode) {
     EXPECT_EQ(read.profile.Text[12], "事業の説明");
 }
 
-TEST(ChinaProfilePage, PagesWithoutProfile) {
-    EXPECT_EQ(ReadChina(testsupport::ChinaProfileMissingPage()).found, 0);
-    for (const char* notice :
-         {"データがありません。指定された銘柄コードをご確認下さい", "証券コードに間違いがあります", "情報はありませんでした"}) {
-        EXPECT_EQ(ReadChina("<p>" + std::string(notice) + "</p>" + ChinaPage({})).found, 0) << notice;
+// ---- both countries
+
+// A country's site as the tests read it: its reader, its generated page, what
+// its collector makes of that page, and the code of the company the reader
+// files a profile under.
+struct Site {
+    ProfileRead (*read)(const std::string& html);
+    std::string (*page)(const std::string& code, const std::string& name);
+    testsupport::ProfileTexts (*expected)(const std::string& code, const std::string& name);
+    const char* readerCode;
+};
+const Site kJapan{ReadJapan, testsupport::JapanProfilePage, testsupport::ExpectedJapanProfileTexts, "1301"};
+const Site kChina{ReadChina, testsupport::ChinaProfilePage, testsupport::ExpectedChinaProfileTexts, "00700"};
+
+// The generated pages: in Japan the three forms of listing date, the missing
+// staff count and the company without unit shares (codes 1301-1303); in
+// China with and without par value and related listing, both forms of the
+// listing date.
+TEST(ProfilePage, ReadsTheGeneratedPages) {
+    struct Case {
+        const Site& site;
+        const char* code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kJapan, "1301", "テスト工業1301（株）"}, {kJapan, "1302", "テスト工業1302（株）"},
+        {kJapan, "1303", "テスト工業1303（株）"}, {kChina, "00700", "測試控股00700"},
+        {kChina, "600028", "測試控股600028"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const ProfileRead read = c.site.read(c.site.page(c.code, c.name));
+        EXPECT_EQ(read.found, read.row);
+        EXPECT_EQ(read.profile.Text, c.site.expected(c.code, c.name));
+        EXPECT_EQ(read.profile.Key.CorpCode, Company("", c.site.readerCode).Key.CorpCode);
     }
-    // Half of the first notice is no notice.
-    EXPECT_GT(ReadChina("<p>データがありません</p>" + ChinaPage({})).found, 0);
-    EXPECT_EQ(ReadChina("<p>中国株</p>").found, 0);
+}
+
+TEST(ProfilePage, PagesWithoutProfile) {
+    struct Case {
+        const Site& site;
+        std::string html;
+        bool found;
+    };
+    const std::string jpHeader = "</p><p>会社概要</p>";  // a notice ends the search before any header after it
+    const std::string cnPage = "</p>" + ChinaPage({});
+    const Case cases[] = {
+        {kJapan, testsupport::JapanProfileMissingPage(), false},
+        {kJapan, "<p>指定された URL は存在しません。" + jpHeader, false},
+        {kJapan, "<p>一致する銘柄はありません" + jpHeader, false},
+        {kJapan, "<p>一致する企業はありません" + jpHeader, false},
+        {kJapan, "<p>ページが見つかりませんでした" + jpHeader, false},
+        {kJapan, "<p>企業情報</p>", false},
+        {kChina, testsupport::ChinaProfileMissingPage(), false},
+        {kChina, "<p>データがありません。指定された銘柄コードをご確認下さい" + cnPage, false},
+        {kChina, "<p>証券コードに間違いがあります" + cnPage, false},
+        {kChina, "<p>情報はありませんでした" + cnPage, false},
+        {kChina, "<p>データがありません" + cnPage, true},  // half of the first notice is no notice
+        {kChina, "<p>中国株</p>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html.substr(0, 120));
+        const std::int32_t found = c.site.read(c.html).found;
+        if (c.found) {
+            EXPECT_GT(found, 0);
+        } else {
+            EXPECT_EQ(found, 0);
+        }
+    }
 }
 
 // ---- the collectors
