@@ -114,7 +114,7 @@ std::string Identity(const marketdata::CdmRec& company) {
 }
 
 // One pass over a stock; a split found after the data held asks for another.
-enum class Outcome { Done, Cancelled, Restart };
+enum class Outcome { Done, Failed, Cancelled, Restart };
 
 // How the paging of a stock ended.
 enum class Paging { Complete, Cancelled, PageFailed };
@@ -154,10 +154,11 @@ private:
     Paging CollectPages();
     std::optional<Paging> FoldPage();
     Paging EndPagingShort(const std::string& reason);
+    Paging StoppedShort() const;
     bool HandleEventRows(Rows& splitRows);
     void StartAgainAfterSplit();
     void KeepHeldTerm();
-    void MergeAndWrite(const Rows& splitRows);
+    bool MergeAndWrite(const Rows& splitRows);
     void PutInPlace(long fileNumber, const Rows& rows);
     void ForgetChartLines();
 
@@ -207,7 +208,7 @@ Outcome StockCollection::Run() {
             // The rows of the pages before would leave a gap between them and
             // the data held: the stock keeps its files and dates as they were.
             KeepHeldTerm();
-            return Outcome::Done;
+            return Outcome::Failed;
         case Paging::Complete:
             break;
     }
@@ -218,9 +219,9 @@ Outcome StockCollection::Run() {
                             "過去データの収集発生。　  " + platform::DateText(request_.ToDate) + "  " +
                                 Identity(company_));
     }
-    MergeAndWrite(splitRows);
+    const bool written = MergeAndWrite(splitRows);
     msg_.LabelText4.clear();
-    return Outcome::Done;
+    return written ? Outcome::Done : Outcome::Failed;
 }
 
 void StockCollection::BuildRequest() {
@@ -343,16 +344,24 @@ Paging StockCollection::CollectPages() {
     }
 }
 
-// Paging that the site could not take further back: the rows are merged
-// when they reach the data held, else they would leave a gap before it and
-// the stock keeps its files as after a failed page. A recollection after a
-// split would replace the whole history with them: it keeps the files too.
+// Paging that the site could not take further back, for `reason`.
 Paging StockCollection::EndPagingShort(const std::string& reason) {
     RunLog(common::log_tag::kWarning, "06", reason + Identity(company_));
     RunLog(common::log_tag::kWarning, "06", fetch_.Url);
     request_.TotalRows = static_cast<long>(collected_.size());
+    return StoppedShort();
+}
+
+// Paging that stopped before the data ran out or reached the first wanted
+// date: the rows are merged when they reach the data held; else they would
+// leave a gap before it that no later collection fills, as it asks only from
+// their newest date, and the stock keeps its files as after a failed page. A
+// recollection after a split would replace the whole history with them: it
+// keeps the files too.
+Paging StockCollection::StoppedShort() const {
+    if (collected_.empty() || recollecting_) return Paging::PageFailed;
     const bool reachesHeld = collected_.back().Text[0].substr(0, 10) <= platform::DateText(request_.LastHeldDate);
-    return reachesHeld && !recollecting_ ? Paging::Complete : Paging::PageFailed;
+    return reachesHeld ? Paging::Complete : Paging::PageFailed;
 }
 
 // Fetches and folds the current page, refetching a page whose table cannot
@@ -375,7 +384,7 @@ std::optional<Paging> StockCollection::FoldPage() {
         if (header > 0) {
             request_.RowIndex = header + 1;
             if (AHPJP44M(company_, request_, columns_, collected_, fetch_, PageText())) return std::nullopt;
-            return Paging::Complete;
+            return StoppedShort();
         }
         if (header < 0) return Paging::Complete;
         if (recovery > kMaxRecoveries) {
@@ -436,17 +445,18 @@ void StockCollection::ForgetChartLines() {
     marketdata::DeleteChartLineFiles(env_, company_.Key);
 }
 
-void StockCollection::MergeAndWrite(const Rows& splitRows) {
+// False when a recollection found no rows: it has failed, and the files
+// held stay.
+bool StockCollection::MergeAndWrite(const Rows& splitRows) {
     marketdata::TermRec& term = company_.Term[kPriceKind];
     if (request_.TotalRows < 1) {
-        // A recollection without rows has failed: the files held stay.
         if (recollecting_) {
             KeepHeldTerm();
-        } else {
-            term.FirstDate = kNoDate;
-            term.LastDate = kNoDate;
+            return false;
         }
-        return;
+        term.FirstDate = kNoDate;
+        term.LastDate = kNoDate;
+        return true;
     }
     // The chart lines are of the series held: they go with it after a split,
     // and a daily series collected from nothing has none of its own yet. The
@@ -461,6 +471,7 @@ void StockCollection::MergeAndWrite(const Rows& splitRows) {
     // new split again.
     PutInPlace(kSeriesFile, merged_);
     if (recollecting_) PutInPlace(kSplitFile, splitRows);
+    return true;
 }
 
 // The rows in place of the file's ".txt", which goes when there are none. A
@@ -483,8 +494,8 @@ void StockCollection::PutInPlace(long fileNumber, const Rows& rows) {
 
 }  // namespace
 
-bool AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
-              const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task) {
+StockEnd AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
+                  const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task) {
     common::ProcedureIdGuard guard(kOwnId);
     common::State().CancelRequested = false;
     const marketdata::TermRec heldTerm = company.Term[kPriceKind];
@@ -492,9 +503,16 @@ bool AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, market
         StockCollection stock(processKind, env, msg, company, settings, candle, task, recollecting, heldTerm);
         switch (stock.Run()) {
             case Outcome::Done:
-                return true;
+                return StockEnd::Collected;
+            case Outcome::Failed:
+                // The stock's warning, as every collector writes one for a
+                // company whose pages it could not have.
+                RunLog(common::log_tag::kWarning, "00",
+                       common::State().context.processName + "無し(2) " + Trim(company.Key.CorpCode) + ":" +
+                           marketdata::CompanyName(company));
+                return StockEnd::Failed;
             case Outcome::Cancelled:
-                return false;
+                return StockEnd::Cancelled;
             case Outcome::Restart:
                 break;
         }

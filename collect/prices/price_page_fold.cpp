@@ -30,8 +30,10 @@ constexpr std::string_view kStockCategory = "1000";
 constexpr int kLastImpossibleYear = 1969;  // the sources' "no date" rows read as 1969/12/31
 constexpr std::size_t kRowLineColumns = 7;
 
-// The run-log switches of "90:Worning" (first group) and "20:Info   " lines.
-constexpr int kWarningSwitch = 11;
+// The run-log switches of "90:Worning" and "20:Info   " lines. A page that
+// ends early says why at the default switches: the user has to learn that a
+// stock was not collected whole.
+constexpr int kWarningSwitch = 1;
 constexpr int kInfoSwitch = 15;
 
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -211,6 +213,8 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         std::optional<platform::Date> date = ConvertRowDate(request.Country, dateText);
         if (!date) continue;
         if (date->year <= kLastImpossibleYear) {
+            Warn("05", "株価時系列データの日付が不正です。　　" + StockText(company) + "　日付=<" + dateText + ">");
+            Warn("06", fetch.Url);
             whole = false;
             break;
         }

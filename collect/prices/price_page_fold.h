@@ -30,7 +30,8 @@ std::string AHPJP441(const std::string& country, const std::string& dateText);
 // rows are equal (logged as corrected); when they differ it is dropped, the
 // duplicate flag HpGet\HpDupSts is raised and the page ends. Rows of
 // dividends ("$") or splits (":") may share a date. A date in 1969 or earlier
-// ends the page. Returns false when the page ended early.
+// ends the page. The warnings of a page that ends early are written at the
+// default log switches. Returns false when the page ended early.
 bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const PriceColumnMap& map,
               std::vector<marketdata::PriceRec>& rows, const FetchRec& fetch, const PageCellTable& pageText);
 

@@ -302,6 +302,11 @@ struct PriceSite::Model {
             response.status = 500;
             return;
         }
+        std::optional<PageFault> fault;
+        if (stock != nullptr && stock->faultCount > 0 && stock->requests >= stock->faultFrom) {
+            --stock->faultCount;
+            fault = stock->fault;
+        }
         std::string body;
         if (!kind.japanese && (stock == nullptr || wrongSuffix)) {
             body = "<p>Invalid Ticker Symbol</p>";
@@ -310,12 +315,7 @@ struct PriceSite::Model {
             body = kind.japanese ? "<p>ただいまアクセスが集中しています。</p>"
                                  : "<p>Please try again in a few minutes.</p>";
         } else {
-            body = Table(kind, stock, query);
-        }
-        std::optional<PageFault> fault;
-        if (stock != nullptr && stock->faultCount > 0 && stock->requests >= stock->faultFrom) {
-            --stock->faultCount;
-            fault = stock->fault;
+            body = Table(kind, stock, query, fault);
         }
         std::string page = kind.japanese ? JapanesePage(query.code, body, fault == PageFault::UndeclaredIso2022Jp)
                                          : PortalPage(query.code, body);
@@ -324,8 +324,10 @@ struct PriceSite::Model {
         response.set_content(page, "text/html");
     }
 
-    // The page's rows as a table, or the no-data text when there are none.
-    static std::string Table(const PageKind& kind, const Stock* stock, const Query& query) {
+    // The page's rows as a table, or the no-data text when there are none;
+    // `fault` may put a false row after the fifth.
+    static std::string Table(const PageKind& kind, const Stock* stock, const Query& query,
+                             std::optional<PageFault> fault) {
         std::vector<Row> rows;
         if (stock != nullptr) rows = PageList(*stock, query.candle, query.from, query.to);
         const auto begin = static_cast<std::size_t>(stock != nullptr && stock->ignoresPositions ? 0 : query.position);
@@ -337,17 +339,24 @@ struct PriceSite::Model {
         const char eventCandle = query.candle == 'm' ? 'w' : query.candle;
         std::string table = "<table>\n" + HeaderRow(kind.japanese, query.candle);
         const std::size_t end = std::min(rows.size(), begin + static_cast<std::size_t>(kind.lines));
+        const auto priceRow = [&](const Date& date, const Date& pricesOf, bool otherClose) {
+            std::array<std::string, 6> cells = PriceCells(kind.japanese, stock->code, pricesOf, true);
+            if (otherClose) cells[3] += "1";
+            table += "<tr><td>" + DateOnPage(kind.japanese, query.candle, date) + "</td>";
+            for (const std::string& cell : cells) table += "<td>" + cell + "</td>";
+            table += "</tr>\n";
+        };
         for (std::size_t i = begin; i < end; ++i) {
             const Row& row = rows[i];
-            table += "<tr><td>" + DateOnPage(kind.japanese, row.event ? eventCandle : query.candle, row.date) + "</td>";
             if (row.event != nullptr) {
-                table += "<td colspan=\"6\">" + *row.event + "</td></tr>\n";
+                table += "<tr><td>" + DateOnPage(kind.japanese, eventCandle, row.date) + "</td><td colspan=\"6\">" +
+                         *row.event + "</td></tr>\n";
                 continue;
             }
-            for (const std::string& cell : PriceCells(kind.japanese, stock->code, row.date, true)) {
-                table += "<td>" + cell + "</td>";
-            }
-            table += "</tr>\n";
+            priceRow(row.date, row.date, false);
+            if (i - begin != 4) continue;
+            if (fault == PageFault::RepeatedDate) priceRow(row.date, row.date, true);
+            if (fault == PageFault::UndatedRow) priceRow({1969, 12, 31}, row.date, false);
         }
         return table + "</table>";
     }

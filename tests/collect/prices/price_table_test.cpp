@@ -12,6 +12,7 @@
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_layout.h"
+#include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
@@ -224,7 +225,8 @@ protected:
     void SetUp() override {
         common::CCENV00M(env_);
         common::SetTaskWorkPaths(41, 1, env_);
-        common::State().logSwitch[11] = true;
+        // The default switches (no switch file), and the information lines.
+        common::LoadLogSwitches(env_);
         common::State().logSwitch[15] = true;
         company_.Key.CorpCode = "IBM                 ";
         company_.InfoText[38] = "International Business Machines";
@@ -303,6 +305,12 @@ TEST_F(FoldPage, NoDateRowEndsThePage) {
     EXPECT_EQ(request_.TotalRows, 1);
     EXPECT_EQ(request_.PageRows, 1);
     EXPECT_EQ(request_.PositionDate, (platform::Date{2005, 3, 9}));
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("AHPJP44M,90:Worning,05,株価時系列データの日付が不正です。　　IBM : International Business "
+                       "Machines　日付=<31-Dec-69>\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("AHPJP44M,90:Worning,06,http://127.0.0.1/q/hp?s=IBM\r\n"), std::string::npos);
 }
 
 TEST_F(FoldPage, UnreadableDateSkipsOnlyItsRow) {
