@@ -165,13 +165,20 @@ std::string RowLine(const PriceRec& row) {
 
 bool IsEventLine(const std::string& line) { return line.find_first_of("$:") != std::string::npos; }
 
+std::span<const std::string> Prices(const PriceRec& row) { return std::span(row.Text).subspan(1, 4); }
+
+// A dividend or split note: it stands in the open column and leaves the
+// other prices empty.
+bool IsEventRow(const PriceRec& row) {
+    const auto prices = Prices(row);
+    return std::any_of(prices.begin(), prices.end(), IsEventLine);
+}
+
 // A price row whose four prices are not all numbers (a row cut short, or read
-// in the wrong charset) would enter the series as a false row. Dividend and
-// split notes stand in the open column and leave the others empty.
+// in the wrong charset) would enter the series as a false row.
 bool PricesRead(const PriceRec& row) {
-    const auto prices = std::span(row.Text).subspan(1, 4);
-    if (std::any_of(prices.begin(), prices.end(), IsEventLine)) return true;
-    return std::all_of(prices.begin(), prices.end(), platform::IsNumericText);
+    const auto prices = Prices(row);
+    return IsEventRow(row) || std::all_of(prices.begin(), prices.end(), platform::IsNumericText);
 }
 
 std::string StockText(const marketdata::CdmRec& company) {
@@ -203,6 +210,7 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
               std::vector<PriceRec>& rows, const FetchRec& fetch, const PageCellTable& pageText) {
     const std::size_t before = rows.size();
     const bool stock = request.Category == kStockCategory;
+    const platform::Date latest = std::min(request.ToDate, platform::Now().date);
     bool whole = true;
     // Rows of the table that were skipped still fill the page: a full page
     // with one of them is not the last page.
@@ -234,6 +242,16 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         // A monthly row stands for its month, whichever trading day the page
         // names; dividend and split notes (no high) keep their own day.
         if (stock && request.Candle == "M" && !rec.Text[2].empty()) date->day = 1;
+        // A price row after the run's day or the last date asked for would
+        // end the series past days the site has not given yet, and the next
+        // run would ask only from it. A note may announce a coming split.
+        if (*date > latest && !IsEventRow(rec)) {
+            Warn("07", "株価時系列データの日付が収集期間外です（除外）。　　" + StockText(company) + "　日付=<" +
+                           dateText + ">");
+            Warn("08", fetch.Url);
+            ++unreadRows;
+            continue;
+        }
         rec.Text[0] = platform::DateText(*date);
         request.PositionDate = *date;
 

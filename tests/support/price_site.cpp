@@ -325,7 +325,7 @@ struct PriceSite::Model {
     }
 
     // The page's rows as a table, or the no-data text when there are none;
-    // `fault` may put a false row after the fifth.
+    // `fault` may add a false row.
     static std::string Table(const PageKind& kind, const Stock* stock, const Query& query,
                              std::optional<PageFault> fault) {
         std::vector<Row> rows;
@@ -346,6 +346,7 @@ struct PriceSite::Model {
             for (const std::string& cell : cells) table += "<td>" + cell + "</td>";
             table += "</tr>\n";
         };
+        if (fault == PageFault::FutureRow) priceRow(platform::AddDays(query.to, 365), query.to, false);
         for (std::size_t i = begin; i < end; ++i) {
             const Row& row = rows[i];
             if (row.event != nullptr) {

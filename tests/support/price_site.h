@@ -72,6 +72,7 @@ public:
         UndeclaredIso2022Jp,  // a Japanese page in ISO-2022-JP, its charset named nowhere
         RepeatedDate,         // the page's sixth row repeats the fifth's date with another close
         UndatedRow,           // a row dated 1969/12/31 stands after the page's fifth row
+        FutureRow,            // a row dated a year after the query's To date tops the page
     };
     // `count` pages of the stock come with `fault`, from its `nth` request on
     // (counting every request made for it, from 1).

@@ -509,6 +509,26 @@ TEST_F(PriceHistoryStock, PageEndingEarlyLeavesNoGapInTheSeries) {
     }
 }
 
+// A row dated after the To date (a year on, here) is not stored: the series
+// ends at the last day the site has given, and the next run asks from it.
+TEST_F(PriceHistoryStock, RowAfterTheToDateIsNotStored) {
+    common::LoadLogSwitches(env_);
+    const Date first{2026, 6, 1};
+    site_.AddStock("JPN", "7203", first, kToDate);
+    site_.SetFaultyPages("JPN", "7203", testsupport::PriceSite::PageFault::FutureRow, 1, 1);
+    marketdata::CdmRec company = Company("JPN", "7203");
+
+    EXPECT_EQ(Collect(company), StockEnd::Collected);
+
+    EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+    EXPECT_EQ(company.Term[1].LastDate, "2026/12/04");
+    const std::string log = platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
+    EXPECT_NE(log.find("AHPJP44M,90:Worning,07,株価時系列データの日付が収集期間外です（除外）。　　7203 : 銘柄7203　"
+                       "日付=<2027/12/4>\r\n"),
+              std::string::npos)
+        << log;
+}
+
 // A page cut short in its table is a failed fetch, fetched again, never the
 // last page; a page in ISO-2022-JP that names no charset reads as it should
 // (read as something else, its weekly dates turned into false ones). Either

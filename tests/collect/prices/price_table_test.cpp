@@ -2,7 +2,9 @@
 // rows into a stock's collected rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "tests/collect/laid_out_page.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -311,6 +314,51 @@ TEST_F(FoldPage, NoDateRowEndsThePage) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("AHPJP44M,90:Worning,06,http://127.0.0.1/q/hp?s=IBM\r\n"), std::string::npos);
+}
+
+// A price row after the run's day, the clock's day in the local zone, or
+// after the last date asked for is skipped with a warning; it still fills
+// the page. A note of a split to come stays.
+TEST_F(FoldPage, RowsAfterTheRunsDayOrTheToDateAreSkipped) {
+    std::optional<testsupport::ScopedEnv> zone(std::in_place, "TZ", "UTC0");
+    const platform::Date today = platform::Now().date;
+    const auto day = [&](long days) { return platform::DateText(platform::AddDays(today, days)); };
+    const auto row = [&](long days) { return Cells{day(days), "100", "110", "90", "105", "5000", "105"}; };
+    const struct {
+        const char* zone;  // the run's day: today in UTC, or a day later
+        long toDays;       // the To date, from today
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"UTC0", 30, {day(10), day(0), "2005/03/09"}},
+        {"XXX-24", 30, {day(10), day(1), day(0), "2005/03/09"}},
+        {"XXX-24", -1, {day(10), "2005/03/09"}},
+    };
+    request_.Country = "JPN";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.toDays));
+        zone.emplace("TZ", c.zone);
+        collected_.clear();
+        request_.TotalRows = 0;
+        request_.ToDate = platform::AddDays(today, c.toDays);
+        std::filesystem::remove(common::State().runLogPath);
+
+        EXPECT_TRUE(Fold(With(kJpHeader, {{day(10), "分割: 1株 -> 2株"}, row(1), row(0),
+                                           {"2005/3/9", "1", "2", "3", "4", "5", "6"}})));
+
+        std::vector<std::string> dates;
+        for (const marketdata::PriceRec& collected : collected_) dates.push_back(collected.Text[0]);
+        EXPECT_EQ(dates, c.kept);
+        EXPECT_EQ(request_.PageRows, 4);
+        const std::string log = RunLog();
+        for (const long skipped : {1L, 0L}) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), day(skipped)) != c.kept.end();
+            EXPECT_EQ(log.find("AHPJP44M,90:Worning,07,株価時系列データの日付が収集期間外です（除外）。　　IBM : "
+                               "International Business Machines　日付=<" +
+                               day(skipped) + ">\r\n") == std::string::npos,
+                      kept)
+                << log;
+        }
+    }
 }
 
 TEST_F(FoldPage, UnreadableDateSkipsOnlyItsRow) {
