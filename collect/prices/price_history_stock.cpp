@@ -11,6 +11,7 @@
 #include "collect/prices/moving_averages.h"
 #include "collect/prices/price_merge.h"
 #include "collect/prices/price_page_fold.h"
+#include "collect/prices/price_page_stock.h"
 #include "collect/prices/price_request.h"
 #include "collect/prices/price_row_files.h"
 #include "collect/prices/price_table.h"
@@ -150,6 +151,7 @@ private:
     void ChoosePeriod();
     void ProbeMarketSuffix();
     bool StopRequested() const;
+    bool IsAnotherStocksPage(std::int32_t tableRow);
     void ShowPageProgress(const std::string& extra);
     Paging CollectPages();
     std::optional<Paging> FoldPage();
@@ -295,13 +297,27 @@ void StockCollection::ProbeMarketSuffix() {
         std::string suffix;
         fetch_.Url = SetChinaMarketSuffix(attempt, request_.Country, address, suffix);
         if (CWHTM14M(common::State().context.processName, std::string(kOwnId) + "(1)：", fetch_, PageText(),
-                     PageLink()) > 0 &&
-            ParsePriceTable(request_.Category, columns_, fetch_, PageText()) > 0) {
+                     PageLink()) <= 0) {
+            continue;
+        }
+        const std::int32_t header = ParsePriceTable(request_.Category, columns_, fetch_, PageText());
+        if (header > 0 && !IsAnotherStocksPage(header)) {
             request_.MarketSuffix = Trim(suffix);
             marketdata::StoredMarketSuffix(company_) = request_.MarketSuffix;
             return;
         }
     }
+}
+
+// A page that names another stock than the one asked for (a site that mixed
+// up its answers) is not taken as this stock's: logged, it fails the fetch.
+bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
+    const std::string named = PriceTableStockCode(request_.Country, fetch_, PageText(), tableRow);
+    if (!NamesAnotherStock(named, request_.Code)) return false;
+    RunLog(common::log_tag::kWarning, "07",
+           "株価時系列データのページが別の銘柄です。　" + Identity(company_) + "　ページの銘柄=<" + named + ">");
+    RunLog(common::log_tag::kWarning, "07", fetch_.Url);
+    return true;
 }
 
 bool StockCollection::StopRequested() const {
@@ -382,6 +398,7 @@ std::optional<Paging> StockCollection::FoldPage() {
             }
         }
         if (header > 0) {
+            if (IsAnotherStocksPage(header)) return Paging::PageFailed;
             request_.RowIndex = header + 1;
             if (AHPJP44M(company_, request_, columns_, collected_, fetch_, PageText())) return std::nullopt;
             return StoppedShort();

@@ -190,14 +190,16 @@ std::string CheckQuery(const PageKind& kind, const std::string& query, Query& ou
 std::string JapanesePage(const std::string& code, const std::string& body, bool iso2022jp) {
     const std::string meta =
         iso2022jp ? "" : "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
-    const std::string page = "<html><head>" + meta + "<title>" + code + " 時系列</title></head><body><p>" + code +
-                             " 株価時系列</p>" + body + "</body></html>";
+    const std::string page = "<html><head>" + meta + "<title>銘柄" + code + "【" + code +
+                             "】：時系列</title></head><body><p>" + code + " 株価時系列</p>" + body + "</body></html>";
     return iso2022jp ? EncodeBytes("ISO-2022-JP", page) : platform::ToCp932(page).bytes;
 }
 
-std::string PortalPage(const std::string& code, const std::string& body) {
-    return "<html><head><title>" + code + " Historical Prices</title></head><body><p>Historical Prices</p>" + body +
-           "</body></html>";
+std::string PortalPage(const std::string& symbol, const std::string& body) {
+    std::string upper = symbol;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "<html><head><title>Stock (" + upper + ") Historical Prices</title></head><body><p>Historical Prices</p>" +
+           body + "</body></html>";
 }
 
 std::string HeaderRow(bool japanese, char candle) {
@@ -230,6 +232,7 @@ struct PriceSite::Model {
         PageFault fault = PageFault::CutShort;
         int faultFrom = 0;
         int faultCount = 0;
+        std::pair<std::string, std::string> other;  // the country and code of OtherStock's pages
     };
     using Key = std::pair<std::string, std::string>;  // country, code
 
@@ -306,6 +309,11 @@ struct PriceSite::Model {
         if (stock != nullptr && stock->faultCount > 0 && stock->requests >= stock->faultFrom) {
             --stock->faultCount;
             fault = stock->fault;
+        }
+        if (fault == PageFault::OtherStock) {
+            stock = &At(stock->other.first, stock->other.second);
+            query.code = stock->code + stock->suffix;
+            wrongSuffix = false;
         }
         std::string body;
         if (!kind.japanese && (stock == nullptr || wrongSuffix)) {
@@ -446,6 +454,13 @@ void PriceSite::SetFaultyPages(const std::string& country, const std::string& co
     stock.fault = fault;
     stock.faultFrom = nth;
     stock.faultCount = count;
+}
+
+void PriceSite::ServeOtherStock(const std::string& country, const std::string& code, const std::string& otherCode,
+                                int nth, int count) {
+    SetFaultyPages(country, code, PageFault::OtherStock, nth, count);
+    std::lock_guard lock(model_->mutex);
+    model_->At(country, code).other = {country, otherCode};
 }
 
 std::vector<std::string> PriceSite::Violations() const {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "collect/web/html_tag_table.h"
@@ -527,6 +528,55 @@ TEST_F(PriceHistoryStock, RowAfterTheToDateIsNotStored) {
                        "日付=<2027/12/4>\r\n"),
               std::string::npos)
         << log;
+}
+
+// A page of another stock, as a site that mixed up its answers gives, is a
+// failed fetch, logged: its prices never become this stock's, which keeps its
+// series until a later run gets its own pages. The page names its stock in
+// its title, in 【】 on the Japanese site and in parentheses on the portal.
+TEST_F(PriceHistoryStock, PageOfAnotherStockIsAFailedFetch) {
+    common::LoadLogSwitches(env_);
+    const Date first{2026, 6, 1};
+    for (const auto& [country, code, other] : {std::tuple{"JPN", "1002", "1001"}, std::tuple{"USA", "IBM", "AAPL"}}) {
+        SCOPED_TRACE(country);
+        site_.AddStock(country, code, first, {2026, 11, 2});
+        site_.AddStock(country, other, first, kToDate);
+        marketdata::CdmRec company = Company(country, code);
+        settings_.ToDate = "2026/11/02";
+        ASSERT_EQ(Collect(company), StockEnd::Collected);
+        const std::string held = testsupport::ReadBytes(File(company, 1014, "D"));
+        site_.SetLastDate(country, code, kToDate);
+        settings_.ToDate = platform::DateText(kToDate);
+        site_.ServeOtherStock(country, code, other, site_.Requests(country, code) + 1, 1);
+
+        EXPECT_EQ(Collect(company), StockEnd::Failed);
+
+        EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), held);
+        EXPECT_EQ(company.Term[1].LastDate, "2026/11/02");
+        const std::string log = platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
+        EXPECT_NE(log.find(std::string("AHPJP41M,90:Worning,07,株価時系列データのページが別の銘柄です。　") + code +
+                           " : 銘柄" + code + "　ページの銘柄=<" + other + ">\r\n"),
+                  std::string::npos)
+            << log;
+
+        EXPECT_EQ(Collect(company), StockEnd::Collected);
+        EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows(country, code, 'D', first, kToDate));
+    }
+}
+
+// A Chinese stock's exchange is not taken from another stock's page: the
+// probe goes on to the exchange whose page is the stock's own.
+TEST_F(PriceHistoryStock, ProbeTakesNoExchangeFromAnotherStocksPage) {
+    const Date first{2026, 11, 2};
+    site_.AddStock("CHN", "600000", first, kToDate, ".ss");
+    site_.AddStock("CHN", "600016", first, kToDate, ".ss");
+    site_.ServeOtherStock("CHN", "600000", "600016", 1, 1);  // the answer to ".hk"
+    marketdata::CdmRec company = Company("CHN", "600000");
+
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
+
+    EXPECT_EQ(marketdata::StoredMarketSuffix(company), ".ss");
+    EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("CHN", "600000", 'D', first, kToDate));
 }
 
 // A page cut short in its table is a failed fetch, fetched again, never the
