@@ -205,7 +205,7 @@ bool TimeStockParts(long sample, platform::Date first, StockParts& parts) {
         const int before = installation.site.Requests("JPN", code);
         common::MSGRec msg;
         Clock::time_point start = Clock::now();
-        if (!collect::AHPJP41M(1, env, msg, company, settings, "D", task)) return false;
+        if (collect::AHPJP41M(1, env, msg, company, settings, "D", task) != collect::StockEnd::Collected) return false;
         parts.whole += Milliseconds(start, Clock::now());
         const int pages = installation.site.Requests("JPN", code) - before;
         parts.pages += pages;

@@ -49,6 +49,14 @@ void StampCollection(marketdata::CdmRec& company) {
     company.Key.Flag1 = "0";
 }
 
+// The count of the companies of the part whose series (any of them) could
+// not be collected, when there were any.
+void LogFailedCompanies(long failed) {
+    if (failed == 0) return;
+    common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kWarning, "03",
+                        common::State().context.processName + "の収集に失敗した銘柄数=" + std::to_string(failed));
+}
+
 // Collects the companies in order; the end letter of the part ("S" after a
 // cancel, which has already been reported).
 std::string CollectCompanies(long processKind, common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task,
@@ -56,12 +64,20 @@ std::string CollectCompanies(long processKind, common::EnvRec& env, common::MSGR
     const std::string workPath = marketdata::PartWorkFilePath(env, task.ProcIdx, task.TaskSequence);
     const std::vector<std::string> candles = CandlesOf(platform::TrimBlanks(settings.Candle));
     const long n = static_cast<long>(companies.size());
+    long failed = 0;
     for (long i = 1; i <= n; ++i) {
         marketdata::CdmRec& company = companies[static_cast<std::size_t>(i - 1)];
         marketdata::ShowCompanyProgress(msg, company, i, n);
+        bool collected = true;
         for (const std::string& candle : candles) {
-            if (!AHPJP41M(processKind, env, msg, company, settings, candle, task)) return "S";
+            const StockEnd end = AHPJP41M(processKind, env, msg, company, settings, candle, task);
+            if (end == StockEnd::Cancelled) {
+                LogFailedCompanies(failed);
+                return "S";
+            }
+            collected = collected && end == StockEnd::Collected;
         }
+        failed += collected ? 0 : 1;
         // The line is written last: a company without its line is collected
         // again when the part resumes, which gives the same files.
         StampCollection(company);
@@ -69,6 +85,7 @@ std::string CollectCompanies(long processKind, common::EnvRec& env, common::MSGR
         marketdata::CdmRecToLine(company, line);
         common::AppendLineToFile(workPath, line);
     }
+    LogFailedCompanies(failed);
     return "Z";
 }
 

@@ -11,6 +11,7 @@
 #include "collect/prices/moving_averages.h"
 #include "collect/prices/price_merge.h"
 #include "collect/prices/price_page_fold.h"
+#include "collect/prices/price_page_stock.h"
 #include "collect/prices/price_request.h"
 #include "collect/prices/price_row_files.h"
 #include "collect/prices/price_table.h"
@@ -114,7 +115,7 @@ std::string Identity(const marketdata::CdmRec& company) {
 }
 
 // One pass over a stock; a split found after the data held asks for another.
-enum class Outcome { Done, Cancelled, Restart };
+enum class Outcome { Done, Failed, Cancelled, Restart };
 
 // How the paging of a stock ended.
 enum class Paging { Complete, Cancelled, PageFailed };
@@ -150,14 +151,16 @@ private:
     void ChoosePeriod();
     void ProbeMarketSuffix();
     bool StopRequested() const;
+    bool IsAnotherStocksPage(std::int32_t tableRow);
     void ShowPageProgress(const std::string& extra);
     Paging CollectPages();
     std::optional<Paging> FoldPage();
     Paging EndPagingShort(const std::string& reason);
+    Paging StoppedShort() const;
     bool HandleEventRows(Rows& splitRows);
     void StartAgainAfterSplit();
     void KeepHeldTerm();
-    void MergeAndWrite(const Rows& splitRows);
+    bool MergeAndWrite(const Rows& splitRows);
     void PutInPlace(long fileNumber, const Rows& rows);
     void ForgetChartLines();
 
@@ -207,7 +210,7 @@ Outcome StockCollection::Run() {
             // The rows of the pages before would leave a gap between them and
             // the data held: the stock keeps its files and dates as they were.
             KeepHeldTerm();
-            return Outcome::Done;
+            return Outcome::Failed;
         case Paging::Complete:
             break;
     }
@@ -218,9 +221,9 @@ Outcome StockCollection::Run() {
                             "過去データの収集発生。　  " + platform::DateText(request_.ToDate) + "  " +
                                 Identity(company_));
     }
-    MergeAndWrite(splitRows);
+    const bool written = MergeAndWrite(splitRows);
     msg_.LabelText4.clear();
-    return Outcome::Done;
+    return written ? Outcome::Done : Outcome::Failed;
 }
 
 void StockCollection::BuildRequest() {
@@ -294,13 +297,27 @@ void StockCollection::ProbeMarketSuffix() {
         std::string suffix;
         fetch_.Url = SetChinaMarketSuffix(attempt, request_.Country, address, suffix);
         if (CWHTM14M(common::State().context.processName, std::string(kOwnId) + "(1)：", fetch_, PageText(),
-                     PageLink()) > 0 &&
-            ParsePriceTable(request_.Category, columns_, fetch_, PageText()) > 0) {
+                     PageLink()) <= 0) {
+            continue;
+        }
+        const std::int32_t header = ParsePriceTable(request_.Category, columns_, fetch_, PageText());
+        if (header > 0 && !IsAnotherStocksPage(header)) {
             request_.MarketSuffix = Trim(suffix);
             marketdata::StoredMarketSuffix(company_) = request_.MarketSuffix;
             return;
         }
     }
+}
+
+// A page that names another stock than the one asked for (a site that mixed
+// up its answers) is not taken as this stock's: logged, it fails the fetch.
+bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
+    const std::string named = PriceTableStockCode(request_.Country, fetch_, PageText(), tableRow);
+    if (!NamesAnotherStock(named, request_.Code)) return false;
+    RunLog(common::log_tag::kWarning, "07",
+           "株価時系列データのページが別の銘柄です。　" + Identity(company_) + "　ページの銘柄=<" + named + ">");
+    RunLog(common::log_tag::kWarning, "07", fetch_.Url);
+    return true;
 }
 
 bool StockCollection::StopRequested() const {
@@ -343,16 +360,24 @@ Paging StockCollection::CollectPages() {
     }
 }
 
-// Paging that the site could not take further back: the rows are merged
-// when they reach the data held, else they would leave a gap before it and
-// the stock keeps its files as after a failed page. A recollection after a
-// split would replace the whole history with them: it keeps the files too.
+// Paging that the site could not take further back, for `reason`.
 Paging StockCollection::EndPagingShort(const std::string& reason) {
     RunLog(common::log_tag::kWarning, "06", reason + Identity(company_));
     RunLog(common::log_tag::kWarning, "06", fetch_.Url);
     request_.TotalRows = static_cast<long>(collected_.size());
+    return StoppedShort();
+}
+
+// Paging that stopped before the data ran out or reached the first wanted
+// date: the rows are merged when they reach the data held; else they would
+// leave a gap before it that no later collection fills, as it asks only from
+// their newest date, and the stock keeps its files as after a failed page. A
+// recollection after a split would replace the whole history with them: it
+// keeps the files too.
+Paging StockCollection::StoppedShort() const {
+    if (collected_.empty() || recollecting_) return Paging::PageFailed;
     const bool reachesHeld = collected_.back().Text[0].substr(0, 10) <= platform::DateText(request_.LastHeldDate);
-    return reachesHeld && !recollecting_ ? Paging::Complete : Paging::PageFailed;
+    return reachesHeld ? Paging::Complete : Paging::PageFailed;
 }
 
 // Fetches and folds the current page, refetching a page whose table cannot
@@ -373,9 +398,10 @@ std::optional<Paging> StockCollection::FoldPage() {
             }
         }
         if (header > 0) {
+            if (IsAnotherStocksPage(header)) return Paging::PageFailed;
             request_.RowIndex = header + 1;
             if (AHPJP44M(company_, request_, columns_, collected_, fetch_, PageText())) return std::nullopt;
-            return Paging::Complete;
+            return StoppedShort();
         }
         if (header < 0) return Paging::Complete;
         if (recovery > kMaxRecoveries) {
@@ -436,17 +462,18 @@ void StockCollection::ForgetChartLines() {
     marketdata::DeleteChartLineFiles(env_, company_.Key);
 }
 
-void StockCollection::MergeAndWrite(const Rows& splitRows) {
+// False when a recollection found no rows: it has failed, and the files
+// held stay.
+bool StockCollection::MergeAndWrite(const Rows& splitRows) {
     marketdata::TermRec& term = company_.Term[kPriceKind];
     if (request_.TotalRows < 1) {
-        // A recollection without rows has failed: the files held stay.
         if (recollecting_) {
             KeepHeldTerm();
-        } else {
-            term.FirstDate = kNoDate;
-            term.LastDate = kNoDate;
+            return false;
         }
-        return;
+        term.FirstDate = kNoDate;
+        term.LastDate = kNoDate;
+        return true;
     }
     // The chart lines are of the series held: they go with it after a split,
     // and a daily series collected from nothing has none of its own yet. The
@@ -461,6 +488,7 @@ void StockCollection::MergeAndWrite(const Rows& splitRows) {
     // new split again.
     PutInPlace(kSeriesFile, merged_);
     if (recollecting_) PutInPlace(kSplitFile, splitRows);
+    return true;
 }
 
 // The rows in place of the file's ".txt", which goes when there are none. A
@@ -483,8 +511,8 @@ void StockCollection::PutInPlace(long fileNumber, const Rows& rows) {
 
 }  // namespace
 
-bool AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
-              const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task) {
+StockEnd AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
+                  const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task) {
     common::ProcedureIdGuard guard(kOwnId);
     common::State().CancelRequested = false;
     const marketdata::TermRec heldTerm = company.Term[kPriceKind];
@@ -492,9 +520,16 @@ bool AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, market
         StockCollection stock(processKind, env, msg, company, settings, candle, task, recollecting, heldTerm);
         switch (stock.Run()) {
             case Outcome::Done:
-                return true;
+                return StockEnd::Collected;
+            case Outcome::Failed:
+                // The stock's warning, as every collector writes one for a
+                // company whose pages it could not have.
+                RunLog(common::log_tag::kWarning, "00",
+                       common::State().context.processName + "無し(2) " + Trim(company.Key.CorpCode) + ":" +
+                           marketdata::CompanyName(company));
+                return StockEnd::Failed;
             case Outcome::Cancelled:
-                return false;
+                return StockEnd::Cancelled;
             case Outcome::Restart:
                 break;
         }

@@ -17,9 +17,14 @@ namespace collect {
 // a recollection that ends with rows), and rewrites the series file whole
 // with the moving averages. Updates the record's price-history term (and, on a split
 // or a probe, its stamps and market suffix); the caller writes it back.
-// False when a cancel or a stop request came: then nothing of the stock was
-// written and the task is marked suspended.
-bool AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
-              const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task);
+// Failed when the stock's pages could not be had whole enough to join the
+// series held (a page not fetched, without its table or of another stock,
+// paging that stopped short of the data held): the stock then keeps its
+// files and dates, and a warning names it. Cancelled when a cancel or a stop
+// request came: then nothing of the stock was written and the task is marked
+// suspended.
+enum class StockEnd { Collected, Failed, Cancelled };
+StockEnd AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
+                  const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task);
 
 }  // namespace collect

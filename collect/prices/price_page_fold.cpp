@@ -30,8 +30,10 @@ constexpr std::string_view kStockCategory = "1000";
 constexpr int kLastImpossibleYear = 1969;  // the sources' "no date" rows read as 1969/12/31
 constexpr std::size_t kRowLineColumns = 7;
 
-// The run-log switches of "90:Worning" (first group) and "20:Info   " lines.
-constexpr int kWarningSwitch = 11;
+// The run-log switches of "90:Worning" and "20:Info   " lines. A page that
+// ends early says why at the default switches: the user has to learn that a
+// stock was not collected whole.
+constexpr int kWarningSwitch = 1;
 constexpr int kInfoSwitch = 15;
 
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -163,13 +165,20 @@ std::string RowLine(const PriceRec& row) {
 
 bool IsEventLine(const std::string& line) { return line.find_first_of("$:") != std::string::npos; }
 
+std::span<const std::string> Prices(const PriceRec& row) { return std::span(row.Text).subspan(1, 4); }
+
+// A dividend or split note: it stands in the open column and leaves the
+// other prices empty.
+bool IsEventRow(const PriceRec& row) {
+    const auto prices = Prices(row);
+    return std::any_of(prices.begin(), prices.end(), IsEventLine);
+}
+
 // A price row whose four prices are not all numbers (a row cut short, or read
-// in the wrong charset) would enter the series as a false row. Dividend and
-// split notes stand in the open column and leave the others empty.
+// in the wrong charset) would enter the series as a false row.
 bool PricesRead(const PriceRec& row) {
-    const auto prices = std::span(row.Text).subspan(1, 4);
-    if (std::any_of(prices.begin(), prices.end(), IsEventLine)) return true;
-    return std::all_of(prices.begin(), prices.end(), platform::IsNumericText);
+    const auto prices = Prices(row);
+    return IsEventRow(row) || std::all_of(prices.begin(), prices.end(), platform::IsNumericText);
 }
 
 std::string StockText(const marketdata::CdmRec& company) {
@@ -201,6 +210,7 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
               std::vector<PriceRec>& rows, const FetchRec& fetch, const PageCellTable& pageText) {
     const std::size_t before = rows.size();
     const bool stock = request.Category == kStockCategory;
+    const platform::Date latest = std::min(request.ToDate, platform::Now().date);
     bool whole = true;
     // Rows of the table that were skipped still fill the page: a full page
     // with one of them is not the last page.
@@ -211,6 +221,8 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         std::optional<platform::Date> date = ConvertRowDate(request.Country, dateText);
         if (!date) continue;
         if (date->year <= kLastImpossibleYear) {
+            Warn("05", "株価時系列データの日付が不正です。　　" + StockText(company) + "　日付=<" + dateText + ">");
+            Warn("06", fetch.Url);
             whole = false;
             break;
         }
@@ -230,6 +242,16 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         // A monthly row stands for its month, whichever trading day the page
         // names; dividend and split notes (no high) keep their own day.
         if (stock && request.Candle == "M" && !rec.Text[2].empty()) date->day = 1;
+        // A price row after the run's day or the last date asked for would
+        // end the series past days the site has not given yet, and the next
+        // run would ask only from it. A note may announce a coming split.
+        if (*date > latest && !IsEventRow(rec)) {
+            Warn("07", "株価時系列データの日付が収集期間外です（除外）。　　" + StockText(company) + "　日付=<" +
+                           dateText + ">");
+            Warn("08", fetch.Url);
+            ++unreadRows;
+            continue;
+        }
         rec.Text[0] = platform::DateText(*date);
         request.PositionDate = *date;
 

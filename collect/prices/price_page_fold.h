@@ -24,13 +24,16 @@ std::string AHPJP441(const std::string& country, const std::string& dateText);
 // to 6, and keeps request.TotalRows equal to rows.size(), PageRows the rows
 // this page added and PositionDate the oldest date reached. A row without a
 // readable date is skipped; so is a price row whose four prices are not all
-// numbers (logged to the error log), which still counts in PageRows, so that
-// it does not make a full page look like the last one. Monthly rows of a stock are keyed by the month's
-// first day. A row repeating the date of the row before is dropped when both
-// rows are equal (logged as corrected); when they differ it is dropped, the
-// duplicate flag HpGet\HpDupSts is raised and the page ends. Rows of
-// dividends ("$") or splits (":") may share a date. A date in 1969 or earlier
-// ends the page. Returns false when the page ended early.
+// numbers (logged to the error log), or one dated after the run's day or
+// request.ToDate (a run-log warning), which still counts in PageRows, so that
+// it does not make a full page look like the last one. Monthly rows of a
+// stock are keyed by the month's first day. A row repeating the date of the
+// row before is dropped when both rows are equal (logged as corrected); when
+// they differ it is dropped, the duplicate flag HpGet\HpDupSts is raised and
+// the page ends. Rows of dividends ("$") or splits (":") may share a date. A
+// date in 1969 or earlier ends the page. The warnings of a page that ends
+// early are written at the default log switches. Returns false when the page
+// ended early.
 bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const PriceColumnMap& map,
               std::vector<marketdata::PriceRec>& rows, const FetchRec& fetch, const PageCellTable& pageText);
 

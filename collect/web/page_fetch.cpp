@@ -15,6 +15,7 @@
 #include "common/tasks/waits.h"
 #include "platform/http/w3getv.h"
 #include "platform/numbers/number_format.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 namespace {
@@ -52,8 +53,26 @@ void LogRetrySuccess(const char* procedureId, const std::string& callerName, int
                              platform::FormatNumber(static_cast<double>(result), "000") + "    " + url);
 }
 
+// The text of the page's first title element, read before the treatment
+// drops the document head; "" when the head has none.
+std::string PageTitle(const HtmlItems& items) {
+    const std::int32_t titleRow = MatchTagRow("title>", 0);
+    const std::int32_t bodyRow = MatchTagRow("body>", 0);
+    if (titleRow == 0) return "";
+    for (auto item = items.begin(); item != items.end(); ++item) {
+        if (!item->IsTag || item->IsClose) continue;
+        if (item->TagIdx == bodyRow) break;
+        if (item->TagIdx != titleRow) continue;
+        std::string title;
+        for (++item; item != items.end() && !item->IsTag; ++item) title += items.Str(*item);
+        return platform::TrimBlanks(DecodeNumericRefs(title));
+    }
+    return "";
+}
+
 // The page's items laid out into the tables.
 void LayOut(HtmlItems items, FetchRec& fetch, PageCellTable& pageText, PageCellTable& pageLink) {
+    fetch.Title = PageTitle(items);
     ResolveTagAttributes(items);
     LayoutHtmlItems(items, fetch.ColCount, fetch.RowCount);
     FillPageCellTables(items, fetch.ColCount, fetch.RowCount, pageText, pageLink);
@@ -106,6 +125,7 @@ std::int32_t CWHTM14M(const std::string& callerName, const std::string& /*caller
 std::int32_t FetchPageOnce(FetchRec& fetch, PageCellTable& pageText, PageCellTable& pageLink) {
     pageText.Clear();
     pageLink.Clear();
+    fetch.Title.clear();
     return FetchAndParsePage(fetch, pageText, pageLink);
 }
 

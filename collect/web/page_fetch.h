@@ -8,11 +8,14 @@
 namespace collect {
 
 // The fetch record of one collector: the address in, the shape of the page
-// cell tables out (both 0 after a failed fetch, at least 1 after a parse).
+// cell tables out (both 0 after a failed fetch, at least 1 after a parse),
+// and the text of the page's title, which the tables do not hold (the
+// document head is dropped), for a collector to see which page came.
 struct FetchRec {
     std::string Url;
     std::int32_t ColCount = 0;
     std::int32_t RowCount = 0;
+    std::string Title;
 };
 
 // Fetches the record's Url with up to 10 attempts, waiting n/5 s after the

@@ -190,14 +190,16 @@ std::string CheckQuery(const PageKind& kind, const std::string& query, Query& ou
 std::string JapanesePage(const std::string& code, const std::string& body, bool iso2022jp) {
     const std::string meta =
         iso2022jp ? "" : "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
-    const std::string page = "<html><head>" + meta + "<title>" + code + " 時系列</title></head><body><p>" + code +
-                             " 株価時系列</p>" + body + "</body></html>";
+    const std::string page = "<html><head>" + meta + "<title>銘柄" + code + "【" + code +
+                             "】：時系列</title></head><body><p>" + code + " 株価時系列</p>" + body + "</body></html>";
     return iso2022jp ? EncodeBytes("ISO-2022-JP", page) : platform::ToCp932(page).bytes;
 }
 
-std::string PortalPage(const std::string& code, const std::string& body) {
-    return "<html><head><title>" + code + " Historical Prices</title></head><body><p>Historical Prices</p>" + body +
-           "</body></html>";
+std::string PortalPage(const std::string& symbol, const std::string& body) {
+    std::string upper = symbol;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "<html><head><title>Stock (" + upper + ") Historical Prices</title></head><body><p>Historical Prices</p>" +
+           body + "</body></html>";
 }
 
 std::string HeaderRow(bool japanese, char candle) {
@@ -230,6 +232,7 @@ struct PriceSite::Model {
         PageFault fault = PageFault::CutShort;
         int faultFrom = 0;
         int faultCount = 0;
+        std::pair<std::string, std::string> other;  // the country and code of OtherStock's pages
     };
     using Key = std::pair<std::string, std::string>;  // country, code
 
@@ -302,6 +305,16 @@ struct PriceSite::Model {
             response.status = 500;
             return;
         }
+        std::optional<PageFault> fault;
+        if (stock != nullptr && stock->faultCount > 0 && stock->requests >= stock->faultFrom) {
+            --stock->faultCount;
+            fault = stock->fault;
+        }
+        if (fault == PageFault::OtherStock) {
+            stock = &At(stock->other.first, stock->other.second);
+            query.code = stock->code + stock->suffix;
+            wrongSuffix = false;
+        }
         std::string body;
         if (!kind.japanese && (stock == nullptr || wrongSuffix)) {
             body = "<p>Invalid Ticker Symbol</p>";
@@ -310,12 +323,7 @@ struct PriceSite::Model {
             body = kind.japanese ? "<p>ただいまアクセスが集中しています。</p>"
                                  : "<p>Please try again in a few minutes.</p>";
         } else {
-            body = Table(kind, stock, query);
-        }
-        std::optional<PageFault> fault;
-        if (stock != nullptr && stock->faultCount > 0 && stock->requests >= stock->faultFrom) {
-            --stock->faultCount;
-            fault = stock->fault;
+            body = Table(kind, stock, query, fault);
         }
         std::string page = kind.japanese ? JapanesePage(query.code, body, fault == PageFault::UndeclaredIso2022Jp)
                                          : PortalPage(query.code, body);
@@ -324,8 +332,10 @@ struct PriceSite::Model {
         response.set_content(page, "text/html");
     }
 
-    // The page's rows as a table, or the no-data text when there are none.
-    static std::string Table(const PageKind& kind, const Stock* stock, const Query& query) {
+    // The page's rows as a table, or the no-data text when there are none;
+    // `fault` may add a false row.
+    static std::string Table(const PageKind& kind, const Stock* stock, const Query& query,
+                             std::optional<PageFault> fault) {
         std::vector<Row> rows;
         if (stock != nullptr) rows = PageList(*stock, query.candle, query.from, query.to);
         const auto begin = static_cast<std::size_t>(stock != nullptr && stock->ignoresPositions ? 0 : query.position);
@@ -337,17 +347,25 @@ struct PriceSite::Model {
         const char eventCandle = query.candle == 'm' ? 'w' : query.candle;
         std::string table = "<table>\n" + HeaderRow(kind.japanese, query.candle);
         const std::size_t end = std::min(rows.size(), begin + static_cast<std::size_t>(kind.lines));
+        const auto priceRow = [&](const Date& date, const Date& pricesOf, bool otherClose) {
+            std::array<std::string, 6> cells = PriceCells(kind.japanese, stock->code, pricesOf, true);
+            if (otherClose) cells[3] += "1";
+            table += "<tr><td>" + DateOnPage(kind.japanese, query.candle, date) + "</td>";
+            for (const std::string& cell : cells) table += "<td>" + cell + "</td>";
+            table += "</tr>\n";
+        };
+        if (fault == PageFault::FutureRow) priceRow(platform::AddDays(query.to, 365), query.to, false);
         for (std::size_t i = begin; i < end; ++i) {
             const Row& row = rows[i];
-            table += "<tr><td>" + DateOnPage(kind.japanese, row.event ? eventCandle : query.candle, row.date) + "</td>";
             if (row.event != nullptr) {
-                table += "<td colspan=\"6\">" + *row.event + "</td></tr>\n";
+                table += "<tr><td>" + DateOnPage(kind.japanese, eventCandle, row.date) + "</td><td colspan=\"6\">" +
+                         *row.event + "</td></tr>\n";
                 continue;
             }
-            for (const std::string& cell : PriceCells(kind.japanese, stock->code, row.date, true)) {
-                table += "<td>" + cell + "</td>";
-            }
-            table += "</tr>\n";
+            priceRow(row.date, row.date, false);
+            if (i - begin != 4) continue;
+            if (fault == PageFault::RepeatedDate) priceRow(row.date, row.date, true);
+            if (fault == PageFault::UndatedRow) priceRow({1969, 12, 31}, row.date, false);
         }
         return table + "</table>";
     }
@@ -436,6 +454,13 @@ void PriceSite::SetFaultyPages(const std::string& country, const std::string& co
     stock.fault = fault;
     stock.faultFrom = nth;
     stock.faultCount = count;
+}
+
+void PriceSite::ServeOtherStock(const std::string& country, const std::string& code, const std::string& otherCode,
+                                int nth, int count) {
+    SetFaultyPages(country, code, PageFault::OtherStock, nth, count);
+    std::lock_guard lock(model_->mutex);
+    model_->At(country, code).other = {country, otherCode};
 }
 
 std::vector<std::string> PriceSite::Violations() const {

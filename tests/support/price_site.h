@@ -28,6 +28,8 @@ using PriceLine = std::array<std::string, 7>;
 // The pages: "/t" (Japan, 50 rows, Shift_JIS) and "/q/hp" (US and Chinese
 // stocks, 66 rows, Chinese codes with their market suffix), rows newest
 // first, page y showing rows y to y+L-1 of those between the query's dates.
+// Each names its stock in its title: 【7203】 on the Japanese pages, (IBM) or
+// (600000.SS) on the portal.
 // A query that breaks the page's rules (key order, field forms, row counts,
 // page offsets) is answered with 400 and recorded as a violation.
 class PriceSite {
@@ -70,10 +72,18 @@ public:
     enum class PageFault {
         CutShort,             // the page ends in the middle of its table
         UndeclaredIso2022Jp,  // a Japanese page in ISO-2022-JP, its charset named nowhere
+        RepeatedDate,         // the page's sixth row repeats the fifth's date with another close
+        UndatedRow,           // a row dated 1969/12/31 stands after the page's fifth row
+        FutureRow,            // a row dated a year after the query's To date tops the page
+        OtherStock,           // the page of another stock (ServeOtherStock)
     };
     // `count` pages of the stock come with `fault`, from its `nth` request on
     // (counting every request made for it, from 1).
     void SetFaultyPages(const std::string& country, const std::string& code, PageFault fault, int nth, int count);
+    // `count` pages of the stock, from its `nth` request on, are the pages of
+    // the stock `otherCode` of its country, as that stock's request would get.
+    void ServeOtherStock(const std::string& country, const std::string& code, const std::string& otherCode, int nth,
+                         int count);
 
     // Each rule-breaking request: its target, ": ", and what was wrong.
     std::vector<std::string> Violations() const;

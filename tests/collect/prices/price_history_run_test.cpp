@@ -159,6 +159,25 @@ TEST_F(PriceHistoryPart, BlankCandleCollectsTheDailySeries) {
     EXPECT_EQ(site.Violations(), std::vector<std::string>{});
 }
 
+// A company whose series could not be collected keeps its files, is done
+// for the run all the same, and is counted in the part's log.
+TEST_F(PriceHistoryPart, CompaniesNotCollectedAreCountedInTheLog) {
+    const Date first{2026, 11, 2};
+    for (const char* code : {"1301", "6758", "7203"}) site.AddStock("JPN", code, first, kToDate);
+    site.SetFailing("JPN", "1301", true);
+    site.SetFailing("JPN", "6758", true);
+    WriteList(kProcess, 1, "", {Company("1301"), Company("6758"), Company("7203")});
+
+    CollectPart();
+
+    EXPECT_NE(ReadLog(common::State().runLogPath)
+                  .find("AHPJP30M,90:Worning,03,株価時系列データ（国内）の収集に失敗した銘柄数=2\r\n"),
+              std::string::npos);
+    EXPECT_EQ(WorkRecords().size(), 3u);
+    EXPECT_EQ(Series("7203", "D"), site.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+    EXPECT_EQ(EndReport(), "Z");
+}
+
 // A part that failed after finishing a company keeps that company: it is
 // folded into the list and not fetched again.
 TEST_F(PriceHistoryPart, FailedPartKeepsTheCompaniesItFinished) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "collect/web/html_tag_table.h"
@@ -34,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::Date;
+using collect::StockEnd;
 using testsupport::PriceLine;
 
 constexpr Date kToDate{2026, 12, 4};
@@ -77,7 +79,7 @@ protected:
         return rec;
     }
 
-    bool Collect(marketdata::CdmRec& company, const std::string& candle = "D") {
+    collect::StockEnd Collect(marketdata::CdmRec& company, const std::string& candle = "D") {
         common::MSGRec msg;
         return collect::AHPJP41M(1, env_, msg, company, settings_, candle, task_);
     }
@@ -128,7 +130,7 @@ TEST_F(PriceHistoryStock, NewStockIsCollectedWholePageByPage) {
         marketdata::CdmRec company = Company(c.country, c.code);
         const int before = site_.Requests(c.path);
 
-        EXPECT_TRUE(Collect(company));
+        EXPECT_EQ(Collect(company), StockEnd::Collected);
 
         const std::vector<PriceLine> expected = site_.ExpectedRows(c.country, c.code, 'D', c.first, kToDate);
         EXPECT_EQ(Rows(company, 1014), expected);
@@ -146,7 +148,7 @@ TEST_F(PriceHistoryStock, LaterCollectionStartsAtTheLastDefiniteDate) {
     site_.AddStock("JPN", "7203", first, {2026, 11, 20});
     marketdata::CdmRec company = Company("JPN", "7203");
     settings_.ToDate = "2026/11/20";
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     // Two provisional rows beyond the data held, as the market report leaves them.
     const fs::path series = File(company, 1014, "D");
@@ -157,7 +159,7 @@ TEST_F(PriceHistoryStock, LaterCollectionStartsAtTheLastDefiniteDate) {
     settings_.ToDate = platform::DateText(kToDate);
     const int before = site_.Requests("/t");
 
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", "7203", 'D', first, kToDate));
     EXPECT_EQ(site_.Requests("/t") - before, 1);  // 11 rows from 2026/11/20 on fit one page
@@ -193,13 +195,13 @@ TEST_F(PriceHistoryStock, PeriodModesChooseTheDatesAskedFor) {
         settings_.FromDate = platform::DateText(c.heldFrom);
         settings_.ToDate = platform::DateText(kToDate);
         fs::remove(File(company, 1014, "D"));
-        ASSERT_TRUE(Collect(company));
+        ASSERT_EQ(Collect(company), StockEnd::Collected);
         const int before = site.Requests("/t");
 
         settings_.PeriodMode = c.mode;
         settings_.FromDate = platform::DateText(c.from);
         settings_.ToDate = platform::DateText(c.to);
-        ASSERT_TRUE(Collect(company));
+        ASSERT_EQ(Collect(company), StockEnd::Collected);
 
         std::vector<PriceLine> expected = site.ExpectedRows("JPN", "7203", 'D', c.expectFirst, kToDate);
         if (std::string(c.mode) == "3") {
@@ -220,7 +222,7 @@ TEST_F(PriceHistoryStock, EventRowsGoToTheSplitFile) {
     site_.AddSplit("USA", "IBM", {2026, 9, 15}, 1, 2);
     marketdata::CdmRec company = Company("USA", "IBM");
 
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("USA", "IBM", 'D', first, kToDate));
     const std::vector<PriceLine> events = Rows(company, 1015);
@@ -240,7 +242,7 @@ TEST_F(PriceHistoryStock, NewSplitCollectsTheWholeHistoryAgain) {
     site_.AddStock("JPN", "7203", first, {2026, 11, 2});
     marketdata::CdmRec company = Company("JPN", "7203");
     settings_.ToDate = "2026/11/02";
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
     testsupport::WriteBytes(File(company, 1014, "D"),
                             "2026/07/31\t9\t9\t9\t9\t9\t9\r\n" + testsupport::ReadBytes(File(company, 1014, "D")));
     const std::string oldSeries = testsupport::ReadBytes(File(company, 1014, "D"));
@@ -253,7 +255,7 @@ TEST_F(PriceHistoryStock, NewSplitCollectsTheWholeHistoryAgain) {
     company.Term[2] = {"2026/08/03", "2026/11/02"};
     common::WriteSetting("MirControl\\HpGet\\HpSplit", "0");
 
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", "7203", 'D', first, kToDate));
     EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D", ".bak")), oldSeries);
@@ -277,7 +279,7 @@ TEST_F(PriceHistoryStock, FailedRecollectionAfterASplitKeepsTheSeriesHeld) {
         marketdata::CdmRec company = Company("JPN", code);
         settings_.ToDate = "2026/11/02";
         settings_.BackupFlag = backup;
-        ASSERT_TRUE(Collect(company));
+        ASSERT_EQ(Collect(company), StockEnd::Collected);
         const std::string series = testsupport::ReadBytes(File(company, 1014, "D"));
         const std::string splits = testsupport::ReadBytes(File(company, 1015, "D"));
         const marketdata::TermRec term = company.Term[1];
@@ -286,7 +288,7 @@ TEST_F(PriceHistoryStock, FailedRecollectionAfterASplitKeepsTheSeriesHeld) {
         site_.AddSplit("JPN", code, {2026, 11, 16}, 1, 3);
         settings_.ToDate = platform::DateText(kToDate);
         site_.FailAfterPages("JPN", code, 1);  // the page since the data held comes, the recollection's fail
-        EXPECT_TRUE(Collect(company));
+        EXPECT_EQ(Collect(company), StockEnd::Failed);
 
         EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), series);
         EXPECT_EQ(testsupport::ReadBytes(File(company, 1015, "D")), splits);
@@ -295,7 +297,7 @@ TEST_F(PriceHistoryStock, FailedRecollectionAfterASplitKeepsTheSeriesHeld) {
         EXPECT_EQ(company.Term[1].LastDate, term.LastDate);
 
         site_.SetFailing("JPN", code, false);
-        EXPECT_TRUE(Collect(company));
+        EXPECT_EQ(Collect(company), StockEnd::Collected);
         EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", code, 'D', first, kToDate));
         EXPECT_EQ(Rows(company, 1015).size(), 2u);
         EXPECT_EQ(fs::exists(File(company, 1014, "D", ".bak")), backup == "1");
@@ -319,11 +321,11 @@ TEST_F(PriceHistoryStock, OnlyADailySeriesFromNothingClearsTheChartLines) {
     company.ProcMark[2] = {"1", "2026/11/03", "10:00:00"};
 
     for (const char* candle : {"W", "M"}) {
-        ASSERT_TRUE(Collect(company, candle));
+        ASSERT_EQ(Collect(company, candle), StockEnd::Collected);
         EXPECT_EQ(company.ProcMark[2].MarkFlag, "1") << candle;
         EXPECT_TRUE(fs::exists(chartLines)) << candle;
     }
-    ASSERT_TRUE(Collect(company, "D"));
+    ASSERT_EQ(Collect(company, "D"), StockEnd::Collected);
     EXPECT_EQ(company.ProcMark[2].MarkFlag, "");
     EXPECT_FALSE(fs::exists(chartLines));
 }
@@ -335,13 +337,13 @@ TEST_F(PriceHistoryStock, ChineseSuffixIsProbedOnceAndKept) {
     site_.AddStock("CHN", "600000", first, kToDate, ".ss");
     marketdata::CdmRec company = Company("CHN", "600000");
 
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
     EXPECT_EQ(marketdata::StoredMarketSuffix(company), ".ss");
     EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("CHN", "600000", 'D', first, kToDate));
     const int afterFirst = site_.Requests("CHN", "600000");
     EXPECT_EQ(afterFirst, 3);  // ".hk", ".ss", then the page itself
 
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
     EXPECT_EQ(site_.Requests("CHN", "600000") - afterFirst, 1);
     EXPECT_EQ(site_.Violations(), std::vector<std::string>{});
 }
@@ -354,7 +356,7 @@ TEST_F(PriceHistoryStock, WeeklyAndMonthlySeries) {
         site_.AddStock(country, "1301", first, kToDate);
         for (const char candle : {'W', 'M'}) {
             marketdata::CdmRec company = Company(country, "1301");
-            ASSERT_TRUE(Collect(company, std::string(1, candle)));
+            ASSERT_EQ(Collect(company, std::string(1, candle)), StockEnd::Collected);
             EXPECT_EQ(Rows(company, 1014, std::string(1, candle)),
                       site_.ExpectedRows(country, "1301", candle, first, kToDate))
                 << candle;
@@ -373,7 +375,7 @@ TEST_F(PriceHistoryStock, FailingPagesLeaveTheSeriesAsItWas) {
     site_.AddStock("JPN", "6758", first, kToDate);
     site_.SetFailing("JPN", "6758", true);
     marketdata::CdmRec fresh = Company("JPN", "6758");
-    EXPECT_TRUE(Collect(fresh));
+    EXPECT_EQ(Collect(fresh), StockEnd::Failed);
     EXPECT_EQ(fresh.Term[1].FirstDate, "1900/01/01");
     EXPECT_EQ(fresh.Term[1].LastDate, "1900/01/01");
     EXPECT_FALSE(fs::exists(File(fresh, 1014, "D")));
@@ -381,24 +383,24 @@ TEST_F(PriceHistoryStock, FailingPagesLeaveTheSeriesAsItWas) {
     site_.AddStock("JPN", "7203", first, {2026, 10, 30});
     marketdata::CdmRec company = Company("JPN", "7203");
     settings_.ToDate = "2026/10/30";
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
     const std::string held = testsupport::ReadBytes(File(company, 1014, "D"));
     const marketdata::TermRec term = company.Term[1];
 
     site_.SetLastDate("JPN", "7203", kToDate);
     settings_.ToDate = platform::DateText(kToDate);
     site_.SetFailing("JPN", "7203", true);
-    EXPECT_TRUE(Collect(company));
+    EXPECT_EQ(Collect(company), StockEnd::Failed);
     EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), held);
     EXPECT_EQ(company.Term[1].LastDate, term.LastDate);
 
     site_.SetFailing("JPN", "7203", false);
     site_.SetTablelessPages("JPN", "7203", 12);
-    EXPECT_TRUE(Collect(company));
+    EXPECT_EQ(Collect(company), StockEnd::Failed);
     EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), held);
 
     site_.SetTablelessPages("JPN", "7203", 3);
-    EXPECT_TRUE(Collect(company));
+    EXPECT_EQ(Collect(company), StockEnd::Collected);
     EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", "7203", 'D', first, kToDate));
 }
 
@@ -426,7 +428,7 @@ TEST_F(PriceHistoryStock, PageRepeatingThePageBeforeEndsThePaging) {
         fs::remove(File(company, 1014, "D"));
         if (c.heldTo.year != 0) {
             settings_.ToDate = platform::DateText(c.heldTo);
-            ASSERT_TRUE(Collect(company));
+            ASSERT_EQ(Collect(company), StockEnd::Collected);
         }
         const std::string before = c.heldTo.year != 0 ? testsupport::ReadBytes(File(company, 1014, "D")) : "";
         const marketdata::TermRec term = company.Term[1];
@@ -436,7 +438,7 @@ TEST_F(PriceHistoryStock, PageRepeatingThePageBeforeEndsThePaging) {
         settings_.ToDate = platform::DateText(kToDate);
         const int requests = site.Requests("/t");
 
-        EXPECT_TRUE(Collect(company));
+        EXPECT_EQ(Collect(company), c.heldTo.year != 0 ? StockEnd::Failed : StockEnd::Collected);
 
         EXPECT_EQ(site.Requests("/t") - requests, c.pages);
         if (c.heldTo.year != 0) {
@@ -451,6 +453,130 @@ TEST_F(PriceHistoryStock, PageRepeatingThePageBeforeEndsThePaging) {
         const std::string log = platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
         EXPECT_NE(log.find("同一ページの繰り返しのため、ページ送りを終了　7203 : 銘柄7203"), std::string::npos);
     }
+}
+
+// A page that ends early (a date repeated with another close, a row dated
+// 1969/12/31) says why in the run log at the default switches. Its rows are
+// merged when they reach the series held; when they stop short of it they
+// would leave a gap that no later collection fills, so the stock fails and
+// keeps its files and dates, and the next collection, asking from the last
+// date held, leaves no day of the site missing.
+TEST_F(PriceHistoryStock, PageEndingEarlyLeavesNoGapInTheSeries) {
+    using Fault = testsupport::PriceSite::PageFault;
+    common::LoadLogSwitches(env_);
+    const struct {
+        const char* name;
+        Fault fault;
+        Date heldTo;
+        StockEnd firstEnd;
+        const char* warning;
+    } cases[] = {
+        {"repeated date", Fault::RepeatedDate, {2026, 8, 31}, StockEnd::Failed, ",01,株価時系列データの日付が重複しています。"},
+        {"undated row", Fault::UndatedRow, {2026, 8, 31}, StockEnd::Failed, ",05,株価時系列データの日付が不正です。"},
+        // Five rows from the last date held: the page ends where the series begins.
+        {"below the data held", Fault::UndatedRow, {2026, 11, 30}, StockEnd::Collected, ",05,"},
+    };
+    const Date first{2026, 6, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PriceSite site;
+        site.UseAsPriceSites();
+        site.AddStock("JPN", "7203", first, c.heldTo);
+        marketdata::CdmRec company = Company("JPN", "7203");
+        fs::remove(File(company, 1014, "D"));
+        fs::remove(common::State().runLogPath);
+        settings_.ToDate = platform::DateText(c.heldTo);
+        ASSERT_EQ(Collect(company), StockEnd::Collected);
+        const std::string held = testsupport::ReadBytes(File(company, 1014, "D"));
+        const marketdata::TermRec term = company.Term[1];
+        site.SetLastDate("JPN", "7203", kToDate);
+        settings_.ToDate = platform::DateText(kToDate);
+        site.SetFaultyPages("JPN", "7203", c.fault, site.Requests("JPN", "7203") + 1, 1);
+
+        EXPECT_EQ(Collect(company), c.firstEnd);
+
+        const std::string log = platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
+        EXPECT_NE(log.find(std::string("AHPJP44M,90:Worning") + c.warning), std::string::npos) << log;
+        const bool failed = c.firstEnd == StockEnd::Failed;
+        EXPECT_EQ(log.find("AHPJP41M,90:Worning,00,株価時系列データ（国内）無し(2) 7203:銘柄7203") != std::string::npos,
+                  failed);
+        if (failed) {
+            EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), held);
+            EXPECT_EQ(company.Term[1].LastDate, term.LastDate);
+        }
+        EXPECT_EQ(Collect(company), StockEnd::Collected);
+        EXPECT_EQ(Rows(company, 1014), site.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+        EXPECT_EQ(company.Term[1].LastDate, "2026/12/04");
+    }
+}
+
+// A row dated after the To date (a year on, here) is not stored: the series
+// ends at the last day the site has given, and the next run asks from it.
+TEST_F(PriceHistoryStock, RowAfterTheToDateIsNotStored) {
+    common::LoadLogSwitches(env_);
+    const Date first{2026, 6, 1};
+    site_.AddStock("JPN", "7203", first, kToDate);
+    site_.SetFaultyPages("JPN", "7203", testsupport::PriceSite::PageFault::FutureRow, 1, 1);
+    marketdata::CdmRec company = Company("JPN", "7203");
+
+    EXPECT_EQ(Collect(company), StockEnd::Collected);
+
+    EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+    EXPECT_EQ(company.Term[1].LastDate, "2026/12/04");
+    const std::string log = platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
+    EXPECT_NE(log.find("AHPJP44M,90:Worning,07,株価時系列データの日付が収集期間外です（除外）。　　7203 : 銘柄7203　"
+                       "日付=<2027/12/4>\r\n"),
+              std::string::npos)
+        << log;
+}
+
+// A page of another stock, as a site that mixed up its answers gives, is a
+// failed fetch, logged: its prices never become this stock's, which keeps its
+// series until a later run gets its own pages. The page names its stock in
+// its title, in 【】 on the Japanese site and in parentheses on the portal.
+TEST_F(PriceHistoryStock, PageOfAnotherStockIsAFailedFetch) {
+    common::LoadLogSwitches(env_);
+    const Date first{2026, 6, 1};
+    for (const auto& [country, code, other] : {std::tuple{"JPN", "1002", "1001"}, std::tuple{"USA", "IBM", "AAPL"}}) {
+        SCOPED_TRACE(country);
+        site_.AddStock(country, code, first, {2026, 11, 2});
+        site_.AddStock(country, other, first, kToDate);
+        marketdata::CdmRec company = Company(country, code);
+        settings_.ToDate = "2026/11/02";
+        ASSERT_EQ(Collect(company), StockEnd::Collected);
+        const std::string held = testsupport::ReadBytes(File(company, 1014, "D"));
+        site_.SetLastDate(country, code, kToDate);
+        settings_.ToDate = platform::DateText(kToDate);
+        site_.ServeOtherStock(country, code, other, site_.Requests(country, code) + 1, 1);
+
+        EXPECT_EQ(Collect(company), StockEnd::Failed);
+
+        EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), held);
+        EXPECT_EQ(company.Term[1].LastDate, "2026/11/02");
+        const std::string log = platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
+        EXPECT_NE(log.find(std::string("AHPJP41M,90:Worning,07,株価時系列データのページが別の銘柄です。　") + code +
+                           " : 銘柄" + code + "　ページの銘柄=<" + other + ">\r\n"),
+                  std::string::npos)
+            << log;
+
+        EXPECT_EQ(Collect(company), StockEnd::Collected);
+        EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows(country, code, 'D', first, kToDate));
+    }
+}
+
+// A Chinese stock's exchange is not taken from another stock's page: the
+// probe goes on to the exchange whose page is the stock's own.
+TEST_F(PriceHistoryStock, ProbeTakesNoExchangeFromAnotherStocksPage) {
+    const Date first{2026, 11, 2};
+    site_.AddStock("CHN", "600000", first, kToDate, ".ss");
+    site_.AddStock("CHN", "600016", first, kToDate, ".ss");
+    site_.ServeOtherStock("CHN", "600000", "600016", 1, 1);  // the answer to ".hk"
+    marketdata::CdmRec company = Company("CHN", "600000");
+
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
+
+    EXPECT_EQ(marketdata::StoredMarketSuffix(company), ".ss");
+    EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("CHN", "600000", 'D', first, kToDate));
 }
 
 // A page cut short in its table is a failed fetch, fetched again, never the
@@ -476,7 +602,7 @@ TEST_F(PriceHistoryStock, PagesThatComeWrongAreNotTakenAsTheyCome) {
         site.SetFaultyPages("JPN", "7203", c.fault, c.nth, c.count);
         marketdata::CdmRec company = Company("JPN", "7203");
 
-        ASSERT_TRUE(Collect(company, c.candle));
+        ASSERT_EQ(Collect(company, c.candle), StockEnd::Collected);
 
         EXPECT_EQ(Rows(company, 1014, c.candle), site.ExpectedRows("JPN", "7203", c.candle[0], first, kToDate));
         EXPECT_EQ(site.Requests("JPN", "7203"), c.requests);
@@ -535,7 +661,7 @@ TEST_F(PriceHistoryStock, ControlCharactersOfAPageStayOutOfTheSeries) {
                          {"2-Dec-26", "100", "110", "90", "105", "5000", "104"}});
     marketdata::CdmRec company = Company("USA", "IBM");
 
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     const std::vector<std::vector<std::string>> lines = FileLines(File(company, 1014, "D"));
     ASSERT_EQ(lines.size(), 2u);
@@ -553,8 +679,8 @@ TEST_F(PriceHistoryStock, PriceBeyondRangeIsStoredAsZero) {
                          {"3-Dec-26", "100", "110", "90", "105", "5000", "104"}});
     marketdata::CdmRec company = Company("USA", "IBM");
 
-    ASSERT_TRUE(Collect(company));
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     const std::vector<std::vector<std::string>> lines = FileLines(File(company, 1014, "D"));
     ASSERT_EQ(lines.size(), 2u);
@@ -574,7 +700,7 @@ TEST_F(PriceHistoryStock, SplitAfterTheToDateIsNoNewSplit) {
                          {"3-Dec-26", "100", "110", "90", "105", "5000", "104"}});
     marketdata::CdmRec company = Company("USA", "IBM");
 
-    ASSERT_TRUE(Collect(company));
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     EXPECT_EQ(page.Requests(), 1);
     EXPECT_EQ(Rows(company, 1014).size(), 2u);
@@ -589,7 +715,7 @@ TEST_F(PriceHistoryStock, CancelWritesNothingAndSuspendsTheTask) {
     marketdata::CdmRec company = Company("JPN", "7203");
     common::WriteSetting("MirControl\\Common\\Cancel", "1");
 
-    EXPECT_FALSE(Collect(company));
+    EXPECT_EQ(Collect(company), StockEnd::Cancelled);
 
     EXPECT_FALSE(fs::exists(File(company, 1014, "D")));
     EXPECT_EQ(site_.Requests("/t"), 0);

@@ -2,7 +2,9 @@
 // rows into a stock's collected rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_layout.h"
+#include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
@@ -20,6 +23,7 @@
 #include "tests/collect/laid_out_page.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -224,7 +228,8 @@ protected:
     void SetUp() override {
         common::CCENV00M(env_);
         common::SetTaskWorkPaths(41, 1, env_);
-        common::State().logSwitch[11] = true;
+        // The default switches (no switch file), and the information lines.
+        common::LoadLogSwitches(env_);
         common::State().logSwitch[15] = true;
         company_.Key.CorpCode = "IBM                 ";
         company_.InfoText[38] = "International Business Machines";
@@ -303,6 +308,57 @@ TEST_F(FoldPage, NoDateRowEndsThePage) {
     EXPECT_EQ(request_.TotalRows, 1);
     EXPECT_EQ(request_.PageRows, 1);
     EXPECT_EQ(request_.PositionDate, (platform::Date{2005, 3, 9}));
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("AHPJP44M,90:Worning,05,株価時系列データの日付が不正です。　　IBM : International Business "
+                       "Machines　日付=<31-Dec-69>\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("AHPJP44M,90:Worning,06,http://127.0.0.1/q/hp?s=IBM\r\n"), std::string::npos);
+}
+
+// A price row after the run's day, the clock's day in the local zone, or
+// after the last date asked for is skipped with a warning; it still fills
+// the page. A note of a split to come stays.
+TEST_F(FoldPage, RowsAfterTheRunsDayOrTheToDateAreSkipped) {
+    std::optional<testsupport::ScopedEnv> zone(std::in_place, "TZ", "UTC0");
+    const platform::Date today = platform::Now().date;
+    const auto day = [&](long days) { return platform::DateText(platform::AddDays(today, days)); };
+    const auto row = [&](long days) { return Cells{day(days), "100", "110", "90", "105", "5000", "105"}; };
+    const struct {
+        const char* zone;  // the run's day: today in UTC, or a day later
+        long toDays;       // the To date, from today
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"UTC0", 30, {day(10), day(0), "2005/03/09"}},
+        {"XXX-24", 30, {day(10), day(1), day(0), "2005/03/09"}},
+        {"XXX-24", -1, {day(10), "2005/03/09"}},
+    };
+    request_.Country = "JPN";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.toDays));
+        zone.emplace("TZ", c.zone);
+        collected_.clear();
+        request_.TotalRows = 0;
+        request_.ToDate = platform::AddDays(today, c.toDays);
+        std::filesystem::remove(common::State().runLogPath);
+
+        EXPECT_TRUE(Fold(With(kJpHeader, {{day(10), "分割: 1株 -> 2株"}, row(1), row(0),
+                                           {"2005/3/9", "1", "2", "3", "4", "5", "6"}})));
+
+        std::vector<std::string> dates;
+        for (const marketdata::PriceRec& collected : collected_) dates.push_back(collected.Text[0]);
+        EXPECT_EQ(dates, c.kept);
+        EXPECT_EQ(request_.PageRows, 4);
+        const std::string log = RunLog();
+        for (const long skipped : {1L, 0L}) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), day(skipped)) != c.kept.end();
+            EXPECT_EQ(log.find("AHPJP44M,90:Worning,07,株価時系列データの日付が収集期間外です（除外）。　　IBM : "
+                               "International Business Machines　日付=<" +
+                               day(skipped) + ">\r\n") == std::string::npos,
+                      kept)
+                << log;
+        }
+    }
 }
 
 TEST_F(FoldPage, UnreadableDateSkipsOnlyItsRow) {

@@ -184,6 +184,7 @@ TEST_P(Charsets, PageArrivesInItsCells) {
     EXPECT_EQ(PageText().At(1, 2), "トヨタ自動車");
     EXPECT_EQ(PageLink().At(1, 2), "/q?s=7203");
     EXPECT_EQ(PageText().At(2, 2), "あ<b>");  // references never form a tag
+    EXPECT_EQ(fetch_.Title, "株価");       // the head's, which no cell holds
     const std::string stored = testsupport::ReadBytes(common::State().fetchWorkPaths[5]);
     EXPECT_NE(stored.find(testsupport::ToCp932Bytes("トヨタ自動車")), std::string::npos);
     const std::map<std::string, std::string> charsets{
@@ -228,6 +229,7 @@ TEST_F(PageFetch, PageThatAlwaysFailsIsTriedTenTimesAndLogged) {
     EXPECT_EQ(fetch_.ColCount, 0);
     EXPECT_EQ(PageText().RowCount(), 0);
     EXPECT_EQ(PageLink().At(1, 2), "");
+    EXPECT_EQ(fetch_.Title, "");
     const std::string errors = ErrorLog();
     EXPECT_NE(errors.find("CWHTM12M,E0:ErrApl ,01,企業一覧（国内）の収集に失敗しました。　  -404"), std::string::npos)
         << errors;
