@@ -312,10 +312,11 @@ void StockCollection::ProbeMarketSuffix() {
 // A page that names another stock than the one asked for (a site that mixed
 // up its answers) is not taken as this stock's: logged, it fails the fetch.
 bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
-    const std::string named = PriceTableStockCode(request_.Country, fetch_, PageText(), tableRow);
+    const std::vector<std::string> named = PriceTableStockCodes(request_.Country, fetch_, PageText(), tableRow);
     if (!NamesAnotherStock(named, request_.Code)) return false;
-    RunLog(common::log_tag::kWarning, "07",
-           "株価時系列データのページが別の銘柄です。　" + Identity(company_) + "　ページの銘柄=<" + named + ">");
+    RunLog(
+        common::log_tag::kWarning, "07",
+        "株価時系列データのページが別の銘柄です。　" + Identity(company_) + "　ページの銘柄=<" + named.front() + ">");
     RunLog(common::log_tag::kWarning, "07", fetch_.Url);
     return true;
 }

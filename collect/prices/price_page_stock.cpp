@@ -20,15 +20,21 @@ struct Brackets {
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool IsLowerCase(char c) { return c >= 'a' && c <= 'z'; }
+
 bool IsCodeCharacter(char c) {
-    return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '-' || c == '^' ||
-           c == '=';
+    return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || IsLowerCase(c) || c == '.' || c == '-' || c == '^' || c == '=';
 }
 
+// What a market's codes look like on its price pages.
+struct CodeForm {
+    bool opensWithDigit = false;  // Japan and China: "7203", "130A", "0700.HK"
+    bool capitals = false;        // the US: "AAPL", "BRK.B", "^ZCI"
+};
+
 // The text after the last colon of a bracketed text, when it has the form of
-// a code: US tickers and indices ("BRK.B", "^ZCI"); Japanese and Chinese
-// codes open with a digit ("7203", "130A", "0700.HK").
-std::optional<std::string> CodeIn(std::string_view inner, bool opensWithDigit) {
+// a code of the market.
+std::optional<std::string> CodeIn(std::string_view inner, const CodeForm& form) {
     for (const std::string_view colon : {":", "："}) {
         const std::size_t at = inner.rfind(colon);
         if (at != std::string_view::npos) inner.remove_prefix(at + colon.size());
@@ -36,20 +42,22 @@ std::optional<std::string> CodeIn(std::string_view inner, bool opensWithDigit) {
     const std::string code = platform::TrimBlanks(inner);
     if (code.empty() || code.size() > kLongestCode) return std::nullopt;
     if (!std::all_of(code.begin(), code.end(), IsCodeCharacter)) return std::nullopt;
-    if (opensWithDigit && !IsAsciiDigit(code.front())) return std::nullopt;
+    if (form.opensWithDigit && !IsAsciiDigit(code.front())) return std::nullopt;
+    if (form.capitals && std::any_of(code.begin(), code.end(), IsLowerCase)) return std::nullopt;
     return code;
 }
 
-// The first code in `brackets` in the text.
-std::optional<std::string> FirstCode(std::string_view text, const Brackets& brackets, bool opensWithDigit) {
+// Adds the codes in `brackets` in the text to `codes`.
+void AddCodes(std::string_view text, const Brackets& brackets, const CodeForm& form, std::vector<std::string>& codes) {
     for (std::size_t open = text.find(brackets.open); open != std::string_view::npos;
          open = text.find(brackets.open, open + brackets.open.size())) {
         const std::size_t start = open + brackets.open.size();
         const std::size_t close = text.find(brackets.close, start);
-        if (close == std::string_view::npos) return std::nullopt;
-        if (std::optional<std::string> code = CodeIn(text.substr(start, close - start), opensWithDigit)) return code;
+        if (close == std::string_view::npos) return;
+        if (std::optional<std::string> code = CodeIn(text.substr(start, close - start), form)) {
+            codes.push_back(std::move(*code));
+        }
     }
-    return std::nullopt;
 }
 
 // A code as it compares: in capitals, and a number without its leading
@@ -65,23 +73,27 @@ std::string Comparable(std::string_view code) {
 
 }  // namespace
 
-std::string PriceTableStockCode(const std::string& country, const FetchRec& fetch, const PageCellTable& pageText,
-                                std::int32_t tableRow) {
+std::vector<std::string> PriceTableStockCodes(const std::string& country, const FetchRec& fetch,
+                                              const PageCellTable& pageText, std::int32_t tableRow) {
     const Brackets brackets = country == "JPN" ? Brackets{"【", "】"} : Brackets{"(", ")"};
-    const bool opensWithDigit = country != "USA";
-    std::optional<std::string> named = FirstCode(fetch.Title, brackets, opensWithDigit);
+    const CodeForm form{.opensWithDigit = country != "USA", .capitals = country == "USA"};
+    std::vector<std::string> named;
+    AddCodes(fetch.Title, brackets, form, named);
     ScanPageCells(pageText, 1, 1, [&](std::int32_t row, std::int32_t, const std::string& text) {
-        if (named || row >= tableRow) return false;
-        named = FirstCode(text, brackets, opensWithDigit);
+        if (row >= tableRow) return false;
+        AddCodes(text, brackets, form, named);
         return true;
     });
-    return named.value_or("");
+    return named;
 }
 
-bool NamesAnotherStock(const std::string& named, const std::string& code) {
-    if (named.empty() || platform::EqualsIgnoringAsciiCase(named, code)) return false;
-    const std::string_view bare = std::string_view(named).substr(0, named.rfind('.'));
-    return Comparable(bare) != Comparable(code);
+bool NamesAnotherStock(const std::vector<std::string>& named, const std::string& code) {
+    const auto isThisStock = [&](const std::string& one) {
+        if (platform::EqualsIgnoringAsciiCase(one, code)) return true;
+        const std::string_view bare = std::string_view(one).substr(0, one.rfind('.'));
+        return Comparable(bare) == Comparable(code);
+    };
+    return !named.empty() && std::none_of(named.begin(), named.end(), isThisStock);
 }
 
 }  // namespace collect
