@@ -14,8 +14,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
     FetchRec fetch;
     std::int32_t first = 0;
     std::int32_t col = 0;
-    const IndustryEnd end = run.FetchCompanyTable(industry, FindCnTableStart, "市場コード",
-                                                  "中国・企業一覧の開始位置が特定出来ません。", fetch, first, col);
+    const IndustryEnd end = run.FetchCompanyTable(industry, FindCnTableStart, "市場コード", fetch, first, col);
     if (end != IndustryEnd::Finished) return end;
     std::string lines;
     for (long company = 0; company < kMaxCompanies; ++company) {
@@ -32,6 +31,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
 // Every industry row of the task, whatever its market and category.
 constexpr ListCollectorKind kChina{.id = kOwnId,
                                    .preparingLabel = "企業一覧（中国）の取得準備中",
+                                   .listName = "中国・企業一覧",
                                    .industryFile = marketdata::kChinaIndustryFileNumber,
                                    .industryNamePart = "Market",
                                    .market = "",

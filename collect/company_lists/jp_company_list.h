@@ -13,7 +13,9 @@ namespace collect {
 // The child copy's part of the Japanese company-list run: pages through the
 // portal's list pages of every industry of the task, twenty companies a page,
 // and appends one company line per company to the task's part file. True
-// also when it stopped on a cancel.
+// also when it stopped on a cancel; false when a page could not be fetched
+// (the task then fails) or held neither a list nor the portal's word that the
+// page does not exist.
 bool ALSJP30M(long processNumber, const std::string& unused, common::EnvRec& env, common::MSGRec& msg,
               common::TSDRec& task);
 

@@ -16,8 +16,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
     FetchRec fetch;
     std::int32_t first = 0;
     std::int32_t col = 0;
-    const IndustryEnd end = run.FetchCompanyTable(industry, FindUsTableStart, "Companies",
-                                                  "米国・企業一覧の開始位置が特定出来ません。", fetch, first, col);
+    const IndustryEnd end = run.FetchCompanyTable(industry, FindUsTableStart, "Companies", fetch, first, col);
     if (end != IndustryEnd::Finished) return end;
     std::string lines;
     for (std::int32_t row = first; row <= fetch.RowCount; ++row) {
@@ -41,6 +40,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
 
 constexpr ListCollectorKind kUsa{.id = kOwnId,
                                  .preparingLabel = "企業一覧（米国）の取得準備中",
+                                 .listName = "米国・企業一覧",
                                  .industryFile = marketdata::kUsaIndustryFileNumber,
                                  .industryNamePart = "",
                                  .market = "USA",

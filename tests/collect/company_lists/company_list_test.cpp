@@ -174,18 +174,16 @@ TEST_F(JapanList, BrandSettingEndsTheListBeforeTheFooter) {
     EXPECT_EQ(collected.back().code, "2026");
 }
 
-// A page missing before the expected end, a failing industry and an industry
-// expecting no company each end their paging; the industries still count as
-// finished and the run goes on.
+// A page missing before the expected end (the portal's page for a page past
+// the last) and an industry expecting no company each end their paging; the
+// industries still count as finished and the run goes on.
 TEST_F(JapanList, ShortfallsEndThePagingOfTheirIndustryOnly) {
     site.AddIndustry("JPN", "5001", "水産・農林業", 25);
-    site.AddIndustry("JPN", "5002", "鉱業", 3);
     site.AddIndustry("JPN", "5003", "建設業", 3);
     site.AddIndustry("JPN", "5004", "食料品", 2);
-    site.SetFailing("JPN", "5002", true);
     WriteIndustries([](std::vector<marketdata::IndustryRec>& rows) {
         rows[0].Fixed6 = "000061";  // four pages expected, two exist
-        rows[2].Fixed6 = "000000";
+        rows[1].Fixed6 = "000000";
     });
 
     EXPECT_TRUE(Collect());
@@ -193,11 +191,50 @@ TEST_F(JapanList, ShortfallsEndThePagingOfTheirIndustryOnly) {
     EXPECT_EQ(site.Requests("JPN", "5001"), 3);
     EXPECT_EQ(site.Requests("JPN", "5003"), 0);
     std::vector<ListedCompany> expected = site.Listed("JPN");
-    expected.erase(expected.begin() + 25, expected.begin() + 31);  // the failing and the unexpected ones
+    expected.erase(expected.begin() + 25, expected.begin() + 28);  // the unexpected ones
     EXPECT_EQ(Collected(), expected);
-    EXPECT_EQ(Finished(), (std::vector<std::string>{"5001:0:0002", "5002:0:0000", "5003:0:0000", "5004:0:0001"}));
+    EXPECT_EQ(Finished(), (std::vector<std::string>{"5001:0:0002", "5003:0:0000", "5004:0:0001"}));
     EXPECT_EQ(Report(114), "Z");
     EXPECT_NE(ReadLog(common::State().runLogPath).find("取得予定件数=\t0061\t　　取得件数=\t0025"), std::string::npos);
+}
+
+// A busy or error page (no list, and not the page past the last) and a page
+// that fails to come fail the run, as in the other markets: the industries
+// after it wait for the task's next start, no count line passes the industry
+// off as collected, and the task started again goes on from that industry.
+TEST_F(JapanList, BusyOrFailingPageFailsTheRunAndARestartGoesOnFromIt) {
+    site.AddIndustry("JPN", "5001", "水産・農林業", 3);
+    site.AddIndustry("JPN", "5002", "鉱業", 25);
+    site.AddIndustry("JPN", "5003", "建設業", 2);
+    site.SetBusy("JPN", "5002", true);
+    WriteIndustries();
+    const std::string busyUrl = site.IndustryRows("JPN")[1].Text[23] + "1.html";
+
+    EXPECT_FALSE(Collect());
+
+    EXPECT_EQ(site.Requests("JPN", "5003"), 0);
+    EXPECT_EQ(Finished(), std::vector<std::string>{"5001:0:0001"});
+    EXPECT_NE(ReadLog(common::State().errorLogPath).find("国内・企業一覧の開始位置が特定出来ません。    URL=" + busyUrl),
+              std::string::npos);
+    EXPECT_EQ(ReadLog(common::State().runLogPath).find("業種=鉱業"), std::string::npos);
+
+    // Its next start, the busy page gone, meets a page that fails to come.
+    site.SetBusy("JPN", "5002", false);
+    site.SetFailing("JPN", "5003", true);
+    SetStatus("E");
+    EXPECT_FALSE(Collect());
+
+    EXPECT_EQ(Report(114), "E");
+    EXPECT_EQ(Finished(), std::vector<std::string>{"5002:0:0002"});
+    EXPECT_EQ(ReadLog(common::State().runLogPath).find("業種=建設業"), std::string::npos);
+
+    site.SetFailing("JPN", "5003", false);
+    SetStatus("E");
+    EXPECT_TRUE(Collect());
+
+    EXPECT_EQ(site.Requests("JPN", "5001"), 1);
+    EXPECT_EQ(Collected(), site.Listed("JPN"));
+    EXPECT_EQ(Report(114), "Z");
 }
 
 // A fetched page whose first column holds `rows`.
