@@ -11,6 +11,7 @@
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
 #include "common/tasks/waits.h"
+#include "marketdata/records/company_code.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
@@ -52,6 +53,21 @@ long TotalPages(std::span<const marketdata::IndustryRec> industries) {
     for (const marketdata::IndustryRec& industry : industries) pages += PageCount(industry);
     return pages;
 }
+
+IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
+
+constexpr ListCollectorKind kJapan{.id = kOwnId,
+                                   .preparingLabel = "企業一覧（国内）の取得準備中",
+                                   .listName = "国内・企業一覧",
+                                   .industryFile = marketdata::kJapanIndustryFileNumber,
+                                   .industryNamePart = "",
+                                   .market = "JPN",
+                                   .category = "0050",
+                                   .companyFile = 1003,
+                                   .recordsFinished = true,
+                                   .codeForm = marketdata::IsJapaneseStockCode,
+                                   .denominator = TotalPages,
+                                   .collectIndustry = CollectIndustry};
 
 // Where a page's list starts: the row after the header whose first cell
 // holds `label`; 0 on the portal's page for a page it does not have (past an
@@ -95,7 +111,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
         if (start == 0) break;
         ++run.pageCounter;
         industry.Fixed4 = platform::FormatNumber(static_cast<double>(page), "0000");
-        ParseJpListPage(start, industry, taken, run.CompanyPath());
+        ParseJpListPage(start, industry, fetch.Url, taken, run.CompanyPath());
         run.KeepPagedIndustry(industry);
     }
     common::WriteInfoLog(common::LogSwitch(1), kOwnId, common::log_tag::kWarning, "00",
@@ -105,18 +121,6 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
                              "\t　　業種=" + industry.Text[17]);
     return IndustryEnd::Finished;
 }
-
-constexpr ListCollectorKind kJapan{.id = kOwnId,
-                                   .preparingLabel = "企業一覧（国内）の取得準備中",
-                                   .listName = "国内・企業一覧",
-                                   .industryFile = marketdata::kJapanIndustryFileNumber,
-                                   .industryNamePart = "",
-                                   .market = "JPN",
-                                   .category = "0050",
-                                   .companyFile = 1003,
-                                   .recordsFinished = true,
-                                   .denominator = TotalPages,
-                                   .collectIndustry = CollectIndustry};
 
 }  // namespace
 
@@ -128,15 +132,17 @@ std::string IndustryPageUrl(const std::string& prefix, long page) { return prefi
 
 long FindJpListStart(const FetchRec& fetch) { return ListStart("コード", fetch).value_or(0); }
 
-void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, long& count,
+void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, const std::string& url, long& count,
                      const std::string& partPath) {
     const long lastRow = PageText().RowCount();
     const std::string brand = common::ReadSetting("MirControl\\HpGet\\ListBrand");
     std::string lines;
     long onPage = 0;
     for (long row = startRow; row <= lastRow; ++row) {
-        const std::string code = CellText(row, 1);
-        if (!code.empty() && platform::IsNumericText(code)) {
+        // A row whose first cell is no number is a sub-header; a number that
+        // is no securities code names no company.
+        const std::string code = marketdata::TrimCodeText(PageText().At(row, 1));
+        if (!code.empty() && platform::IsNumericText(code) && AcceptListedCode(kJapan, code, code, url)) {
             marketdata::ListRec rec;
             BuildJpListRec(row, industry, rec);
             AddCompanyLine(lines, rec);
@@ -152,7 +158,7 @@ void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, lon
 
 void BuildJpListRec(long row, const marketdata::IndustryRec& industry, marketdata::ListRec& rec) {
     StartCompanyRec(industry, rec);
-    rec.Key.CorpCode = CellText(row, 1);
+    rec.Key.CorpCode = marketdata::TrimCodeText(PageText().At(row, 1));
     rec.ListText[1] = CellText(row, 2);
     rec.ListText[2] = rec.ListText[1];
     rec.ListText[7] = CellText(row, 3);

@@ -27,9 +27,10 @@ std::string IndustryPageUrl(const std::string& prefix, long page);
 // row), 0 when the page has no list.
 long FindJpListStart(const FetchRec& fetch);
 
-// Appends the companies of the page from `startRow` on to the part file at
-// `partPath`, each started from `industry`; counts them into `count`.
-void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, long& count,
+// Appends the companies of the page at `url` from `startRow` on to the part
+// file at `partPath`, each started from `industry`; counts them into `count`.
+// A company whose code is no securities code is left out, logged.
+void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, const std::string& url, long& count,
                      const std::string& partPath);
 
 // A company record from one row of the company table.

@@ -243,6 +243,15 @@ bool FindLabelCell(const std::string& label, const FetchRec& fetch, std::int32_t
     return false;
 }
 
+bool AcceptListedCode(const ListCollectorKind& kind, const std::string& code, const std::string& text,
+                      const std::string& url) {
+    if (kind.codeForm(code)) return true;
+    common::WriteInfoLog(common::LogSwitch(1), kind.id, common::log_tag::kWarning, "00",
+                         std::string(kind.listName) + (code.empty() ? "のコードが無い" : "のコードが不正な") +
+                             "企業を読み飛ばしました。　" + common::ShownInLog(text + "    URL=" + url));
+    return false;
+}
+
 void AddCompanyLine(std::string& lines, const marketdata::ListRec& rec) {
     std::string line;
     marketdata::ListRecToLine(rec, line);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "collect/web/page_fetch.h"
@@ -37,6 +38,8 @@ struct ListCollectorKind {
     // the industry being paged is kept in ".rcv"; each start folds the
     // finished ones into the task's list, so a task started again skips them.
     bool recordsFinished;
+    // The form of the market's company codes (marketdata/records/company_code.h).
+    bool (*codeForm)(std::string_view code);
     long (*denominator)(std::span<const marketdata::IndustryRec> industries);
     IndustryEnd (*collectIndustry)(ListCollectorRun& run, marketdata::IndustryRec& industry);
 };
@@ -113,6 +116,13 @@ std::string CellLink(std::int32_t row, std::int32_t col);
 
 // The first cell of the page, row by row, whose trimmed text is `label`.
 bool FindLabelCell(const std::string& label, const FetchRec& fetch, std::int32_t& row, std::int32_t& col);
+
+// Whether `code`, the code that the page at `url` gives a company in `text`
+// (trimmed by marketdata::TrimCodeText), has the form of the market's codes.
+// A company without such a code is written nowhere: one warning of the run
+// log names the page and the text.
+bool AcceptListedCode(const ListCollectorKind& kind, const std::string& code, const std::string& text,
+                      const std::string& url);
 
 // Adds the company's company-list line to `lines`, the lines of one write
 // to the part file (CR LF between them).

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collect/company_lists/cn_company_list.h"
@@ -258,7 +259,7 @@ TEST_F(JapanList, FooterNotesAndSubHeadersAreNoCompanies) {
     marketdata::InitIndustryRec("JPN", "0001", "0050", "", industry);
     long count = 0;
 
-    collect::ParseJpListPage(2, industry, count, CompanyPath());
+    collect::ParseJpListPage(2, industry, "http://h/jp/5001/p1.html", count, CompanyPath());
 
     EXPECT_EQ(count, 2);
     ASSERT_EQ(Companies().size(), 2u);
@@ -273,10 +274,36 @@ TEST_F(JapanList, HeaderInTheLastRowKeepsThePagingGoing) {
     marketdata::IndustryRec industry;
     marketdata::InitIndustryRec("JPN", "0001", "0050", "", industry);
     long count = 0;
-    collect::ParseJpListPage(3, industry, count, CompanyPath());
+    collect::ParseJpListPage(3, industry, "http://h/jp/5001/p1.html", count, CompanyPath());
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(fs::exists(CompanyPath()));
     EXPECT_EQ(collect::FindJpListStart(JapanesePage({"業種", "1301"})), 0);
+}
+
+// Only a four-digit securities code names a Japanese company: a number of
+// another form is left out with a warning naming the page and the text, and
+// counts for none of the twenty of its page.
+TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
+    site.AddIndustry("JPN", "5001", "水産・農林業", 2);
+    for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) site.AddCompany("JPN", "5001", code);
+    site.AddCompany("JPN", "5001", "\u3000" "1399" "\u3000");
+    WriteIndustries();
+    const std::string url = site.IndustryRows("JPN")[0].Text[23] + "1.html";
+
+    EXPECT_TRUE(Collect());
+
+    std::vector<ListedCompany> expected = site.Listed("JPN");
+    expected.erase(expected.begin() + 2, expected.begin() + 5);
+    expected.back().code = "1399";
+    EXPECT_EQ(Collected(), expected);
+    const std::string log = ReadLog(common::State().runLogPath);
+    for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) {
+        EXPECT_NE(log.find("ALSJP30M,90:Worning,00,国内・企業一覧のコードが不正な企業を読み飛ばしました。　" +
+                           std::string(code) + "    URL=" + url),
+                  std::string::npos)
+            << code;
+    }
+    EXPECT_NE(log.find("取得予定件数=\t0006\t　　取得件数=\t0003"), std::string::npos);
 }
 
 // A cancel while an industry is paged takes effect before the next
@@ -428,6 +455,35 @@ TEST_F(UsaList, CompanyWithoutATickerIsSkipped) {
               std::string::npos);
 }
 
+// A page offering texts that are no tickers (a path, a query, a text far
+// longer than any code) writes none of them anywhere, each refused with one
+// warning naming the page and the text; tickers with a share class and
+// indices stay.
+TEST_F(UsaList, TextsThatAreNoTickersAreRefused) {
+    site.AddIndustry("USA", "7001", "Software", 1);
+    const std::string longCode(200, 'A');
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"a/b", "Evil Corp"}, {"..", "Dots Inc"}, {"../../x", "Climb Inc"}, {longCode, "Long Inc"}, {"AB&s=1", "Query Inc"}};
+    for (const auto& [code, name] : refused) site.AddCompany("USA", "7001", code, name);
+    for (const char* code : {"BRK.B", "BF-B", "^ZCI"}) site.AddCompany("USA", "7001", code, std::string("Name ") + code);
+    WriteIndustries();
+    const std::string url = site.IndustryRows("USA")[0].Text[23];
+
+    EXPECT_TRUE(Collect());
+
+    std::vector<std::string> codes;
+    for (const ListedCompany& company : Collected()) codes.push_back(company.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("USA")[0].code, "BRK.B", "BF-B", "^ZCI"}));
+    const std::string log = ReadLog(common::State().runLogPath);
+    for (const auto& [code, name] : refused) {
+        EXPECT_NE(log.find("AL2US30M,90:Worning,00,米国・企業一覧のコードが不正な企業を読み飛ばしました。　" + name + " (" +
+                           code + ")    URL=" + url),
+                  std::string::npos)
+            << code;
+    }
+    EXPECT_EQ(Report(114), "Z");
+}
+
 // A failed fetch ends the run and fails the task, reported once: the
 // dispatcher sees the end report sent. Started again, the task skips the
 // industry it finished and keeps its companies.
@@ -522,6 +578,27 @@ TEST_F(ChinaList, RestartAfterFailureReplacesThePartFile) {
 
     EXPECT_EQ(site.Requests("CHN", "8001"), 2);
     EXPECT_EQ(Collected(), site.Listed("CHN"));
+    EXPECT_EQ(Report(114), "Z");
+}
+
+// A code cell of blanks, ideographic ones too, ends the list as an empty
+// one does; a code of another form is refused with its warning and the list
+// goes on.
+TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
+    site.AddIndustry("CHN", "8001", "銀行業", 1);
+    site.AddCompany("CHN", "8001", "60000X");
+    site.AddCompany("CHN", "8001", "\u3000" "600999");
+    site.AddCompany("CHN", "8001", "\u3000\u3000");
+    site.AddCompany("CHN", "8001");
+    WriteIndustries();
+
+    EXPECT_TRUE(Collect());
+
+    std::vector<std::string> codes;
+    for (const ListedCompany& company : Collected()) codes.push_back(company.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("CHN")[0].code, "600999"}));
+    EXPECT_NE(ReadLog(common::State().runLogPath).find("中国・企業一覧のコードが不正な企業を読み飛ばしました。　60000X"),
+              std::string::npos);
     EXPECT_EQ(Report(114), "Z");
 }
 
