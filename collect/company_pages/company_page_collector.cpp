@@ -10,6 +10,7 @@
 #include "common/run_state.h"
 #include "common/tasks/task_files.h"
 #include "common/text/web_text.h"
+#include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/text/utf8_text.h"
 
@@ -84,7 +85,8 @@ std::string CompanyPageRun::CollectCompanies(marketdata::CdmTbl& companies) {
         marketdata::ShowCompanyProgress(msg, company, i, n);
         if (StopRequested()) return "S";
         std::string resultLine;
-        if (kind_.collectCompany(*this, company, resultLine)) {
+        // A code that cannot fill the page address is a company not read.
+        if (marketdata::AcceptStockCode(kind_.id, company.Key) && kind_.collectCompany(*this, company, resultLine)) {
             MarkCompany(company, kRead);
             common::AppendLineToFile(resultPath_, resultLine);
         } else {

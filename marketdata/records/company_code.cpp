@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "common/files/name_part.h"
+#include "common/logs/logs.h"
+#include "platform/text/utf8_text.h"
+#include "platform/trapped_error.h"
+
 namespace marketdata {
 
 namespace {
@@ -62,6 +67,24 @@ std::string TrimCodeText(std::string_view text) {
     while (cut(false)) {
     }
     return std::string(text);
+}
+
+bool HasSafeCode(const Key& key) { return common::IsSafeNamePart(platform::TrimBlanks(key.CorpCode)); }
+
+bool AcceptStockCode(const std::string& procedureId, const Key& key) {
+    if (HasSafeCode(key)) return true;
+    common::WriteRunLog(common::LogSwitch(1), procedureId, common::log_tag::kWarning, "00",
+                        "コードがファイル名やアドレスに使えない為、企業を飛ばしました：" +
+                            common::ShownInLog(platform::TrimBlanks(key.Market) + "-" + platform::TrimBlanks(key.CorpCode)));
+    return false;
+}
+
+void RequireSafeCode(const Key& key, const std::string& source) {
+    if (HasSafeCode(key)) return;
+    throw platform::TrappedError(platform::error_number::kBadFileName,
+                                 platform::StandardErrorDescription(platform::error_number::kBadFileName) + "　" +
+                                     common::ShownInLog(platform::TrimBlanks(key.CorpCode)),
+                                 source);
 }
 
 }  // namespace marketdata

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "marketdata/records/key.h"
+
 namespace marketdata {
 
 // The forms of the company codes of each market. A code names the company's
@@ -24,5 +26,21 @@ bool IsChineseStockCode(std::string_view code);
 // The code in a page cell's text: without the blanks around it, the
 // ideographic and the no-break space among them.
 std::string TrimCodeText(std::string_view text);
+
+// Whether the key's code can name the company's files and fill the addresses
+// of its pages (common::IsSafeNamePart of the trimmed code): a code that a
+// list of another day, a hand-edited file or an older program wrote into the
+// code master may not.
+bool HasSafeCode(const Key& key);
+
+// HasSafeCode; when the code cannot, one warning of the run log under
+// `procedureId` names the company, which its caller then passes over as one
+// that failed.
+bool AcceptStockCode(const std::string& procedureId, const Key& key);
+
+// Raises error 52 (a bad file name), naming the code and `source`, when the
+// key's code cannot name a file: no name of a file or address is ever made
+// of such a code. Callers pass such a company over before.
+void RequireSafeCode(const Key& key, const std::string& source);
 
 }  // namespace marketdata
