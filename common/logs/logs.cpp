@@ -52,15 +52,13 @@ void LoadLogSwitches(EnvRec& env) {
 }
 
 std::string ShownInLog(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0x0F];
+            platform::AppendHexByte(shown, byte);
         } else {
             shown += c;
         }
