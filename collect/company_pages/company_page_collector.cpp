@@ -3,6 +3,7 @@
 #include "collect/child/child_collection.h"
 #include "collect/company_pages/company_report_run.h"
 #include "common/files/data_file.h"
+#include "common/files/name_part.h"
 #include "common/files/key_layout.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
@@ -121,6 +122,7 @@ void CompanyPageRun::LogMissing(const char* which, const marketdata::CdmRec& com
 }
 
 std::string CompanyUrl(const std::string& urlTemplate, const std::string& code) {
+    common::RequireSafeNamePart(code, "CompanyUrl");
     std::string url = urlTemplate;
     common::ReplaceInPlace(url, "@Code@", code);
     return url;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -10,5 +11,10 @@ namespace common {
 // split a value of an address. A text that cannot is refused, never changed
 // into one that can: two codes would then name the same file.
 bool IsSafeNamePart(std::string_view text);
+
+// Raises error 52 (a bad file name), naming the text and `source`, when
+// IsSafeNamePart refuses it: the makers of names and addresses build none of
+// such a text. Their callers pass its company over before, as a failed one.
+void RequireSafeNamePart(std::string_view text, const std::string& source);
 
 }  // namespace common

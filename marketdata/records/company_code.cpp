@@ -6,7 +6,6 @@
 #include "common/files/name_part.h"
 #include "common/logs/logs.h"
 #include "platform/text/utf8_text.h"
-#include "platform/trapped_error.h"
 
 namespace marketdata {
 
@@ -80,11 +79,7 @@ bool AcceptStockCode(const std::string& procedureId, const Key& key) {
 }
 
 void RequireSafeCode(const Key& key, const std::string& source) {
-    if (HasSafeCode(key)) return;
-    throw platform::TrappedError(platform::error_number::kBadFileName,
-                                 platform::StandardErrorDescription(platform::error_number::kBadFileName) + "　" +
-                                     common::ShownInLog(platform::TrimBlanks(key.CorpCode)),
-                                 source);
+    common::RequireSafeNamePart(platform::TrimBlanks(key.CorpCode), source);
 }
 
 }  // namespace marketdata

@@ -38,9 +38,7 @@ bool HasSafeCode(const Key& key);
 // that failed.
 bool AcceptStockCode(const std::string& procedureId, const Key& key);
 
-// Raises error 52 (a bad file name), naming the code and `source`, when the
-// key's code cannot name a file: no name of a file or address is ever made
-// of such a code. Callers pass such a company over before.
+// common::RequireSafeNamePart of the key's trimmed code.
 void RequireSafeCode(const Key& key, const std::string& source);
 
 }  // namespace marketdata

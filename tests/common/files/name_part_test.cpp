@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/trapped.h"
+
 namespace {
 
 // A code may name a file and fill an address only when it can do neither
@@ -17,6 +19,9 @@ TEST(NamePart, RefusesWhatLeavesItsFolderOrItsValue) {
         EXPECT_FALSE(common::IsSafeNamePart(refused)) << refused;
     }
     EXPECT_FALSE(common::IsSafeNamePart(std::string("AB\0C", 4)));
+
+    EXPECT_EQ(testsupport::ErrorNumberOf([] { common::RequireSafeNamePart("a/b", "test"); }), 52);
+    EXPECT_EQ(testsupport::ErrorNumberOf([] { common::RequireSafeNamePart("BRK.B", "test"); }), 0);
 }
 
 }  // namespace
