@@ -15,6 +15,7 @@ std::string StandardErrorDescription(long number) {
         case error_number::kOverflow: return "オーバーフローしました。";
         case error_number::kDivisionByZero: return "0 で除算しました。";
         case error_number::kTypeMismatch: return "型が一致しません。";
+        case error_number::kBadFileName: return "ファイル名または番号が不正です。";
         case error_number::kFileNotFound: return "ファイルが見つかりません。";
         case error_number::kDiskFull: return "ディスクの空き容量が不足しています。";
         case error_number::kPathFileAccess: return "パス名が無効です。";

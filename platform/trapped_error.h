@@ -26,6 +26,7 @@ namespace error_number {
 inline constexpr long kOverflow = 6;
 inline constexpr long kDivisionByZero = 11;
 inline constexpr long kTypeMismatch = 13;
+inline constexpr long kBadFileName = 52;
 inline constexpr long kFileNotFound = 53;
 inline constexpr long kDiskFull = 61;
 inline constexpr long kPathFileAccess = 75;

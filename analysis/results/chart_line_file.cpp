@@ -10,6 +10,7 @@
 #include "common/logs/logs.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
+#include "marketdata/records/company_code.h"
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 #include "platform/numbers/date.h"
@@ -192,6 +193,7 @@ void CFKSN501(std::span<const KagiLineRec> recs, std::vector<std::string>& lines
 bool CFKSN10M(common::EnvRec& env, const marketdata::Key& key, const std::string& suffix, const std::string& extension,
               std::vector<KagiLineRec>& recs) {
     common::FunctionIdGuard guard("CFKSN10M");
+    if (!marketdata::HasSafeCode(key)) return false;  // no chart line is kept under such a code
     const std::string path = marketdata::CFKSN54M(env, key, marketdata::kChartLineFileNumber, suffix, extension);
     if (!platform::FileExists(path)) return false;
     const std::string bytes = common::ReadFileBytes(path);

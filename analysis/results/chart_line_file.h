@@ -34,7 +34,8 @@ void CFKSN50M(common::EnvRec& env, const marketdata::Key& key, long fileNumber, 
 void CFKSN501(std::span<const KagiLineRec> recs, std::vector<std::string>& lines);
 
 // Reads every whole record of the stock's file into `recs` (the working
-// fields zero). False, and `recs` untouched, when the file does not exist.
+// fields zero). False, and `recs` untouched, when the file does not exist,
+// as for every code that cannot name a file.
 // A trailing partial record is logged and left out.
 bool CFKSN10M(common::EnvRec& env, const marketdata::Key& key, const std::string& suffix, const std::string& extension,
               std::vector<KagiLineRec>& recs);

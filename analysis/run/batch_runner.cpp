@@ -36,8 +36,8 @@ void RunBatch() {
             if (cell != 1) continue;
             stepId = "AKAGI00M";
             state.procedureId = stepId;
-            common::SetProcessContext(kJudgementProcess, request.countryIndex);
-            const bool completed = AKAGI00M();
+            const bool completed =
+                common::EnterBatchStep(kJudgementProcess, request.countryIndex, stepId) || AKAGI00M();
             if (state.CancelRequested) break;
             // A run that stopped early stays requested, to be resumed where it stopped.
             if (!completed) continue;

@@ -20,6 +20,7 @@
 #include "common/startup/sub_menu.h"
 #include "common/tasks/task_files.h"
 #include "marketdata/companies/code_master.h"
+#include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/utf8_text.h"
@@ -76,7 +77,8 @@ std::vector<KagiJudgeRec> JudgeCompany(PartRun& run, marketdata::CdmRec& company
         const std::string currency = common::StockCurrencyCode(company.RptText[6], company.Key.Market);
         run.seriesOptions.priceScale = common::CurrencyPriceScale(currency);
         std::vector<KagiJudgeRec> recs;
-        if (LoadJudgedPriceSeries(run.env, company, run.seriesOptions, run.daily, run.chart)) {
+        if (marketdata::AcceptStockCode(kOwnId, company.Key) &&
+            LoadJudgedPriceSeries(run.env, company, run.seriesOptions, run.daily, run.chart)) {
             AKAGI41M(run.params, company, run.bands, run.days, run.lines, run.chart);
             recs = MakeJudgeRecords(company.Key, run.lines, common::CurrencyPriceUnit(currency));
         }

@@ -2,6 +2,7 @@
 
 #include "collect/company_lists/list_collector_run.h"
 #include "common/files/text_file_write.h"
+#include "marketdata/records/company_code.h"
 
 namespace collect {
 
@@ -10,17 +11,35 @@ namespace {
 constexpr const char* kOwnId = "ALSCN30M";
 constexpr long kMaxCompanies = 20;
 
+IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
+
+// Every industry row of the task, whatever its market and category.
+constexpr ListCollectorKind kChina{.id = kOwnId,
+                                   .preparingLabel = "企業一覧（中国）の取得準備中",
+                                   .listName = "中国・企業一覧",
+                                   .industryFile = marketdata::kChinaIndustryFileNumber,
+                                   .industryNamePart = "Market",
+                                   .market = "",
+                                   .category = "",
+                                   .companyFile = 1004,
+                                   .recordsFinished = false,
+                                   .codeForm = marketdata::IsChineseStockCode,
+                                   .denominator = IndustryCount,
+                                   .collectIndustry = CollectIndustry};
+
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry) {
     FetchRec fetch;
     std::int32_t first = 0;
     std::int32_t col = 0;
-    const IndustryEnd end = run.FetchCompanyTable(industry, FindCnTableStart, "市場コード",
-                                                  "中国・企業一覧の開始位置が特定出来ません。", fetch, first, col);
+    const IndustryEnd end = run.FetchCompanyTable(industry, FindCnTableStart, "市場コード", fetch, first, col);
     if (end != IndustryEnd::Finished) return end;
     std::string lines;
     for (long company = 0; company < kMaxCompanies; ++company) {
         const auto row = static_cast<std::int32_t>(first + 2 * company);
-        if (row > fetch.RowCount || CellText(row, col).empty()) break;
+        if (row > fetch.RowCount) break;
+        const std::string code = marketdata::TrimCodeText(PageText().At(row, col));
+        if (code.empty()) break;
+        if (!AcceptListedCode(kChina, code, code, fetch.Url)) continue;
         marketdata::ListRec rec;
         BuildCnListRec(row, col, industry, rec);
         AddCompanyLine(lines, rec);
@@ -28,18 +47,6 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
     if (!lines.empty()) common::AppendLineToFile(run.CompanyPath(), lines);
     return IndustryEnd::Finished;
 }
-
-// Every industry row of the task, whatever its market and category.
-constexpr ListCollectorKind kChina{.id = kOwnId,
-                                   .preparingLabel = "企業一覧（中国）の取得準備中",
-                                   .industryFile = marketdata::kChinaIndustryFileNumber,
-                                   .industryNamePart = "Market",
-                                   .market = "",
-                                   .category = "",
-                                   .companyFile = 1004,
-                                   .recordsFinished = false,
-                                   .denominator = IndustryCount,
-                                   .collectIndustry = CollectIndustry};
 
 }  // namespace
 
@@ -56,7 +63,7 @@ bool FindCnTableStart(const std::string& label, std::int32_t& row, std::int32_t&
 void BuildCnListRec(std::int32_t row, std::int32_t col, const marketdata::IndustryRec& industry,
                     marketdata::ListRec& rec) {
     StartCompanyRec(industry, rec);
-    rec.Key.CorpCode = CellText(row, col);
+    rec.Key.CorpCode = marketdata::TrimCodeText(PageText().At(row, col));
     rec.ListText[14] = CellText(row, col + 1);
     rec.ListText[1] = CellText(row + 1, col + 2);
     rec.ListText[2] = CellText(row, col + 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
 #include "common/tasks/waits.h"
+#include "marketdata/records/company_code.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
@@ -52,9 +54,48 @@ long TotalPages(std::span<const marketdata::IndustryRec> industries) {
     return pages;
 }
 
-// Pages through the industry until a page holds no list. A page that failed
-// to come is one without a list: the industry ends there, its shortfall shown
-// in the count line.
+IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
+
+constexpr ListCollectorKind kJapan{.id = kOwnId,
+                                   .preparingLabel = "企業一覧（国内）の取得準備中",
+                                   .listName = "国内・企業一覧",
+                                   .industryFile = marketdata::kJapanIndustryFileNumber,
+                                   .industryNamePart = "",
+                                   .market = "JPN",
+                                   .category = "0050",
+                                   .companyFile = 1003,
+                                   .recordsFinished = true,
+                                   .codeForm = marketdata::IsJapaneseStockCode,
+                                   .denominator = TotalPages,
+                                   .collectIndustry = CollectIndustry};
+
+// Where a page's list starts: the row after the header whose first cell
+// holds `label`; 0 on the portal's page for a page it does not have (past an
+// industry's last); nothing when the page is neither, as a busy or error page
+// is.
+std::optional<long> ListStart(const std::string& label, const FetchRec& fetch) {
+    for (long row = 1; row <= fetch.RowCount; ++row) {
+        const std::string first = CellText(row, 1);
+        if (Holds(first, "入力されたページは見つかりません") || Holds(first, "企業情報ページが見つかりません")) return 0;
+        // A header in the last row is still a list, one without companies:
+        // the industry pages on.
+        if (Holds(first, label)) return row + 1;
+    }
+    return std::nullopt;
+}
+
+// The list's start as every market's list page is judged: a page past the
+// last is one with a list of none (row 0).
+bool FindJpTableStart(const std::string& label, std::int32_t& row, std::int32_t& col, const FetchRec& fetch) {
+    const std::optional<long> start = ListStart(label, fetch);
+    row = static_cast<std::int32_t>(start.value_or(0));
+    col = 1;
+    return start.has_value();
+}
+
+// Pages through the industry until the portal says it has no such page. A
+// page that failed to come, or came without the list, ends the run as in the
+// other markets: the industry is collected again at the task's next start.
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry) {
     const long pages = PageCount(industry);
     long taken = 0;
@@ -62,12 +103,15 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
     for (long page = 1; page <= pages; ++page) {
         run.ShowIndustryProgress(run.pageCounter, industry, page);
         if (page == 1 && run.StopRequested()) return IndustryEnd::Cancelled;
-        run.Fetch(fetch, IndustryPageUrl(industry.Text[23], page));
-        const long start = FindJpListStart(fetch);
+        std::int32_t start = 0;
+        std::int32_t col = 0;
+        const IndustryEnd end =
+            run.ReadCompanyTable(IndustryPageUrl(industry.Text[23], page), FindJpTableStart, "コード", fetch, start, col);
+        if (end != IndustryEnd::Finished) return end;
         if (start == 0) break;
         ++run.pageCounter;
         industry.Fixed4 = platform::FormatNumber(static_cast<double>(page), "0000");
-        ParseJpListPage(start, industry, taken, run.CompanyPath());
+        ParseJpListPage(start, industry, fetch.Url, taken, run.CompanyPath());
         run.KeepPagedIndustry(industry);
     }
     common::WriteInfoLog(common::LogSwitch(1), kOwnId, common::log_tag::kWarning, "00",
@@ -78,17 +122,6 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
     return IndustryEnd::Finished;
 }
 
-constexpr ListCollectorKind kJapan{.id = kOwnId,
-                                   .preparingLabel = "企業一覧（国内）の取得準備中",
-                                   .industryFile = marketdata::kJapanIndustryFileNumber,
-                                   .industryNamePart = "",
-                                   .market = "JPN",
-                                   .category = "0050",
-                                   .companyFile = 1003,
-                                   .recordsFinished = true,
-                                   .denominator = TotalPages,
-                                   .collectIndustry = CollectIndustry};
-
 }  // namespace
 
 bool ALSJP30M(long, const std::string&, common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
@@ -97,26 +130,19 @@ bool ALSJP30M(long, const std::string&, common::EnvRec& env, common::MSGRec& msg
 
 std::string IndustryPageUrl(const std::string& prefix, long page) { return prefix + std::to_string(page) + ".html"; }
 
-long FindJpListStart(const FetchRec& fetch) {
-    for (long row = 1; row <= fetch.RowCount; ++row) {
-        const std::string first = CellText(row, 1);
-        if (Holds(first, "入力されたページは見つかりません") || Holds(first, "企業情報ページが見つかりません")) return 0;
-        // A header in the last row is still a list, one without companies:
-        // the industry pages on.
-        if (Holds(first, "コード")) return row + 1;
-    }
-    return 0;
-}
+long FindJpListStart(const FetchRec& fetch) { return ListStart("コード", fetch).value_or(0); }
 
-void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, long& count,
+void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, const std::string& url, long& count,
                      const std::string& partPath) {
     const long lastRow = PageText().RowCount();
     const std::string brand = common::ReadSetting("MirControl\\HpGet\\ListBrand");
     std::string lines;
     long onPage = 0;
     for (long row = startRow; row <= lastRow; ++row) {
-        const std::string code = CellText(row, 1);
-        if (!code.empty() && platform::IsNumericText(code)) {
+        // A row whose first cell is no number is a sub-header; a number that
+        // is no securities code names no company.
+        const std::string code = marketdata::TrimCodeText(PageText().At(row, 1));
+        if (!code.empty() && platform::IsNumericText(code) && AcceptListedCode(kJapan, code, code, url)) {
             marketdata::ListRec rec;
             BuildJpListRec(row, industry, rec);
             AddCompanyLine(lines, rec);
@@ -132,7 +158,7 @@ void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, lon
 
 void BuildJpListRec(long row, const marketdata::IndustryRec& industry, marketdata::ListRec& rec) {
     StartCompanyRec(industry, rec);
-    rec.Key.CorpCode = CellText(row, 1);
+    rec.Key.CorpCode = marketdata::TrimCodeText(PageText().At(row, 1));
     rec.ListText[1] = CellText(row, 2);
     rec.ListText[2] = rec.ListText[1];
     rec.ListText[7] = CellText(row, 3);

@@ -13,7 +13,9 @@ namespace collect {
 // The child copy's part of the Japanese company-list run: pages through the
 // portal's list pages of every industry of the task, twenty companies a page,
 // and appends one company line per company to the task's part file. True
-// also when it stopped on a cancel.
+// also when it stopped on a cancel; false when a page could not be fetched
+// (the task then fails) or held neither a list nor the portal's word that the
+// page does not exist.
 bool ALSJP30M(long processNumber, const std::string& unused, common::EnvRec& env, common::MSGRec& msg,
               common::TSDRec& task);
 
@@ -25,9 +27,10 @@ std::string IndustryPageUrl(const std::string& prefix, long page);
 // row), 0 when the page has no list.
 long FindJpListStart(const FetchRec& fetch);
 
-// Appends the companies of the page from `startRow` on to the part file at
-// `partPath`, each started from `industry`; counts them into `count`.
-void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, long& count,
+// Appends the companies of the page at `url` from `startRow` on to the part
+// file at `partPath`, each started from `industry`; counts them into `count`.
+// A company whose code is no securities code is left out, logged.
+void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, const std::string& url, long& count,
                      const std::string& partPath);
 
 // A company record from one row of the company table.

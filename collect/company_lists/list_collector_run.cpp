@@ -135,12 +135,17 @@ bool ListCollectorRun::CollectIndustries() {
                 Report(kEndReport, "S");
                 DeletePagedIndustry();
                 return false;
+            // The industry being paged is paged again from its first page at
+            // the task's next start: its last page kept would pass it off as
+            // one still to collect, whatever industry it was.
             case IndustryEnd::FetchFailed:
                 result_ = false;
                 Report(kEndReport, "E");
+                DeletePagedIndustry();
                 return false;
             case IndustryEnd::NoTable:
                 result_ = false;
+                DeletePagedIndustry();
                 return false;
         }
     }
@@ -180,23 +185,24 @@ bool ListCollectorRun::Fetch(FetchRec& fetch, const std::string& url) {
     return CWHTM12M("4", "CWUCP00M(1)：", fetch, PageText(), PageLink(), false) > 0;
 }
 
-IndustryEnd ListCollectorRun::FetchIndustryPage(const marketdata::IndustryRec& industry, FetchRec& fetch) {
-    ShowIndustryProgress(position_, industry, 0);
-    if (StopRequested()) return IndustryEnd::Cancelled;
-    return Fetch(fetch, industry.Text[23]) ? IndustryEnd::Finished : IndustryEnd::FetchFailed;
-}
-
-IndustryEnd ListCollectorRun::FetchCompanyTable(const marketdata::IndustryRec& industry, TableStartFinder findStart,
-                                                const std::string& label, const std::string& notFound,
-                                                FetchRec& fetch, std::int32_t& row, std::int32_t& col) {
-    if (const IndustryEnd fetched = FetchIndustryPage(industry, fetch); fetched != IndustryEnd::Finished) {
-        return fetched;
-    }
+IndustryEnd ListCollectorRun::ReadCompanyTable(const std::string& url, TableStartFinder findStart,
+                                               const std::string& label, FetchRec& fetch, std::int32_t& row,
+                                               std::int32_t& col) {
+    if (!Fetch(fetch, url)) return IndustryEnd::FetchFailed;
     if (findStart(label, row, col, fetch)) return IndustryEnd::Finished;
+    const std::string notFound = std::string(kind_.listName) + "の開始位置が特定出来ません。";
     common::WriteErrorLog(common::State().errorLogOn, kind_.id, common::log_tag::kErrApl, "00",
                           notFound + "    URL=" + fetch.Url);
     common::WriteInfoLog(common::LogSwitch(1), kind_.id, common::log_tag::kWarning, "00", notFound);
     return IndustryEnd::NoTable;
+}
+
+IndustryEnd ListCollectorRun::FetchCompanyTable(const marketdata::IndustryRec& industry, TableStartFinder findStart,
+                                                const std::string& label, FetchRec& fetch, std::int32_t& row,
+                                                std::int32_t& col) {
+    ShowIndustryProgress(position_, industry, 0);
+    if (StopRequested()) return IndustryEnd::Cancelled;
+    return ReadCompanyTable(industry.Text[23], findStart, label, fetch, row, col);
 }
 
 void ListCollectorRun::KeepPagedIndustry(marketdata::IndustryRec& industry) {
@@ -234,6 +240,15 @@ bool FindLabelCell(const std::string& label, const FetchRec& fetch, std::int32_t
             }
         }
     }
+    return false;
+}
+
+bool AcceptListedCode(const ListCollectorKind& kind, const std::string& code, const std::string& text,
+                      const std::string& url) {
+    if (kind.codeForm(code)) return true;
+    common::WriteInfoLog(common::LogSwitch(1), kind.id, common::log_tag::kWarning, "00",
+                         std::string(kind.listName) + (code.empty() ? "のコードが無い" : "のコードが不正な") +
+                             "企業を読み飛ばしました。　" + common::ShownInLog(text + "    URL=" + url));
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "collect/web/page_fetch.h"
@@ -27,6 +28,7 @@ class ListCollectorRun;
 struct ListCollectorKind {
     const char* id;              // the collector's procedure ID
     const char* preparingLabel;  // the progress label while the run prepares
+    const char* listName;        // the list as its log lines name it
     long industryFile;           // the task's industry list, with the number's default extension
     const char* industryNamePart;
     const char* market;    // the rows collected: this market ("" any), category "0050" ("" any), flag "1"
@@ -36,6 +38,8 @@ struct ListCollectorKind {
     // the industry being paged is kept in ".rcv"; each start folds the
     // finished ones into the task's list, so a task started again skips them.
     bool recordsFinished;
+    // The form of the market's company codes (marketdata/records/company_code.h).
+    bool (*codeForm)(std::string_view code);
     long (*denominator)(std::span<const marketdata::IndustryRec> industries);
     IndustryEnd (*collectIndustry)(ListCollectorRun& run, marketdata::IndustryRec& industry);
 };
@@ -53,20 +57,22 @@ public:
     bool StopRequested();
     // The progress of the industry in hand; a page number above 0 is shown too.
     void ShowIndustryProgress(long numerator, const marketdata::IndustryRec& industry, long page);
-    // One fetch of the page at `url` into the page cell tables; false when it failed.
-    bool Fetch(FetchRec& fetch, const std::string& url);
-    // The one page of an industry whose page address is the whole address:
-    // the progress shown, the cancel check, then the fetch. Finished when the
-    // page is in the page cell tables.
-    IndustryEnd FetchIndustryPage(const marketdata::IndustryRec& industry, FetchRec& fetch);
-    // The industry's one page (as FetchIndustryPage) with its company table,
-    // whose first company `findStart` gives at `label`; anything but Finished
-    // ends the industry, a missing table logged with `notFound`.
+    // Where `findStart` finds the first company of a page's table (the
+    // header cell holds `label`).
     using TableStartFinder = bool (*)(const std::string& label, std::int32_t& row, std::int32_t& col,
                                       const FetchRec& fetch);
+    // The page at `url` with its company table: Finished with the table's
+    // first company in the page cell tables. A page that could not be fetched
+    // is FetchFailed; a page without the table, such as a site's busy or
+    // error page, is NoTable, logged as the list's start not found. Every
+    // market's list pages are judged here.
+    IndustryEnd ReadCompanyTable(const std::string& url, TableStartFinder findStart, const std::string& label,
+                                 FetchRec& fetch, std::int32_t& row, std::int32_t& col);
+    // The one page of an industry whose page address is the whole address:
+    // the progress shown and the cancel check (Cancelled), then
+    // ReadCompanyTable.
     IndustryEnd FetchCompanyTable(const marketdata::IndustryRec& industry, TableStartFinder findStart,
-                                  const std::string& label, const std::string& notFound, FetchRec& fetch,
-                                  std::int32_t& row, std::int32_t& col);
+                                  const std::string& label, FetchRec& fetch, std::int32_t& row, std::int32_t& col);
     // The task's company-list part file.
     const std::string& CompanyPath() const { return companyPath_; }
     // The industry being paged, rewritten after every page.
@@ -75,6 +81,8 @@ public:
     long pageCounter = 1;  // grows with every list page found
 
 private:
+    // One fetch of the page at `url` into the page cell tables; false when it failed.
+    bool Fetch(FetchRec& fetch, const std::string& url);
     bool LoadIndustries();
     void ShowPreparing();
     void ClearOutputOfFailedTask();
@@ -108,6 +116,13 @@ std::string CellLink(std::int32_t row, std::int32_t col);
 
 // The first cell of the page, row by row, whose trimmed text is `label`.
 bool FindLabelCell(const std::string& label, const FetchRec& fetch, std::int32_t& row, std::int32_t& col);
+
+// Whether `code`, the code that the page at `url` gives a company in `text`
+// (trimmed by marketdata::TrimCodeText), has the form of the market's codes.
+// A company without such a code is written nowhere: one warning of the run
+// log names the page and the text.
+bool AcceptListedCode(const ListCollectorKind& kind, const std::string& code, const std::string& text,
+                      const std::string& url);
 
 // Adds the company's company-list line to `lines`, the lines of one write
 // to the part file (CR LF between them).

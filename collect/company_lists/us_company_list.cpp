@@ -4,6 +4,7 @@
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/text/web_text.h"
+#include "marketdata/records/company_code.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -12,12 +13,26 @@ namespace {
 
 constexpr const char* kOwnId = "AL2US30M";
 
+IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
+
+constexpr ListCollectorKind kUsa{.id = kOwnId,
+                                 .preparingLabel = "企業一覧（米国）の取得準備中",
+                                 .listName = "米国・企業一覧",
+                                 .industryFile = marketdata::kUsaIndustryFileNumber,
+                                 .industryNamePart = "",
+                                 .market = "USA",
+                                 .category = "0050",
+                                 .companyFile = 1006,
+                                 .recordsFinished = true,
+                                 .codeForm = marketdata::IsUsTicker,
+                                 .denominator = IndustryCount,
+                                 .collectIndustry = CollectIndustry};
+
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry) {
     FetchRec fetch;
     std::int32_t first = 0;
     std::int32_t col = 0;
-    const IndustryEnd end = run.FetchCompanyTable(industry, FindUsTableStart, "Companies",
-                                                  "米国・企業一覧の開始位置が特定出来ません。", fetch, first, col);
+    const IndustryEnd end = run.FetchCompanyTable(industry, FindUsTableStart, "Companies", fetch, first, col);
     if (end != IndustryEnd::Finished) return end;
     std::string lines;
     for (std::int32_t row = first; row <= fetch.RowCount; ++row) {
@@ -26,29 +41,13 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
         marketdata::ListRec rec;
         BuildUsListRec(row, col, industry, rec);
         // A company listed without its ticker ("Foo Corp ()") has no code to
-        // be known by: written, it would be an entry without identity.
-        if (platform::TrimBlanks(rec.Key.CorpCode).empty()) {
-            common::WriteInfoLog(common::LogSwitch(1), kOwnId, common::log_tag::kWarning, "00",
-                                 "米国・企業一覧のコードが無い企業を読み飛ばしました。　" + CellText(row, col) +
-                                     "    URL=" + fetch.Url);
-            continue;
-        }
+        // be known by, one listed with a text that is no ticker none either.
+        if (!AcceptListedCode(kUsa, rec.Key.CorpCode, CellText(row, col), fetch.Url)) continue;
         AddCompanyLine(lines, rec);
     }
     if (!lines.empty()) common::AppendLineToFile(run.CompanyPath(), lines);
     return IndustryEnd::Finished;
 }
-
-constexpr ListCollectorKind kUsa{.id = kOwnId,
-                                 .preparingLabel = "企業一覧（米国）の取得準備中",
-                                 .industryFile = marketdata::kUsaIndustryFileNumber,
-                                 .industryNamePart = "",
-                                 .market = "USA",
-                                 .category = "0050",
-                                 .companyFile = 1006,
-                                 .recordsFinished = true,
-                                 .denominator = IndustryCount,
-                                 .collectIndustry = CollectIndustry};
 
 }  // namespace
 
@@ -75,7 +74,7 @@ void BuildUsListRec(std::int32_t row, std::int32_t col, const marketdata::Indust
     const std::size_t open = cell.rfind('(');
     const std::string code =
         common::CleanField(true, open == std::string::npos ? cell : cell.substr(open), "", "", "");
-    rec.Key.CorpCode = code;
+    rec.Key.CorpCode = marketdata::TrimCodeText(code);
     rec.ListText[1] = open == std::string::npos || open == 0 ? code : platform::TrimBlanks(cell.substr(0, open));
     rec.ListText[4] = rec.ListText[1];
 }

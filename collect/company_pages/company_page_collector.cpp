@@ -3,6 +3,7 @@
 #include "collect/child/child_collection.h"
 #include "collect/company_pages/company_report_run.h"
 #include "common/files/data_file.h"
+#include "common/files/name_part.h"
 #include "common/files/key_layout.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
@@ -10,6 +11,7 @@
 #include "common/run_state.h"
 #include "common/tasks/task_files.h"
 #include "common/text/web_text.h"
+#include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/text/utf8_text.h"
 
@@ -84,7 +86,8 @@ std::string CompanyPageRun::CollectCompanies(marketdata::CdmTbl& companies) {
         marketdata::ShowCompanyProgress(msg, company, i, n);
         if (StopRequested()) return "S";
         std::string resultLine;
-        if (kind_.collectCompany(*this, company, resultLine)) {
+        // A code that cannot fill the page address is a company not read.
+        if (marketdata::AcceptStockCode(kind_.id, company.Key) && kind_.collectCompany(*this, company, resultLine)) {
             MarkCompany(company, kRead);
             common::AppendLineToFile(resultPath_, resultLine);
         } else {
@@ -119,6 +122,7 @@ void CompanyPageRun::LogMissing(const char* which, const marketdata::CdmRec& com
 }
 
 std::string CompanyUrl(const std::string& urlTemplate, const std::string& code) {
+    common::RequireSafeNamePart(code, "CompanyUrl");
     std::string url = urlTemplate;
     common::ReplaceInPlace(url, "@Code@", code);
     return url;

@@ -71,7 +71,8 @@ private:
 };
 
 // The page address of a company: `urlTemplate` with every "@Code@" replaced
-// by `code`.
+// by `code`; error 52 for a code that cannot fill an address
+// (common::RequireSafeNamePart).
 std::string CompanyUrl(const std::string& urlTemplate, const std::string& code);
 
 }  // namespace collect

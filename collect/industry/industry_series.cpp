@@ -14,6 +14,7 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "marketdata/prices/price_series.h"
+#include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/files/file_system.h"
 #include "platform/numbers/number_format.h"
@@ -126,6 +127,8 @@ long IndustryBuild::Run(marketdata::CdmTbl& tbl) {
 
 bool IndustryBuild::BuildIndustry(marketdata::CdmRec& industry,
                                   const std::vector<const marketdata::CdmRec*>& stocks) {
+    // Its series is named by its code, as a stock's is.
+    if (!marketdata::AcceptStockCode(kOwnId, industry.Key)) return false;
     marketdata::TermRec& term = industry.Term[kPriceKind];
     const std::string startDate = DateOrNone(term.LastDate);
     const long baseDateF = DayRow(DateOrNone(term.FirstDate));
@@ -168,7 +171,8 @@ bool IndustryBuild::BuildIndustry(marketdata::CdmRec& industry,
 
 // Adds the member's rows from `baseDateT` on; false when it has no series to add.
 bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string& startDate, long baseDateT) {
-    if (!marketdata::LoadPriceSeriesByNumber(env_, marketdata::kPriceSeriesFileNumber,
+    if (!marketdata::AcceptStockCode(kOwnId, stock.Key) ||
+        !marketdata::LoadPriceSeriesByNumber(env_, marketdata::kPriceSeriesFileNumber,
                                              marketdata::PriceFileNamePart(stock.Key, "D"), ".txt", memberRows_)) {
         return false;
     }

@@ -10,6 +10,7 @@
 #include "common/startup/run_env.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_series.h"
+#include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
 
 namespace collect {
@@ -24,7 +25,8 @@ constexpr long kPriceKind = 1;
 void SetDatesFromSeries(common::EnvRec& env, marketdata::CdmRec& rec) {
     std::vector<marketdata::PriceRec> rows;
     marketdata::TermRec& term = rec.Term[kPriceKind];
-    if (marketdata::LoadPriceSeries(kSeriesFile, env, rec.Key, "D", "", ".txt", rows)) {
+    if (marketdata::AcceptStockCode(kOwnId, rec.Key) &&
+        marketdata::LoadPriceSeries(kSeriesFile, env, rec.Key, "D", "", ".txt", rows)) {
         rec.ProcMark[kPriceKind].MarkFlag = "1";
         term.FirstDate = rows.front().Text[0].substr(0, 10);
         term.LastDate = rows.back().Text[0].substr(0, 10);

@@ -12,6 +12,7 @@
 #include "common/settings/system_state_file.h"
 #include "common/tasks/task_files.h"
 #include "marketdata/companies/code_master.h"
+#include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/numbers/date.h"
 #include "platform/text/utf8_text.h"
@@ -68,8 +69,11 @@ std::string CollectCompanies(long processKind, common::EnvRec& env, common::MSGR
     for (long i = 1; i <= n; ++i) {
         marketdata::CdmRec& company = companies[static_cast<std::size_t>(i - 1)];
         marketdata::ShowCompanyProgress(msg, company, i, n);
-        bool collected = true;
-        for (const std::string& candle : candles) {
+        // A code that cannot name the stock's files or its page address makes
+        // the stock a failed one: its files and dates stay as they are.
+        const bool accepted = marketdata::AcceptStockCode(kOwnId, company.Key);
+        bool collected = accepted;
+        for (const std::string& candle : accepted ? candles : std::vector<std::string>{}) {
             const StockEnd end = AHPJP41M(processKind, env, msg, company, settings, candle, task);
             if (end == StockEnd::Cancelled) {
                 LogFailedCompanies(failed);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "common/files/name_part.h"
 #include "common/startup/process_context.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/number_format.h"
@@ -64,6 +65,7 @@ bool GetPriceUrlTemplate(const std::string& country, const std::string& dataKind
 }
 
 std::string FillPriceUrl(const PriceUrlTemplate& tpl, const PriceRequest& request) {
+    common::RequireSafeNamePart(request.Code, "FillPriceUrl");
     std::string url = tpl.UrlTemplate;
     common::ReplaceInPlace(url, "@Code@", request.Code);
     common::ReplaceInPlace(url, "@FromYear@", Digits(request.FromDate.year, "0000"));

@@ -22,7 +22,8 @@ bool GetPriceUrlTemplate(const std::string& country, const std::string& dataKind
 // The address with every placeholder filled from the request except
 // "@Market@", which FillMarketSuffix fills afterwards. Days carry no leading
 // zero; months are "01"-"12" on the Japanese page and "00"-"11" on the other
-// two; the candle letter goes in lower case.
+// two; the candle letter goes in lower case. Error 52 for a code that
+// cannot fill an address (common::RequireSafeNamePart).
 std::string FillPriceUrl(const PriceUrlTemplate& tpl, const PriceRequest& request);
 
 }  // namespace collect

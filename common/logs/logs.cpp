@@ -51,6 +51,21 @@ void LoadLogSwitches(EnvRec& env) {
     }
 }
 
+std::string ShownInLog(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            platform::AppendHexByte(shown, byte);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 void AppendLogLine(const std::string& logPath, long processNumber, long taskSequence, const std::string& text) {
     if (logPath.empty()) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "common/files/env_rec.h"
 
@@ -46,6 +47,11 @@ void WriteErrorLog(bool enabled, const std::string& procedureId, const std::stri
 // The run-log line of an abnormal end (switch 1): "99:ABEND  " under
 // `procedureId`, which the message names with the current process name.
 void WriteAbendLine(const std::string& procedureId);
+
+// A text from outside (a page, a hand-edited file) as a log line shows it:
+// every control character as "\xNN", so that it neither breaks the line nor
+// hides in it.
+std::string ShownInLog(std::string_view text);
 
 // Opens the log for appending, writes one dated line and closes it again.
 void AppendLogLine(const std::string& logPath, long processNumber, long taskSequence, const std::string& text);

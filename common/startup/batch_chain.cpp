@@ -10,6 +10,9 @@
 #include "common/settings/settings.h"
 #include "common/startup/process_context.h"
 #include "common/startup/program_parts.h"
+#include "common/startup/run_env.h"
+#include "common/tasks/ctr_file.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
 
 namespace common {
@@ -40,7 +43,7 @@ std::int32_t& Cell(BatchRequestTable& table, int character) {
 
 // True when the step came to its end.
 bool RunStep(const ChainStep& step) {
-    if (step.processIndex != 0) SetProcessContext(step.processIndex, step.countryIndex);
+    if (step.processIndex != 0 && EnterBatchStep(step.processIndex, step.countryIndex, step.stepId)) return true;
     const auto driver = Parts().drivers.find(step.stepId);
     if (driver == Parts().drivers.end()) {
         throw platform::TrappedError(5, "プロシージャの呼び出し、または引数が不正です。", step.stepId);
@@ -101,7 +104,8 @@ void RunCollectionBatch() {
         for (std::size_t i = 0; i < std::size(kChain) && !state.CancelRequested; ++i) {
             const ChainStep& step = kChain[i];
             std::int32_t& cell = Cell(table, step.character);
-            if (cell != 1 && !step.always) continue;
+            const bool requested = cell == 1;
+            if (!requested && !step.always) continue;
             bool finished = true;
             if (step.stepId != nullptr) {
                 stepId = step.stepId;
@@ -109,11 +113,31 @@ void RunCollectionBatch() {
             }
             // A step stopped short stays requested, to resume where it stopped.
             if (state.CancelRequested && !finished) break;
+            // Clearing a request that was not made changes nothing: what the
+            // settings record of the run to be taken up stays for it.
+            if (!requested) continue;
             cell = 0;
             SaveBatchState(table);
             if (state.CancelRequested) LeaveRestForResume(table, i + 1);
         }
     });
+}
+
+bool EnterBatchStep(long processIndex, long countryIndex, const std::string& stepId) {
+    const long processNumber = processIndex * 10 + countryIndex;
+    // SaveBatchState writes the request table before it forgets the
+    // process: a stop in between leaves no later step's process named.
+    const bool named = ReadSetting("MirControl\\Common\\ProcFile") == std::to_string(processNumber) &&
+                       !ReadSetting("MirControl\\Common\\Step").empty();
+    SetProcessContext(processIndex, countryIndex);
+    if (!named) return false;
+    EnvRec env;
+    CCENV00M(env);
+    CtrRec rec;
+    ReadCtrRec(processNumber, env, rec);
+    if (platform::TrimBlanks(rec.Status) != "Z") return false;
+    WriteRunLog(LogSwitch(1), stepId, log_tag::kInfo, "00", State().context.processName + "は中断の前に終了しています。　");
+    return true;
 }
 
 bool ResumeInterruptedRun() {

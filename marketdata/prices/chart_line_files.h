@@ -14,11 +14,13 @@ inline constexpr long kChartLineFileNumber = 11;  // Keisen folder, ".dat"
 inline constexpr const char* kChartLineTempSuffix = "-Temp";
 
 // Path of the stock's file of `fileNumber`: `suffix` as the name part, then
-// "-" market "-" category "-" company code (each trimmed) and `extension`.
+// "-" market "-" category "-" company code (each trimmed) and `extension`;
+// error 52 for a code that cannot name a file (RequireSafeCode).
 std::string CFKSN54M(common::EnvRec& env, const Key& key, long fileNumber, const std::string& suffix,
                      const std::string& extension);
 
-// Deletes the stock's "-Temp" and unsuffixed binary files; the text exports stay.
+// Deletes the stock's "-Temp" and unsuffixed binary files; the text exports
+// stay. Nothing for a code that cannot name a file.
 void DeleteChartLineFiles(common::EnvRec& env, const Key& key);
 
 }  // namespace marketdata

@@ -14,6 +14,7 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "marketdata/prices/price_line_reader.h"
+#include "marketdata/records/company_code.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/field_text.h"
@@ -178,10 +179,18 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
     return kept > 0;
 }
 
-std::string SeriesPath(common::EnvRec& env, long fileNumber, const Key& key, std::string_view candleKind,
-                       const std::string& extraName, const std::string& extension) {
-    return common::BuildDataFilePath(fileNumber, 0, 0, extraName + PriceFileNamePart(key, candleKind), extension,
-                                     env);
+// The stock's series of the file number; none for a stock whose code cannot
+// name a file.
+template <class Row>
+bool LoadStockSeries(common::EnvRec& env, long fileNumber, const Key& key, std::string_view candleKind,
+                     const std::string& extraName, const std::string& extension, std::vector<Row>& rows) {
+    if (!HasSafeCode(key)) {
+        rows.clear();
+        return false;
+    }
+    const std::string path =
+        common::BuildDataFilePath(fileNumber, 0, 0, extraName + PriceFileNamePart(key, candleKind), extension, env);
+    return ReadSeriesRows(path, fileNumber, SeriesFilter(fileNumber, key), rows);
 }
 
 }  // namespace
@@ -204,6 +213,7 @@ bool PriceRecToValues(PriceRec& rec) {
 }
 
 std::string PriceFileNamePart(const Key& key, std::string_view candleKind) {
+    RequireSafeCode(key, "PriceFileNamePart");
     return "-" + platform::TrimBlanks(key.Market) + "-" + platform::TrimBlanks(candleKind) + "-" +
            platform::TrimBlanks(key.Category) + "-" + platform::TrimBlanks(key.CorpCode);
 }
@@ -220,15 +230,13 @@ bool LoadPriceSeriesByNumber(common::EnvRec& env, long fileNumber, const std::st
 
 bool LoadPriceSeries(long fileNumber, common::EnvRec& env, const Key& key, std::string_view candleKind,
                      const std::string& extraName, const std::string& extension, std::vector<PriceRec>& rows) {
-    return ReadSeriesRows(SeriesPath(env, fileNumber, key, candleKind, extraName, extension), fileNumber,
-                          SeriesFilter(fileNumber, key), rows);
+    return LoadStockSeries(env, fileNumber, key, candleKind, extraName, extension, rows);
 }
 
 bool LoadPriceSeriesValues(common::EnvRec& env, const Key& key, std::string_view candleKind,
                            const std::string& extraName, const std::string& extension,
                            std::vector<PriceValues>& rows) {
-    return ReadSeriesRows(SeriesPath(env, kPriceSeriesFileNumber, key, candleKind, extraName, extension),
-                          kPriceSeriesFileNumber, SeriesFilter(kPriceSeriesFileNumber, key), rows);
+    return LoadStockSeries(env, kPriceSeriesFileNumber, key, candleKind, extraName, extension, rows);
 }
 
 std::vector<PriceValues> ValuesOf(std::span<const PriceRec> rows) {

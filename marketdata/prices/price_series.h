@@ -62,7 +62,8 @@ bool SplitPriceLine(std::string_view line, PriceRec& rec);
 // beyond the Currency range raises overflow.
 bool PriceRecToValues(PriceRec& rec);
 
-// "-" Market "-" candle kind "-" Category "-" CorpCode, each trimmed.
+// "-" Market "-" candle kind "-" Category "-" CorpCode, each trimmed; error
+// 52 for a code that cannot name a file (RequireSafeCode).
 std::string PriceFileNamePart(const Key& key, std::string_view candleKind);
 
 // Reads the series file at `path` into `rows`, blank lines skipped. For the
@@ -83,7 +84,7 @@ bool LoadPriceSeriesByNumber(common::EnvRec& env, long fileNumber, const std::st
 // stem, `extraName`, PriceFileNamePart and the extension. For the series file
 // (1014) only rows with four non-zero prices are kept, and for an individual
 // stock (category "1000") only those with a quantity above 0. True when at
-// least one row remains.
+// least one row remains; a stock whose code cannot name a file has none.
 bool LoadPriceSeries(long fileNumber, common::EnvRec& env, const Key& key, std::string_view candleKind,
                      const std::string& extraName, const std::string& extension, std::vector<PriceRec>& rows);
 

@@ -12,6 +12,7 @@
 #include "platform/files/file_system.h"
 #include "platform/text/cp932.h"
 #include "platform/text/page_charset.h"
+#include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
 
 namespace platform {
@@ -71,7 +72,6 @@ bool NeedsEncoding(unsigned char byte) {
 // every byte it cannot carry percent-encoded (a company code with a blank).
 std::optional<std::string> AddressToSend(std::string_view url) {
     if (url.substr(0, 7) != "http://" || url.size() == 7) return std::nullopt;
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string sent;
     sent.reserve(url.size());
     for (const char c : url) {
@@ -79,8 +79,7 @@ std::optional<std::string> AddressToSend(std::string_view url) {
         if (byte < 0x20 || byte == 0x7F) return std::nullopt;
         if (NeedsEncoding(byte)) {
             sent += '%';
-            sent += kHex[byte >> 4];
-            sent += kHex[byte & 0x0F];
+            AppendHexByte(sent, byte);
         } else {
             sent += c;
         }

@@ -56,6 +56,14 @@ std::string TrimBlanks(std::string_view text);
 // The same, as a view into `text`.
 std::string_view TrimmedBlanks(std::string_view text);
 
+// Appends the byte as two capital hexadecimal digits ("0A"), as an escape
+// of a byte that may not stand as it is shows it.
+inline void AppendHexByte(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0x0F];
+}
+
 // A-Z as a-z, every other byte as it is.
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 // Equal but for the letter case of A-Z, as the settings store compares keys.

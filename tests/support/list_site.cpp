@@ -59,6 +59,7 @@ struct ListSite::Model {
         std::string name;
         std::vector<ListedCompany> companies;
         bool failing = false;
+        bool busy = false;
         int requests = 0;
     };
     using Key = std::pair<std::string, std::string>;  // country, industry code
@@ -97,7 +98,14 @@ struct ListSite::Model {
         return &it->second;
     }
 
+    // The page a site shows while it cannot answer: no table of companies.
+    static std::string BusyPage(const std::string& charset) {
+        return Html(charset, "混雑中",
+                    "<p>ただいまアクセスが集中しております。しばらくしてから再度アクセスしてください。</p>\n");
+    }
+
     std::string JapanPage(const Industry& industry, long page) const {
+        if (industry.busy) return BusyPage("Shift_JIS");
         const auto count = static_cast<long>(industry.companies.size());
         const long pages = (count + kJapanPageSize - 1) / kJapanPageSize;
         std::string body = "<table><tr><td>業種別銘柄一覧：" + industry.name + "</td></tr></table>\n";
@@ -126,6 +134,7 @@ struct ListSite::Model {
     }
 
     static std::string UsPage(const Industry& industry) {
+        if (industry.busy) return BusyPage("utf-8");
         std::string body = "<h1>" + industry.name +
                            "</h1>\n<table>\n<tr><th>#</th><th>Companies</th><th>Market Cap</th></tr>\n"
                            "<tr><td></td><td><a href=\"#listed\">Listed companies</a></td><td></td></tr>\n";
@@ -141,6 +150,7 @@ struct ListSite::Model {
     }
 
     static std::string ChinaPage(const Industry& industry) {
+        if (industry.busy) return ToEucJp(BusyPage("EUC-JP"));
         std::string body = "<p>" + industry.name + "</p>\n<table>\n"
                            "<tr><th>No.</th><th>市場コード</th><th>市場</th><th>銘柄名</th><th>業種</th></tr>\n";
         long n = 0;
@@ -206,6 +216,11 @@ ListedCompany ListSite::AddCompany(const std::string& country, const std::string
 void ListSite::SetFailing(const std::string& country, const std::string& industry, bool failing) {
     std::lock_guard lock(model_->mutex);
     model_->industries.at({country, industry}).failing = failing;
+}
+
+void ListSite::SetBusy(const std::string& country, const std::string& industry, bool busy) {
+    std::lock_guard lock(model_->mutex);
+    model_->industries.at({country, industry}).busy = busy;
 }
 
 std::vector<marketdata::IndustryRec> ListSite::IndustryRows(const std::string& country) const {

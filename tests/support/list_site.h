@@ -58,6 +58,9 @@ public:
                              const std::string& name = "");
     // Every page of the industry answers 500 while `failing` holds.
     void SetFailing(const std::string& country, const std::string& industry, bool failing);
+    // Every page of the industry is the site's busy page (answered 200, in
+    // the market's charset, without a company table) while `busy` holds.
+    void SetBusy(const std::string& country, const std::string& industry, bool busy);
 
     // The industry-source rows of the country, pointing at this site: market,
     // category "0050", flag "1", the industry's code as its code and its

@@ -405,4 +405,24 @@ TEST_F(JudgementBatch, RunStoppedByAnErrorStaysRequested) {
     EXPECT_EQ(Batch(), Request({1}));
 }
 
+// A judgement that recorded its end before the program stopped, the batch
+// not yet knowing, is not judged again when the batch is taken up: the
+// settings still name its process and a step of it.
+TEST_F(JudgementBatch, JudgementEndedBeforeTheStopIsNotRunAgain) {
+    common::WriteSetting("MirControl\\Common\\Batch", Request({1, 3}));
+    SetCtr("Z", "00", 21);
+    SetCtr("B", "09", 22);
+    common::WriteSetting("MirControl\\Common\\ProcFile", "21");
+    common::WriteSetting("MirControl\\Common\\Step", "09");
+
+    analysis::RunBatch();
+
+    const std::string log = RunLog();
+    EXPECT_EQ(log.find("AKAGI00M Start : 罫線・鉤足（国内）"), std::string::npos);
+    EXPECT_NE(log.find("罫線・鉤足（国内）は中断の前に終了しています。　"), std::string::npos);
+    EXPECT_NE(log.find("AKAGI00M Start : 罫線・鉤足（中国）"), std::string::npos);
+    EXPECT_EQ(Ctr(22).Status, "Z");
+    EXPECT_EQ(Batch(), Request({}));
+}
+
 }  // namespace

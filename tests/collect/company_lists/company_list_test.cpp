@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collect/company_lists/cn_company_list.h"
@@ -174,18 +175,16 @@ TEST_F(JapanList, BrandSettingEndsTheListBeforeTheFooter) {
     EXPECT_EQ(collected.back().code, "2026");
 }
 
-// A page missing before the expected end, a failing industry and an industry
-// expecting no company each end their paging; the industries still count as
-// finished and the run goes on.
+// A page missing before the expected end (the portal's page for a page past
+// the last) and an industry expecting no company each end their paging; the
+// industries still count as finished and the run goes on.
 TEST_F(JapanList, ShortfallsEndThePagingOfTheirIndustryOnly) {
     site.AddIndustry("JPN", "5001", "水産・農林業", 25);
-    site.AddIndustry("JPN", "5002", "鉱業", 3);
     site.AddIndustry("JPN", "5003", "建設業", 3);
     site.AddIndustry("JPN", "5004", "食料品", 2);
-    site.SetFailing("JPN", "5002", true);
     WriteIndustries([](std::vector<marketdata::IndustryRec>& rows) {
         rows[0].Fixed6 = "000061";  // four pages expected, two exist
-        rows[2].Fixed6 = "000000";
+        rows[1].Fixed6 = "000000";
     });
 
     EXPECT_TRUE(Collect());
@@ -193,11 +192,50 @@ TEST_F(JapanList, ShortfallsEndThePagingOfTheirIndustryOnly) {
     EXPECT_EQ(site.Requests("JPN", "5001"), 3);
     EXPECT_EQ(site.Requests("JPN", "5003"), 0);
     std::vector<ListedCompany> expected = site.Listed("JPN");
-    expected.erase(expected.begin() + 25, expected.begin() + 31);  // the failing and the unexpected ones
+    expected.erase(expected.begin() + 25, expected.begin() + 28);  // the unexpected ones
     EXPECT_EQ(Collected(), expected);
-    EXPECT_EQ(Finished(), (std::vector<std::string>{"5001:0:0002", "5002:0:0000", "5003:0:0000", "5004:0:0001"}));
+    EXPECT_EQ(Finished(), (std::vector<std::string>{"5001:0:0002", "5003:0:0000", "5004:0:0001"}));
     EXPECT_EQ(Report(114), "Z");
     EXPECT_NE(ReadLog(common::State().runLogPath).find("取得予定件数=\t0061\t　　取得件数=\t0025"), std::string::npos);
+}
+
+// A busy or error page (no list, and not the page past the last) and a page
+// that fails to come fail the run, as in the other markets: the industries
+// after it wait for the task's next start, no count line passes the industry
+// off as collected, and the task started again goes on from that industry.
+TEST_F(JapanList, BusyOrFailingPageFailsTheRunAndARestartGoesOnFromIt) {
+    site.AddIndustry("JPN", "5001", "水産・農林業", 3);
+    site.AddIndustry("JPN", "5002", "鉱業", 25);
+    site.AddIndustry("JPN", "5003", "建設業", 2);
+    site.SetBusy("JPN", "5002", true);
+    WriteIndustries();
+    const std::string busyUrl = site.IndustryRows("JPN")[1].Text[23] + "1.html";
+
+    EXPECT_FALSE(Collect());
+
+    EXPECT_EQ(site.Requests("JPN", "5003"), 0);
+    EXPECT_EQ(Finished(), std::vector<std::string>{"5001:0:0001"});
+    EXPECT_NE(ReadLog(common::State().errorLogPath).find("国内・企業一覧の開始位置が特定出来ません。    URL=" + busyUrl),
+              std::string::npos);
+    EXPECT_EQ(ReadLog(common::State().runLogPath).find("業種=鉱業"), std::string::npos);
+
+    // Its next start, the busy page gone, meets a page that fails to come.
+    site.SetBusy("JPN", "5002", false);
+    site.SetFailing("JPN", "5003", true);
+    SetStatus("E");
+    EXPECT_FALSE(Collect());
+
+    EXPECT_EQ(Report(114), "E");
+    EXPECT_EQ(Finished(), std::vector<std::string>{"5002:0:0002"});
+    EXPECT_EQ(ReadLog(common::State().runLogPath).find("業種=建設業"), std::string::npos);
+
+    site.SetFailing("JPN", "5003", false);
+    SetStatus("E");
+    EXPECT_TRUE(Collect());
+
+    EXPECT_EQ(site.Requests("JPN", "5001"), 1);
+    EXPECT_EQ(Collected(), site.Listed("JPN"));
+    EXPECT_EQ(Report(114), "Z");
 }
 
 // A fetched page whose first column holds `rows`.
@@ -221,7 +259,7 @@ TEST_F(JapanList, FooterNotesAndSubHeadersAreNoCompanies) {
     marketdata::InitIndustryRec("JPN", "0001", "0050", "", industry);
     long count = 0;
 
-    collect::ParseJpListPage(2, industry, count, CompanyPath());
+    collect::ParseJpListPage(2, industry, "http://h/jp/5001/p1.html", count, CompanyPath());
 
     EXPECT_EQ(count, 2);
     ASSERT_EQ(Companies().size(), 2u);
@@ -236,10 +274,36 @@ TEST_F(JapanList, HeaderInTheLastRowKeepsThePagingGoing) {
     marketdata::IndustryRec industry;
     marketdata::InitIndustryRec("JPN", "0001", "0050", "", industry);
     long count = 0;
-    collect::ParseJpListPage(3, industry, count, CompanyPath());
+    collect::ParseJpListPage(3, industry, "http://h/jp/5001/p1.html", count, CompanyPath());
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(fs::exists(CompanyPath()));
     EXPECT_EQ(collect::FindJpListStart(JapanesePage({"業種", "1301"})), 0);
+}
+
+// Only a four-digit securities code names a Japanese company: a number of
+// another form is left out with a warning naming the page and the text, and
+// counts for none of the twenty of its page.
+TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
+    site.AddIndustry("JPN", "5001", "水産・農林業", 2);
+    for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) site.AddCompany("JPN", "5001", code);
+    site.AddCompany("JPN", "5001", "\u3000" "1399" "\u3000");
+    WriteIndustries();
+    const std::string url = site.IndustryRows("JPN")[0].Text[23] + "1.html";
+
+    EXPECT_TRUE(Collect());
+
+    std::vector<ListedCompany> expected = site.Listed("JPN");
+    expected.erase(expected.begin() + 2, expected.begin() + 5);
+    expected.back().code = "1399";
+    EXPECT_EQ(Collected(), expected);
+    const std::string log = ReadLog(common::State().runLogPath);
+    for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) {
+        EXPECT_NE(log.find("ALSJP30M,90:Worning,00,国内・企業一覧のコードが不正な企業を読み飛ばしました。　" +
+                           std::string(code) + "    URL=" + url),
+                  std::string::npos)
+            << code;
+    }
+    EXPECT_NE(log.find("取得予定件数=\t0006\t　　取得件数=\t0003"), std::string::npos);
 }
 
 // A cancel while an industry is paged takes effect before the next
@@ -391,6 +455,35 @@ TEST_F(UsaList, CompanyWithoutATickerIsSkipped) {
               std::string::npos);
 }
 
+// A page offering texts that are no tickers (a path, a query, a text far
+// longer than any code) writes none of them anywhere, each refused with one
+// warning naming the page and the text; tickers with a share class and
+// indices stay.
+TEST_F(UsaList, TextsThatAreNoTickersAreRefused) {
+    site.AddIndustry("USA", "7001", "Software", 1);
+    const std::string longCode(200, 'A');
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"a/b", "Evil Corp"}, {"..", "Dots Inc"}, {"../../x", "Climb Inc"}, {longCode, "Long Inc"}, {"AB&s=1", "Query Inc"}};
+    for (const auto& [code, name] : refused) site.AddCompany("USA", "7001", code, name);
+    for (const char* code : {"BRK.B", "BF-B", "^ZCI"}) site.AddCompany("USA", "7001", code, std::string("Name ") + code);
+    WriteIndustries();
+    const std::string url = site.IndustryRows("USA")[0].Text[23];
+
+    EXPECT_TRUE(Collect());
+
+    std::vector<std::string> codes;
+    for (const ListedCompany& company : Collected()) codes.push_back(company.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("USA")[0].code, "BRK.B", "BF-B", "^ZCI"}));
+    const std::string log = ReadLog(common::State().runLogPath);
+    for (const auto& [code, name] : refused) {
+        EXPECT_NE(log.find("AL2US30M,90:Worning,00,米国・企業一覧のコードが不正な企業を読み飛ばしました。　" + name + " (" +
+                           code + ")    URL=" + url),
+                  std::string::npos)
+            << code;
+    }
+    EXPECT_EQ(Report(114), "Z");
+}
+
 // A failed fetch ends the run and fails the task, reported once: the
 // dispatcher sees the end report sent. Started again, the task skips the
 // industry it finished and keeps its companies.
@@ -485,6 +578,27 @@ TEST_F(ChinaList, RestartAfterFailureReplacesThePartFile) {
 
     EXPECT_EQ(site.Requests("CHN", "8001"), 2);
     EXPECT_EQ(Collected(), site.Listed("CHN"));
+    EXPECT_EQ(Report(114), "Z");
+}
+
+// A code cell of blanks, ideographic ones too, ends the list as an empty
+// one does; a code of another form is refused with its warning and the list
+// goes on.
+TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
+    site.AddIndustry("CHN", "8001", "銀行業", 1);
+    site.AddCompany("CHN", "8001", "60000X");
+    site.AddCompany("CHN", "8001", "\u3000" "600999");
+    site.AddCompany("CHN", "8001", "\u3000\u3000");
+    site.AddCompany("CHN", "8001");
+    WriteIndustries();
+
+    EXPECT_TRUE(Collect());
+
+    std::vector<std::string> codes;
+    for (const ListedCompany& company : Collected()) codes.push_back(company.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("CHN")[0].code, "600999"}));
+    EXPECT_NE(ReadLog(common::State().runLogPath).find("中国・企業一覧のコードが不正な企業を読み飛ばしました。　60000X"),
+              std::string::npos);
     EXPECT_EQ(Report(114), "Z");
 }
 

@@ -307,4 +307,29 @@ TEST_F(UsReports, ReportsInDollarsAndTheirYenValue) {
     EXPECT_EQ(EndReport(), "Z");
 }
 
+// A code in the part that cannot fill the page's address (nor name the
+// series the day's quote goes to) is a company not read, logged; no page is
+// asked for it, and the part goes on.
+TEST_F(UsReports, CodeThatCannotFillTheAddressIsACompanyNotRead) {
+    common::WriteSetting("MirControl\\HpGet\\HpRepToHp", "1");
+    WritePart({"AB&s=AAPL", "IBM", "a/b"});
+    Collect();
+
+    EXPECT_EQ(served, 1);
+    const std::vector<marketdata::RpiRec> reports = Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(platform::TrimBlanks(reports[0].Key.CorpCode), "IBM");
+    const std::vector<marketdata::CdmRec> done = Done();
+    ASSERT_EQ(done.size(), 3u);
+    const std::string log = ReadLog(common::State().runLogPath);
+    for (const char* code : {"AB&s=AAPL", "a/b"}) {
+        EXPECT_EQ(ByCode(done, code).Key.Flag2, "9") << code;
+        EXPECT_NE(log.find("ARPUS30M,90:Worning,00,コードがファイル名やアドレスに使えない為、企業を飛ばしました：USA-" +
+                           std::string(code)),
+                  std::string::npos)
+            << code;
+    }
+    EXPECT_EQ(EndReport(), "Z");
+}
+
 }  // namespace

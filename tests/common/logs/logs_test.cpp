@@ -107,3 +107,13 @@ TEST_F(Logs, ErrorDump) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text from a page cannot break its log line or hide in it.
+TEST(ShownInLog, ControlCharactersShowAsTheirCodes) {
+    EXPECT_EQ(common::ShownInLog(std::string("a\r\nb\0c\x7F\tＡ", 11)), "a\\x0D\\x0Ab\\x00c\\x7F\\x09Ａ");
+    EXPECT_EQ(common::ShownInLog("BRK.B (a/b)"), "BRK.B (a/b)");
+}
+
+}  // namespace

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
+#include "common/tasks/ctr_file.h"
+#include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 
 namespace {
@@ -118,6 +122,49 @@ TEST_F(BatchChain, StepFinishedDespiteACancelIsNotRunAgain) {
     EXPECT_EQ(Batch(), std::string(50, '0'));
     EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Cancel"), "");
     EXPECT_FALSE(common::State().CancelRequested);
+}
+
+// A program stopped after a step's run recorded its end ("Z") and before the
+// chain recorded the step's leaves the settings naming that run's process and
+// a step of it: the chain taken up goes on after it. A run that ended in an
+// earlier chain, or whose process the settings no longer name (the chain
+// stopped between clearing the request and forgetting the process), runs
+// anew.
+TEST_F(BatchChain, StepWhoseRunEndedBeforeTheStopIsNotRunAgain) {
+    struct Case {
+        const char* name;
+        std::string batch;
+        const char* procFile;
+        const char* step;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"ended before the stop", Request({17, 18}), "63", "05", {"ACORP00M 62"}},
+        {"ended in an earlier chain", Request({17, 18}), "", "", {"ACORP00M 63", "ACORP00M 62"}},
+        {"request cleared before the stop", Request({18}), "63", "05", {"ACORP00M 62"}},
+        {"another process named", Request({17}), "61", "05", {"ACORP00M 63"}},
+    };
+    common::LoadLogSwitches(env_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const long process : {62L, 63L}) {
+            common::CtrRec rec;
+            common::MarkCtrRecEnd(process, env_, rec, "Z");
+        }
+        common::WriteSetting("MirControl\\Common\\Batch", c.batch);
+        common::WriteSetting("MirControl\\Common\\ProcFile", c.procFile);
+        common::WriteSetting("MirControl\\Common\\Step", c.step);
+        calls_.clear();
+
+        common::RunCollectionBatch();
+
+        EXPECT_EQ(calls_, c.calls);
+        EXPECT_EQ(Batch(), std::string(50, '0'));
+        EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Step"), "");
+    }
+    EXPECT_NE(platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath))
+                  .text.find("ACORP00M,20:Info   ,00,マーケット速報（米国）は中断の前に終了しています。　"),
+              std::string::npos);
 }
 
 // The steps that set no process context of their own are still named by

@@ -9,6 +9,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/stock_key.h"
+#include "tests/support/trapped.h"
 
 namespace {
 
@@ -43,6 +44,25 @@ TEST_F(ChartLineFiles, NameCarriesTrimmedMarketCategoryAndCompanyCode) {
         EXPECT_EQ(marketdata::CFKSN54M(env_, c.key, marketdata::kChartLineFileNumber, c.suffix, c.extension),
                   Keisen(c.name).string());
     }
+}
+
+// A code that cannot name a file names no chart-line file, and deleting its
+// files deletes nothing beside them.
+TEST_F(ChartLineFiles, CodeThatCannotNameAFileNamesNone) {
+    // What the names of ".." and "../x" would lead to.
+    testsupport::WriteBytes(Keisen("Keisen-JPN-1000-...dat"), "lines");
+    fs::create_directories(Keisen("Keisen-JPN-1000-.."));
+    testsupport::WriteBytes(Keisen("x.dat"), "lines");
+    for (const char* code : {"..", "../x", "a\\b", "A\tB"}) {
+        const marketdata::Key key = StockKey("JPN", "1000", code);
+        EXPECT_EQ(testsupport::ErrorNumberOf(
+                      [&] { marketdata::CFKSN54M(env_, key, marketdata::kChartLineFileNumber, "", ".dat"); }),
+                  52)
+            << code;
+        marketdata::DeleteChartLineFiles(env_, key);
+    }
+    EXPECT_TRUE(fs::exists(Keisen("Keisen-JPN-1000-...dat")));
+    EXPECT_TRUE(fs::exists(Keisen("x.dat")));
 }
 
 TEST_F(ChartLineFiles, DeleteDropsOnlyTheStocksBinaryFiles) {

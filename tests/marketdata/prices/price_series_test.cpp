@@ -11,6 +11,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/stock_key.h"
+#include "tests/support/trapped.h"
 
 namespace {
 
@@ -69,6 +70,28 @@ TEST_F(PriceSeries, AcceptedColumnCounts) {
 
 TEST_F(PriceSeries, NamePart) {
     EXPECT_EQ(marketdata::PriceFileNamePart(StockKey("1000"), " D "), "-JPN-D-1000-7203");
+}
+
+// A code that cannot name a file names none: the name refuses it (error
+// 52), and its stock has no series to load, whatever lies where the name
+// would lead.
+TEST_F(PriceSeries, CodeThatCannotNameAFileHasNoSeries) {
+    for (const char* code : {"..", "a/b", "../Chart-JPN-D-1000-7203", "AB&s=1", ""}) {
+        const marketdata::Key key = testsupport::StockKey("JPN", "1000", code);
+        EXPECT_EQ(testsupport::ErrorNumberOf([&] { marketdata::PriceFileNamePart(key, "D"); }), 52) << code;
+        std::vector<marketdata::PriceRec> rows(2);
+        EXPECT_FALSE(marketdata::LoadPriceSeries(marketdata::kPriceSeriesFileNumber, env_, key, "D", "", ".txt", rows))
+            << code;
+        EXPECT_TRUE(rows.empty()) << code;
+        std::vector<marketdata::PriceValues> values(2);
+        EXPECT_FALSE(marketdata::LoadPriceSeriesValues(env_, key, "D", "", ".txt", values)) << code;
+        EXPECT_TRUE(values.empty()) << code;
+    }
+    WriteSeries(StockKey("1000"), {"2004/01/05\t100\t110\t90\t105\t5000\t104"});
+    testsupport::WriteBytes(folder_.data() / "Chart" / "Chart-JPN-D-1000-...txt", "2004/01/05\t1\t1\t1\t1\t1\t1\r\n");
+    std::vector<marketdata::PriceRec> rows;
+    EXPECT_FALSE(marketdata::LoadPriceSeries(marketdata::kPriceSeriesFileNumber, env_,
+                                             testsupport::StockKey("JPN", "1000", ".."), "D", "", ".txt", rows));
 }
 
 // Unreadable texts read as 0 and the row then fails the filter; rows of a
