@@ -7,9 +7,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMdiArea>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"
 #include "ui/program/main_window.h"
+#include "ui/program/progress_dialog.h"
 #include "ui/program/program_version.h"
 
 namespace {
@@ -162,6 +165,40 @@ TEST_F(KorvaneScreens, AFreshKorvaneSaysWhereCompaniesComeFromAndEnds) {
     EXPECT_NE(text.find("「Mireldaツール」で企業一覧の収集、または「その他の機能」の\r\nコードマスターの初期化"),
               std::string::npos);
     EXPECT_EQ(ui.presenter->boxes[0].style, 48);
+}
+
+// What the user sees when the box comes up: the progress dialog behind it
+// tells what it is doing, also without a title bar.
+class DialogLooker : public testsupport::RecordingPresenter {
+public:
+    int Show(const std::string& text, int style, const std::string& caption) override {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != "FormProgress3" || !window->isVisible()) continue;
+            dialogEnabled = window->isEnabled();
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->isVisible()) dialogTexts.push_back(label->text().toStdString());
+            }
+            const fs::path shots = ANALYZER_SCREENS_DIR;
+            fs::create_directories(shots);
+            window->grab().save(QString::fromStdString((shots / "korvane_start_no_company.png").string()));
+        }
+        return RecordingPresenter::Show(text, style, caption);
+    }
+    std::vector<std::string> dialogTexts;
+    bool dialogEnabled = false;
+};
+
+TEST_F(KorvaneScreens, TheStartDialogBehindTheNoCompanyBoxSaysWhatItPrepares) {
+    auto looker = std::make_shared<DialogLooker>();
+    common::InstallUi({looker, std::make_shared<ui::QtProgressForms>(), ui.pump, nullptr,
+                       std::make_shared<testsupport::ThrowingProgramEnd>()});
+    EXPECT_THROW(analyzer_ui::KsenMenu(main), testsupport::ProgramEnded);
+    ASSERT_EQ(looker->boxes.size(), 1u);
+    EXPECT_EQ(looker->boxes[0].text.rfind(kNoCompany, 0), 0u);
+    const auto& texts = looker->dialogTexts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "「Korvane」の準備中"), texts.end()) << texts.size();
+    // Legibly: the screens behind it are what the start keeps from the user, not the dialog.
+    EXPECT_TRUE(looker->dialogEnabled);
 }
 
 TEST_F(KorvaneScreens, ABuildThatFindsNoCompanyIsToldOnceAndTheProgramGoesOn) {
