@@ -61,17 +61,20 @@ platform::Currency CurrencyPriceUnit(std::string_view currencyCode) {
 }
 
 std::string StockCurrencyCode(std::string_view storedText, std::string_view market) {
+    return NamedCurrencyCode(storedText).value_or(CountryCurrencyCode(platform::TrimBlanks(market)));
+}
+
+std::optional<std::string> NamedCurrencyCode(std::string_view storedText) {
     const std::string text = platform::TrimBlanks(storedText);
-    if (!text.empty()) {
-        const std::string normal = NormalizeForCompare(text);
-        for (const KnownCurrency& currency : kKnownCurrencies) {
-            if (TextEquals(text, currency.code)) return currency.code;
-            for (const char* name : currency.names) {
-                if (NamesCurrency(normal, name)) return currency.code;
-            }
+    if (text.empty()) return std::nullopt;
+    const std::string normal = NormalizeForCompare(text);
+    for (const KnownCurrency& currency : kKnownCurrencies) {
+        if (TextEquals(text, currency.code)) return currency.code;
+        for (const char* name : currency.names) {
+            if (NamesCurrency(normal, name)) return currency.code;
         }
     }
-    return CountryCurrencyCode(platform::TrimBlanks(market));
+    return std::nullopt;
 }
 
 }  // namespace common

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,9 @@ platform::Currency CurrencyPriceUnit(std::string_view currencyCode);
 // gives that currency; a blank or unknown text gives the currency of the
 // stock's market (`market`, a country code such as "CHN").
 std::string StockCurrencyCode(std::string_view storedText, std::string_view market);
+
+// The currency that a stored text names by one of those forms; nullopt for a
+// blank or unknown text, which StockCurrencyCode takes for its market's.
+std::optional<std::string> NamedCurrencyCode(std::string_view storedText);
 
 }  // namespace common

@@ -1,6 +1,8 @@
 #include "charts/colour_palette.h"
+#include "common/currency_scale.h"
 #include "common/logs/logs.h"
 #include "common/run_state.h"
+#include "common/text/text_compare.h"
 #include "lists/list_cells.h"
 #include "lists/list_chart_target.h"
 #include "lists/screening.h"
@@ -52,8 +54,30 @@ std::string_view ValueAt(const common::AnalysisRec& rec, std::int32_t position) 
                                 : std::string_view();
 }
 
-void WriteCell(ListRow& row, std::int32_t& counter, const common::AnalysisRec& rec, const ListColumnRec& column) {
+// A shown column, and whether it is the one the currency condition reads.
+struct ShownColumn {
+    ListColumnRec column;
+    bool currency = false;
+};
+
+// A stock's currency shows as the currency condition takes it: as stored when
+// that names a currency, else (blank or unknown) as the code of its market's,
+// which the condition matches.
+void WriteCurrencyCell(ListRow& row, std::int32_t& counter, const common::AnalysisRec& rec, std::string_view value) {
+    if (common::NamedCurrencyCode(value)) {
+        SetNextCellText(row, counter, value);
+    } else {
+        SetNextCellText(row, counter, common::StockCurrencyCode(value, ValueAt(rec, 1)));
+    }
+}
+
+void WriteCell(ListRow& row, std::int32_t& counter, const common::AnalysisRec& rec, const ShownColumn& shown) {
+    const ListColumnRec& column = shown.column;
     const std::string_view value = ValueAt(rec, column.ColNo);
+    if (shown.currency) {
+        WriteCurrencyCell(row, counter, rec, value);
+        return;
+    }
     if (value.empty()) {
         SetNextCellText(row, counter, " ");
         return;
@@ -68,9 +92,10 @@ void WriteCell(ListRow& row, std::int32_t& counter, const common::AnalysisRec& r
 }
 
 // One warning per column whose positions no analysis row has.
-void LogBadPositions(std::span<const ListColumnRec> shown) {
+void LogBadPositions(std::span<const ShownColumn> shown) {
     const common::RunState& state = common::State();
-    for (const ListColumnRec& column : shown) {
+    for (const ShownColumn& each : shown) {
+        const ListColumnRec& column = each.column;
         if (IsPosition(column.ColNo) && (column.CompanionCol == 0 || IsPosition(column.CompanionCol))) continue;
         common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
                               "表示項目「" + column.Caption +
@@ -88,9 +113,11 @@ std::string Digits6(std::size_t n) {
 
 ListData FillScreeningList(common::MSGRec& msg, std::span<const common::AnalysisRec> rows,
                            std::span<const ListColumnRec> columns, std::vector<ColumnSortState>& states) {
-    std::vector<ListColumnRec> shown;
+    std::vector<ShownColumn> shown;
     for (const ListColumnRec& column : columns) {
-        if (column.Reserved == 0 && column.Hidden == 0) shown.push_back(column);
+        if (column.Reserved == 0 && column.Hidden == 0) {
+            shown.push_back({column, common::TextEquals(column.Caption, kCurrencyKind)});
+        }
     }
     LogBadPositions(shown);
 
@@ -98,7 +125,8 @@ ListData FillScreeningList(common::MSGRec& msg, std::span<const common::Analysis
     states.clear();
     std::int32_t counter = 0;
     AddListColumn("№", kSortAsText, ColumnAlign::Default, counter, states, list);
-    for (const ListColumnRec& column : shown) {
+    for (const ShownColumn& each : shown) {
+        const ListColumnRec& column = each.column;
         const bool numeric = IsNumericType(column.CellType);
         AddListColumn(column.Caption, numeric ? kSortAsNumber : kSortAsText,
                       numeric ? ColumnAlign::Right : ColumnAlign::Left, counter, states, list);
@@ -111,7 +139,7 @@ ListData FillScreeningList(common::MSGRec& msg, std::span<const common::Analysis
         const std::string number = Digits6(i);
         ListRow& row = list.AddRow(number);
         std::int32_t cell = 0;
-        for (const ListColumnRec& column : shown) WriteCell(row, cell, rows[i - 1], column);
+        for (const ShownColumn& column : shown) WriteCell(row, cell, rows[i - 1], column);
         SetCellText(row, list.KeyCell(), number);
         if (static_cast<long>(i) % stride == 0) {
             msg.lngNumerator = static_cast<long>(i);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "marketdata/companies/market_report.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
 
@@ -75,6 +76,30 @@ void PutInfoValue(std::string& slot, std::size_t n, const std::string& text) {
     }
 }
 
+// The values of the latest judgement and the statistics of all of them. A
+// stock without a latest judgement (no judgement date: never judged, or no
+// price series to judge) keeps the first blank, and one without a counted
+// judgement the second, as it keeps every other value it lacks: its zeros
+// would be listed as amounts and ratios and pass the screening. A rate over
+// no amount at all is blank as well.
+template <class Slot>
+void PutJudgementValues(const marketdata::CdmRec& cdm, Slot& slot) {
+    const bool judged = !platform::TrimBlanks(cdm.Attr4).empty();
+    const auto put = [&](const std::string& text, bool known) { slot() = known ? text : std::string(); };
+    put(std::to_string(cdm.Num[2]), judged);
+    for (std::size_t n = 3; n <= 5; ++n) put(cdm.Amount[n].ToText(), judged);
+    put(std::to_string(cdm.Num[6]), judged);
+
+    const marketdata::NumGroupRec& stats = cdm.NumGroup[3];
+    const bool counted = stats.Nums[0] > 0;
+    for (const std::int32_t value : stats.Nums) put(std::to_string(value), counted);
+    const platform::Currency& absoluteTotal = stats.Amounts[1];
+    for (std::size_t a = 0; a < stats.Amounts.size(); ++a) {
+        const bool isAmountRate = a == stats.Amounts.size() - 1;
+        put(stats.Amounts[a].ToText(), counted && (!isAmountRate || absoluteTotal > platform::Currency()));
+    }
+}
+
 }  // namespace
 
 void BuildAnalysisInfoRecord(const marketdata::CdmRec& cdm, AnalysisInfoRec& rec) {
@@ -96,14 +121,11 @@ void BuildAnalysisInfoRecord(const marketdata::CdmRec& cdm, AnalysisInfoRec& rec
     PutWithoutSlashes(slot(), cdm.Attr4);
     slot() = cdm.Attr5;
     slot() = cdm.Attr6;
-    slot() = std::to_string(cdm.Num[2]);
-    for (std::size_t n = 3; n <= 5; ++n) slot() = cdm.Amount[n].ToText();
-    slot() = std::to_string(cdm.Num[6]);
-    for (const std::int32_t value : cdm.NumGroup[3].Nums) slot() = std::to_string(value);
-    for (const platform::Currency& value : cdm.NumGroup[3].Amounts) slot() = value.ToText();
+    PutJudgementValues(cdm, slot);
     for (const TextRange& range : kInfoRanges) {
         for (std::size_t n = range.first; n <= range.last; ++n) PutInfoValue(slot(), n, cdm.InfoText[n]);
     }
+    if (!marketdata::HasReportYield(cdm)) rec.Text[kYieldPosition - kFirstTextPosition].clear();
 }
 
 const marketdata::CdmTextFields& AnalysisSourceTexts() {

@@ -16,6 +16,8 @@ inline constexpr std::size_t kAnalysisTextCount = 98;
 inline constexpr std::size_t kFirstTextPosition = 9;
 // Position 76 (company text 19) is built but never stored.
 inline constexpr std::size_t kUnstoredPosition = 76;
+// 配当利回り, the market report's yield.
+inline constexpr std::size_t kYieldPosition = 70;
 
 // One company, index or industry entry of the analysis information, as text:
 // the identity fields at their fixed widths, then the chosen code-master values

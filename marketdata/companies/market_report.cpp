@@ -166,11 +166,15 @@ void CalcReportDerived(CdmRec& cdm) {
         return shares && unit ? std::optional(MarketValue(price(), *shares, *unit)) : std::nullopt;
     });
     yield = DerivedText(cdm, "InfoText013", [&]() -> std::optional<Currency> {
-        const std::optional<Currency> perShare = platform::ParseCurrency(cdm.InfoText[12]);
-        const Currency p = price();
-        if (!perShare || p <= Currency()) return std::nullopt;
-        return Currency::FromRawRatio(static_cast<__int128>(perShare->raw()) * 100 * Currency::kScale, p.raw());
+        if (!HasReportYield(cdm)) return std::nullopt;
+        const Currency perShare = *platform::ParseCurrency(cdm.InfoText[12]);
+        return Currency::FromRawRatio(static_cast<__int128>(perShare.raw()) * 100 * Currency::kScale, price().raw());
     });
+}
+
+bool HasReportYield(const CdmRec& cdm) {
+    const std::optional<Currency> price = platform::ParseCurrency(cdm.RptText[9]);
+    return price && *price > Currency() && platform::ParseCurrency(cdm.InfoText[12]).has_value();
 }
 
 }  // namespace marketdata

@@ -47,4 +47,9 @@ void CheckStockSplit(CdmRec& cdm, std::span<const PriceRec> rows, std::span<cons
 // are not numbers, and results beyond the Currency range (logged), give "0".
 void CalcReportDerived(CdmRec& cdm);
 
+// Whether the stock's texts give CalcReportDerived a yield to compute: a
+// per-share value and a price above 0. Without them the "0" it stores
+// stands for nothing known.
+bool HasReportYield(const CdmRec& cdm);
+
 }  // namespace marketdata

@@ -1,15 +1,19 @@
 // Korvane's interactive start and main menu offscreen: the analysis
 // information built or kept at start, the screens set up, placed and
 // pictured, the menu bringing each screen forward, the analysis information
-// built on request, and the settings kept at the end.
+// built on request, the settings kept at the end, and the screen that
+// started a judgement in front again when it ends.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMdiArea>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,10 +28,15 @@
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
 #include "marketdata/companies/analysis_info_reader.h"
+#include "tests/apps/judgement_installation.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/judgement_market.h"
+#include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
+#include "ui/program/box_answer.h"
 #include "ui/program/main_window.h"
+#include "ui/program/progress_dialog.h"
+#include "ui/program/qt_ui.h"
 #include "ui/program/program_version.h"
 
 namespace {
@@ -162,6 +171,40 @@ TEST_F(KorvaneScreens, AFreshKorvaneSaysWhereCompaniesComeFromAndEnds) {
     EXPECT_NE(text.find("「Mireldaツール」で企業一覧の収集、または「その他の機能」の\r\nコードマスターの初期化"),
               std::string::npos);
     EXPECT_EQ(ui.presenter->boxes[0].style, 48);
+}
+
+// What the user sees when the box comes up: the progress dialog behind it
+// tells what it is doing, also without a title bar.
+class DialogLooker : public testsupport::RecordingPresenter {
+public:
+    int Show(const std::string& text, int style, const std::string& caption) override {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != "FormProgress3" || !window->isVisible()) continue;
+            dialogEnabled = window->isEnabled();
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->isVisible()) dialogTexts.push_back(label->text().toStdString());
+            }
+            const fs::path shots = ANALYZER_SCREENS_DIR;
+            fs::create_directories(shots);
+            window->grab().save(QString::fromStdString((shots / "korvane_start_no_company.png").string()));
+        }
+        return RecordingPresenter::Show(text, style, caption);
+    }
+    std::vector<std::string> dialogTexts;
+    bool dialogEnabled = false;
+};
+
+TEST_F(KorvaneScreens, TheStartDialogBehindTheNoCompanyBoxSaysWhatItPrepares) {
+    auto looker = std::make_shared<DialogLooker>();
+    common::InstallUi({looker, std::make_shared<ui::QtProgressForms>(), ui.pump, nullptr,
+                       std::make_shared<testsupport::ThrowingProgramEnd>()});
+    EXPECT_THROW(analyzer_ui::KsenMenu(main), testsupport::ProgramEnded);
+    ASSERT_EQ(looker->boxes.size(), 1u);
+    EXPECT_EQ(looker->boxes[0].text.rfind(kNoCompany, 0), 0u);
+    const auto& texts = looker->dialogTexts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "「Korvane」の準備中"), texts.end()) << texts.size();
+    // Legibly: the screens behind it are what the start keeps from the user, not the dialog.
+    EXPECT_TRUE(looker->dialogEnabled);
 }
 
 TEST_F(KorvaneScreens, ABuildThatFindsNoCompanyIsToldOnceAndTheProgramGoesOn) {
@@ -300,6 +343,44 @@ TEST_F(KorvaneScreens, LeavingTheStockAnalysisWithARefusedBoundWarnsAndStays) {
     EXPECT_EQ(ActiveScreen(), "frmKsnList");
     EXPECT_EQ(common::ReadSetting("MirControl\\KsnMng\\MngSel2To03"), "12");
     EXPECT_EQ(Texts().size(), 1u);
+}
+
+// A judgement resumed with the mouse: the click on "判定開始" puts the focus
+// on the button, the offer to resume the interrupted run is answered in a
+// real box, and the run hides the main window until it ends. The main window
+// comes back on the screen that started the run, with the focus on its
+// button: the box and the hiding had left another screen (the chart, never
+// opened) as the one the main window's showing brought forward.
+TEST(KorvaneJudgementByMouse, TheScreenThatStartedTheRunIsInFrontWhenItEnds) {
+    judgement_e2e::Installation run;
+    for (const char* country : {"EnvKagi02", "EnvKagi03", "EnvKagi04"}) {
+        common::WriteSetting(std::string("MirControl\\Kesen\\") + country, "0");
+    }
+    ui::InstallQtUi("Korvane");
+    const common::UiServices qt = common::Ui();
+    common::InstallUi({qt.presenter, qt.progress, qt.pump, qt.mainWindow,
+                       std::make_shared<testsupport::ThrowingProgramEnd>()});
+    ui::MainWindow main("Korvane");
+    analyzer_ui::KsenMenu(main);
+    main.activateWindow();
+    ASSERT_TRUE(testsupport::ServeUntil([&] { return main.isActiveWindow(); }));
+    // The judgement of Japan was interrupted.
+    common::WriteSetting("MirControl\\Common\\Cancel", "1");
+    common::WriteSetting("MirControl\\Common\\ProcName", "罫線・鉤足（国内）");
+    common::WriteSetting("MirControl\\Common\\ProcId", "AKAGI000");
+
+    QTest::mouseClick(main.findChild<QWidget*>("frmGetKMenu")->findChild<QWidget*>("Command1"), Qt::LeftButton);
+    QWidget* start = main.findChild<QWidget*>("frmKsnParm")->findChild<QWidget*>("BasicCommand7");
+    ASSERT_TRUE(ui::AnswerNextBox("OK"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(run.ExpectCompleteRun().size(), 2u);
+
+    EXPECT_TRUE(testsupport::ServeUntil([&] { return QApplication::focusWidget() != nullptr; }));
+    const QMdiSubWindow* active = main.mdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->widget()->objectName().toStdString(), "frmKsnParm");
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    common::InstallUi({});
 }
 
 }  // namespace

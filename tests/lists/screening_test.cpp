@@ -206,21 +206,36 @@ TEST_F(ScreeningTest, ARowOpensItsOwnStockAlsoAfterASort) {
 }
 
 // 取引通貨 matches the stock's currency in whatever form its collector stored
-// it, and a chart opened from the list scales by that same currency.
+// it, every listed stock shows the currency it matched by, and a chart
+// opened from the list scales by that same currency.
 TEST_F(ScreeningTest, TheCurrencyConditionAndTheChartShareTheStocksCurrency) {
     common::State().analysisTable = {
         Row({{1, "CHN"}, {2, "1000"}, {8, "600000"}, {16, "人民元"}}),
         Row({{1, "CHN"}, {2, "1000"}, {8, "600001"}, {16, ""}}),
         Row({{1, "CHN"}, {2, "1000"}, {8, "200002"}, {16, "香港ドル"}}),
+        Row({{1, "CHN"}, {2, "1000"}, {8, "200003"}, {16, "ウォン"}}),
         Row({{1, "USA"}, {2, "1000"}, {8, "IBM"}, {16, "USD"}}),
         Row({{1, "USA"}, {2, "1000"}, {8, "AAPL"}, {16, "米ドル"}}),
         Row({{1, "JPN"}, {2, "1000"}, {8, "7203"}, {16, "JPY"}}),
     };
-    const std::pair<const char*, const char*> cases[] = {
-        {"CNY:人民元", "600000,600001,"}, {"HKD:香港ドル", "200002,"}, {"USD:米ドル", "IBM,AAPL,"}, {"JPY:日本円", "7203,"}};
-    for (const auto& [choice, codes] : cases) {
-        conditions_.code[1] = {"取引通貨", choice};
-        EXPECT_EQ(Codes(Run().rows), codes) << choice;
+    struct Case {
+        const char* choice;
+        const char* codes;
+        const char* shown;  // the listed stocks' 取引通貨 cells
+    };
+    const Case cases[] = {{"CNY:人民元", "600000,600001,200003,", "人民元,CNY,CNY,"},
+                          {"HKD:香港ドル", "200002,", "香港ドル,"},
+                          {"USD:米ドル", "IBM,AAPL,", "USD,米ドル,"},
+                          {"JPY:日本円", "7203,", "JPY,"}};
+    for (const Case& c : cases) {
+        conditions_.code[1] = {"取引通貨", c.choice};
+        const lists::ScreeningResult result = Run();
+        EXPECT_EQ(Codes(result.rows), c.codes) << c.choice;
+        std::size_t column = 0;
+        while (result.list.columns[column].caption != "取引通貨") ++column;
+        std::string shown;
+        for (const lists::ListRow& row : result.list.rows) shown += row.cells[column].text + ",";
+        EXPECT_EQ(shown, c.shown) << c.choice;
     }
     EXPECT_TRUE(ui_.presenter->boxes.empty());
 

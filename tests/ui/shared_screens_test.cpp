@@ -1,16 +1,27 @@
 // The screens and routines both programs carry: the settings-to-controls
-// generics, the environment and other-functions screens as the analysis
-// program configures them, and the screen-action script.
+// generics, the environment and other-functions screens as each program
+// configures them and their texts as painted, and the screen-action script.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGlyphRun>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"
@@ -83,6 +94,86 @@ TEST(SharedScreens, KorvaneEnvironmentAndOtherFunctions) {
     other.findChild<QCheckBox*>("CKBox0105_2")->click();
     EXPECT_EQ(common::ReadSetting("MirControl\\Help\\MngCntry02"), "0");
     EXPECT_EQ(changes, 1);
+}
+
+// Whether a glyph, painted large, has a bar across it as a yen sign has and
+// a backslash has not: a row of ink wider than half the glyph.
+bool HasCrossBar(QRawFont face, quint32 glyph) {
+    face.setPixelSize(64);
+    QImage image(128, 128, QImage::Format_Grayscale8);
+    image.fill(255);
+    QGlyphRun run;
+    run.setRawFont(face);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(32, 96)});
+    {
+        QPainter painter(&image);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    int left = image.width();
+    int right = -1;
+    int widestRow = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int rowRun = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool ink = qGray(image.pixel(x, y)) < 128;
+            rowRun = ink ? rowRun + 1 : 0;
+            widestRow = std::max(widestRow, rowRun);
+            if (ink) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right >= left && widestRow * 2 > right - left + 1;
+}
+
+// The glyphs a label draws for each backslash of its text.
+std::vector<std::pair<QRawFont, quint32>> BackslashGlyphs(const QLabel& label) {
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setHtml(label.text());
+    const QTextBlock block = document.firstBlock();
+    document.documentLayout()->blockBoundingRect(block);  // lays the block out
+    std::vector<std::pair<QRawFont, quint32>> glyphs;
+    for (qsizetype at = block.text().indexOf('\\'); at >= 0; at = block.text().indexOf('\\', at + 1)) {
+        for (const QGlyphRun& run : block.layout()->glyphRuns(static_cast<int>(at), 1)) {
+            glyphs.emplace_back(run.rawFont(), run.glyphIndexes().front());
+        }
+    }
+    return glyphs;
+}
+
+// The screens show their texts as written, legibly: a label that fits the
+// screen stays on one line, and the registration file's path draws its
+// backslashes as backslashes, not yen signs.
+TEST(SharedScreens, TextsShowAsWrittenOnOneLineAndPathsWithBackslashes) {
+    testsupport::ProgramFolder folder(true);
+    common::WriteAllDefaults();
+    constexpr int kWidth = 800;  // about what a screen beside the menu gets on the smallest screen
+    for (const bool korvane : {true, false}) {
+        ui::EnvironmentScreen environment(korvane);
+        environment.resize(kWidth, 742);
+        environment.show();
+        QApplication::processEvents();
+        for (const QLabel* label : environment.findChildren<QLabel*>()) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            if (needed > kWidth - 100) continue;  // a long explanation wraps
+            EXPECT_GE(label->contentsRect().width(), needed)
+                << korvane << " " << label->objectName().toStdString() << " " << label->text().toStdString();
+        }
+    }
+
+    for (const bool collectionProgram : {true, false}) {
+        ui::OtherFunctionsScreen other(collectionProgram, [] { return true; });
+        const QLabel& label = *other.findChild<QLabel*>("Label4");
+        const auto glyphs = BackslashGlyphs(label);
+        ASSERT_EQ(glyphs.size(), 3u);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            EXPECT_FALSE(HasCrossBar(glyphs[i].first, glyphs[i].second))
+                << "backslash " << i + 1 << " drawn in " << glyphs[i].first.familyName().toStdString();
+        }
+    }
 }
 
 // With a real warning box and the keyboard: the refused entry is replaced by

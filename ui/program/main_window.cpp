@@ -4,6 +4,7 @@
 #include <QMdiArea>
 
 #include "common/run_state.h"
+#include "ui/program/mdi_screen.h"
 #include "ui/program/program_close.h"
 #include "ui/program/program_version.h"
 #include "ui/widgets/qt_text.h"
@@ -25,6 +26,24 @@ MainWindow::MainWindow(const QString& title) : mdi_(new QMdiArea(this)) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) { AcceptOnlyProgramClose(this, event); }
+
+void MainWindow::HideForRun() {
+    if (isVisible()) {
+        screenOfRun_ = mdi_->activeSubWindow();
+        focusOfRun_ = focusWidget();
+    }
+    hide();
+}
+
+void MainWindow::ShowAfterRun() {
+    show();
+    if (screenOfRun_ == nullptr) return;
+    if (screenOfRun_->widget() != nullptr) BringToFront(*screenOfRun_->widget());
+    if (focusOfRun_ != nullptr && focusOfRun_->isVisible() && focusOfRun_->isEnabled() &&
+        screenOfRun_->isAncestorOf(focusOfRun_)) {
+        focusOfRun_->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 void ShowVersionTitle(MainWindow& window) {
     window.setWindowTitle(ToQt(common::State().programTitle) + QStringLiteral("  Ver.") + kProgramVersion);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 class QMdiArea;
 
@@ -14,11 +16,22 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
 
+    // Hides the window for a run, and shows it again when the run ends with
+    // the screen that was in front in front again and the focus where it
+    // was. Showing activates every screen in turn and then the one the
+    // multi-document area counts as current, which is not always the one in
+    // front: after a box (the offer to resume a run, say) it was a screen
+    // the user never opened.
+    void HideForRun();
+    void ShowAfterRun();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QMdiArea* mdi_;
+    QPointer<QMdiSubWindow> screenOfRun_;
+    QPointer<QWidget> focusOfRun_;
 };
 
 // The program's name and version as the window's title.

@@ -23,6 +23,7 @@ int ClampToInt(long value) { return static_cast<int>(std::clamp<long>(value, 0, 
 
 ProgressDialog::ProgressDialog(const QString& formName, QWidget* owner)
     : QDialog(owner),
+      caption_(new QLabel(this)),
       bar_(new QProgressBar(this)),
       label_(new QLabel(this)),
       btnCan_(new QPushButton(QStringLiteral("中　断"), this)),
@@ -30,6 +31,8 @@ ProgressDialog::ProgressDialog(const QString& formName, QWidget* owner)
     setObjectName(formName);
     setModal(false);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
+    caption_->setObjectName("Caption");
+    caption_->setVisible(false);
     bar_->setObjectName("ProgressBar1");
     label_->setObjectName("Label1");
     btnCan_->setObjectName("BtnCan");
@@ -42,6 +45,7 @@ ProgressDialog::ProgressDialog(const QString& formName, QWidget* owner)
     buttons->addWidget(btnCan_);
     buttons->addWidget(btnEmg_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption_);
     layout->addWidget(label_);
     layout->addWidget(bar_);
     layout->addLayout(buttons);
@@ -65,7 +69,12 @@ void ProgressDialog::SetButtonsVisible(bool visible) {
     btnEmg_->setVisible(visible);
 }
 
-void ProgressDialog::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+void ProgressDialog::SetCaption(const std::string& caption) {
+    const QString text = ToQt(caption);
+    setWindowTitle(text);
+    caption_->setText(text);
+    caption_->setVisible(!text.isEmpty());
+}
 
 void ProgressDialog::SetLabel(const std::string& text) { label_->setText(ToQt(text).replace("\r\n", "\n")); }
 

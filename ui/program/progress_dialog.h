@@ -14,6 +14,8 @@ namespace ui {
 // A progress dialog: bar `ProgressBar1`, label `Label1`, buttons `BtnCan`
 // (cancel) and `BtnEmg` (emergency stop). The window manager's close and the
 // Escape key are refused: the dialog goes only when the program unloads it.
+// Its caption heads the dialog too, so that what it shows is told also where
+// no window manager draws a title bar.
 class ProgressDialog : public QDialog, public common::ProgressView {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ protected:
     void reject() override;
 
 private:
+    QLabel* caption_;
     QProgressBar* bar_;
     QLabel* label_;
     QPushButton* btnCan_;

@@ -25,7 +25,10 @@ public:
 class QtMainWindowControl : public common::MainWindowControl {
 public:
     void SetMainWindowVisible(bool visible) override {
-        if (QWidget* window = FindMainWindow()) {
+        QWidget* window = FindMainWindow();
+        if (auto* main = qobject_cast<MainWindow*>(window)) {
+            visible ? main->ShowAfterRun() : main->HideForRun();
+        } else if (window != nullptr) {
             window->setVisible(visible);
         }
     }

@@ -12,6 +12,7 @@
 #include "common/screens/run_control.h"
 #include "common/screens/screen_control_tables.h"
 #include "common/tasks/environment_reset.h"
+#include "ui/widgets/backslash_text.h"
 #include "ui/widgets/busy_guard.h"
 #include "ui/widgets/form_controls.h"
 #include "ui/widgets/handler_report.h"
@@ -32,7 +33,8 @@ void AddRow(QGridLayout& grid, int row, const Row& parts, QWidget* frame) {
     auto* button = new QPushButton(QString::fromUtf8(parts.caption), frame);
     button->setObjectName(parts.button);
     button->setMinimumWidth(220);
-    auto* label = new QLabel(QString::fromUtf8(parts.explanation), frame);
+    auto* label = new QLabel(frame);
+    SetTextWithBackslashes(*label, QString::fromUtf8(parts.explanation));
     label->setObjectName(parts.label);
     label->setWordWrap(true);
     grid.addWidget(button, row, 0, Qt::AlignTop);

@@ -13,10 +13,21 @@ void RunGuarded(const char* procedureId, const std::function<void()>& work, cons
     RunHandler(procedureId, work, abendLogName);
 }
 
-ScreenDisabled::ScreenDisabled(QWidget& widget) : widget_(widget) { widget_.setEnabled(false); }
+ScreenDisabled::ScreenDisabled(QWidget& widget) : widget_(widget) {
+    if (!widget.isWindow()) {
+        disabled_.emplace_back(&widget);
+    } else {
+        for (QWidget* part : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isWindow() && part->isEnabled()) disabled_.emplace_back(part);
+        }
+    }
+    for (QWidget* part : disabled_) part->setEnabled(false);
+}
 
 ScreenDisabled::~ScreenDisabled() {
-    widget_.setEnabled(true);
+    for (QWidget* part : disabled_) {
+        if (part != nullptr) part->setEnabled(true);
+    }
     widget_.setFocus();
 }
 

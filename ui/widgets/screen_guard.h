@@ -1,7 +1,8 @@
 #pragma once
+#include <QPointer>
+#include <QWidget>
 #include <functional>
-
-class QWidget;
+#include <vector>
 
 namespace ui {
 
@@ -12,7 +13,9 @@ namespace ui {
 void RunGuarded(const char* procedureId, const std::function<void()>& work, const char* abendLogName = nullptr);
 
 // Keeps `widget` disabled while a run pumps events, and enabled and focused
-// again however the run ends.
+// again however the run ends. Of a window only the contents are disabled:
+// the dialogs it owns (the run's progress) stay as usable and legible as
+// they are.
 class ScreenDisabled {
 public:
     explicit ScreenDisabled(QWidget& widget);
@@ -22,6 +25,7 @@ public:
 
 private:
     QWidget& widget_;
+    std::vector<QPointer<QWidget>> disabled_;
 };
 
 }  // namespace ui

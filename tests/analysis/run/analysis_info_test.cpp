@@ -17,7 +17,9 @@
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
 #include "marketdata/companies/analysis_info_reader.h"
+#include "marketdata/companies/market_report.h"
 #include "platform/numbers/date.h"
+#include "platform/numbers/numeric_text.h"
 #include "platform/text/cp932.h"
 #include "tests/marketdata/companies/code_master_fixture.h"
 #include "tests/support/fake_ui.h"
@@ -124,6 +126,8 @@ TEST_F(AnalysisInfo, StoresEachCodeMasterValueAtItsPlaceAndMireldaReadsIt) {
     f[150] = "2500000";         // company text 18: millions
     f[151] = "書かない";         // company text 19: not stored
     f[152] = "2024/03/31";      // company text 20: slashes go
+    f[67] = "1100";             // a price and
+    f[144] = "0.3";             // a dividend: the yield (company text 13) is kept
     WriteMaster({f});
     long infoCount = 0;
     long indexCount = 0;
@@ -180,6 +184,52 @@ TEST(AnalysisInfoRecord, RescalesNumbersWhenNumeric) {
         analysis::BuildAnalysisInfoRecord(cdm, rec);
         EXPECT_EQ(rec.Text[27 - analysis::kFirstTextPosition], c.rpt17Stored) << c.rpt17;
         EXPECT_EQ(rec.Text[75 - analysis::kFirstTextPosition], c.info18Stored) << c.info18;
+    }
+}
+
+// What a stock has not got is blank, not 0: the latest judgement of a stock
+// without a judgement date, the statistics of one without a counted
+// judgement, a rate over no amount, and the yield without a dividend or a
+// price.
+TEST(AnalysisInfoRecord, ValuesNothingGaveAreBlank) {
+    struct Case {
+        const char* name;
+        const char* judgementDate;  // Attr4
+        std::int32_t judgements;    // statistics of both directions
+        const char* absoluteTotal;
+        const char* price;          // RptText09
+        const char* dividend;       // InfoText012
+        std::vector<std::pair<std::size_t, std::string>> stored;  // position, text
+    };
+    const Case cases[] = {
+        {"never judged", "          ", 0, "0", "", "",
+         {{44, ""}, {45, ""}, {46, ""}, {47, ""}, {48, ""}, {49, ""}, {51, ""}, {52, ""}, {53, ""}, {56, ""}, {70, ""}}},
+        {"judged", "2024/03/29", 4, "12.5", "1100", "0.3",
+         {{44, "0"}, {45, "0"}, {46, "-3"}, {47, "0"}, {48, "0"}, {49, "4"}, {51, "0"}, {52, "50"}, {53, "12.5"},
+          {56, "20"}, {70, "0.0273"}}},
+        {"latest judgement found none, earlier statistics kept", "          ", 4, "12.5", "1100", "abc",
+         {{46, ""}, {47, ""}, {49, "4"}, {52, "50"}, {56, "20"}, {70, ""}}},
+        {"judged without any gain or loss", "2024/03/29", 2, "0", "0", "0.3",
+         {{46, "-3"}, {49, "2"}, {52, "50"}, {53, "0"}, {56, ""}, {70, ""}}},
+    };
+    analysis::AnalysisInfoRec rec;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        marketdata::CdmRec cdm;
+        marketdata::InitCdmRec(cdm, 1);
+        cdm.Attr4 = c.judgementDate;
+        cdm.Amount[4] = platform::Currency(-3);
+        marketdata::NumGroupRec& stats = cdm.NumGroup[3];
+        stats.Nums = {c.judgements, c.judgements, 0};
+        stats.Amounts = {platform::Currency(50), *platform::ParseCurrency(c.absoluteTotal), platform::Currency(),
+                         platform::Currency(), platform::Currency(20)};
+        cdm.RptText[9] = c.price;
+        cdm.InfoText[12] = c.dividend;
+        marketdata::CalcReportDerived(cdm);
+        analysis::BuildAnalysisInfoRecord(cdm, rec);
+        for (const auto& [position, text] : c.stored) {
+            EXPECT_EQ(rec.Text[position - analysis::kFirstTextPosition], text) << position;
+        }
     }
 }
 
