@@ -199,6 +199,22 @@ TEST_F(SettingsGroup, ImportTakesAFileAnEditorSavedInUtf8) {
     EXPECT_TRUE(ui_.presenter->boxes.empty());
 }
 
+// Every file the program writes reads back as it was written, also where
+// its CP932 bytes are valid UTF-8 as well (ﾍｱ is CD B1, 鬘連 E9 A1 98 41),
+// and stays as it is.
+TEST_F(SettingsGroup, ImportReadsBackWhatTheExportWrote) {
+    for (const std::string value : {"ﾍｱ", "鬘連", "ﾊﾟﾙﾌﾟ", "日本", "髙島屋", "①ﾃｩ"}) {
+        common::WriteSetting("MirControl\\HpGet\\ListBrand", value);
+        common::ExportSettingsGroup(4, env_);
+        const std::string bytes = testsupport::ReadBytes(GroupFile(4));
+        common::WriteSetting("MirControl\\HpGet\\ListBrand", "changed");
+        EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), value);
+        EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), bytes) << value;
+    }
+    EXPECT_EQ(ErrorLog(), "");
+}
+
 TEST_F(SettingsGroup, MissingFileAndUnknownGroup) {
     common::WriteSetting("MirControl\\HpGet\\HpBackUp", "7");
     EXPECT_FALSE(common::ImportSettingsGroup(4, env_));
