@@ -78,4 +78,10 @@ bool ReadHandEditedFile(const std::string& path, std::vector<std::string>& lines
     return true;
 }
 
+std::vector<std::string> ReadEditedFileLines(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    if (platform::GuessEditedTextEncoding(bytes) == platform::EditedTextEncoding::kUtf8) return Utf8Lines(bytes);
+    return DecodeLines(bytes, path);
+}
+
 }  // namespace common

@@ -5,7 +5,7 @@
 namespace common {
 
 // Text files that the user writes with an editor (a settings-group file, an
-// industry source) may be in the CP932 of the data
+// industry source, the price-band table) may be in the CP932 of the data
 // files or in UTF-8, as editors on Linux save them. Which one a file is in
 // is platform::GuessEditedTextEncoding's rule; a file that reads as CP932
 // without loss is taken for UTF-8 only when it carries the UTF-8 mark or
@@ -21,5 +21,10 @@ namespace common {
 //   names the file and its first line that is not CP932; false and no lines.
 // The file must exist.
 bool ReadHandEditedFile(const std::string& path, std::vector<std::string>& lines);
+
+// The lines of such a file that the program only reads and never rewrites:
+// UTF-8 (the mark allowed) as it is, else CP932 as CFFIL20M reads it, a byte
+// that is not CP932 read as "?" and logged. The file must exist.
+std::vector<std::string> ReadEditedFileLines(const std::string& path);
 
 }  // namespace common
