@@ -148,20 +148,22 @@ TEST_F(SettingsGroup, ExportTrimsValuesAndWritesCp932Lines) {
     EXPECT_EQ(names, (std::vector<std::string>{"DspSaveNo06.dat", "DspSaveNo07.dat"}));
 }
 
-TEST_F(SettingsGroup, ImportWritesOnlyTheGroupsOwnKeys) {
+// Every key a line names is written, the group's own or not, run state
+// included; only a line that names no settings path is skipped.
+TEST_F(SettingsGroup, ImportWritesEveryKeyTheFileNames) {
     const std::vector<std::string> skipped = {
-        "MirControl_HpGet_HpPr",          // no "="
-        "MirControl_HpGet=1",             // two path parts
-        "MirControl=1",                   // one path part
-        "MirControl_HpGet_Nothing=1",     // not a key of the group
-        "MirControl_Kesen_EnvLR=9",       // another group's key
-        "MirControl_Common_Exec=1",       // run state
-        "MirControl_HpGet_HpPr_Extra=1",  // more than three parts
+        "MirControl_HpGet_HpPr",  // no "="
+        "MirControl_HpGet=1",     // two path parts
+        "MirControl=1",           // one path part
     };
     std::vector<std::string> lines = {
         "MirControl_HpGet_HpPrFrom=a=b", "", "   ", "MirControl_HpGet_HpPrTo=日本", "MirControl_HpGet_HpSplit=",
         "MirControl_HpGet_HpCntry02=0",
-        "mircontrol_hpget_HPBACKUP=3",  // the store ignores letter case in keys
+        "mircontrol_hpget_HPBACKUP=3",    // the store ignores letter case in keys
+        "MirControl_HpGet_Nothing=1",     // not a key of the group
+        "MirControl_Kesen_EnvLR=9",       // another group's key
+        "MirControl_Common_Exec=1",       // run state
+        "MirControl_HpGet_HpPr_Extra=2",  // more than three parts: the third is the key
     };
     lines.insert(lines.begin() + 2, skipped.begin(), skipped.end());
     testsupport::WriteBytes(GroupFile(4), LinesAsFile(lines));
@@ -172,8 +174,8 @@ TEST_F(SettingsGroup, ImportWritesOnlyTheGroupsOwnKeys) {
 
     const std::pair<const char*, const char*> expected[] = {
         {"HpGet\\HpPrFrom", "a=b"}, {"HpGet\\HpPrTo", "日本"}, {"HpGet\\HpSplit", ""}, {"HpGet\\HpCntry02", "0"},
-        {"HpGet\\HpCntry01", "1"},  {"HpGet\\HpBackUp", "3"},  {"HpGet\\HpPr", "1"},   {"HpGet\\Nothing", ""},
-        {"Kesen\\EnvLR", "1"},      {"Common\\Exec", ""},
+        {"HpGet\\HpCntry01", "1"},  {"HpGet\\HpBackUp", "3"},  {"HpGet\\HpPr", "2"},   {"HpGet\\Nothing", "1"},
+        {"Kesen\\EnvLR", "9"},      {"Common\\Exec", "1"},
     };
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(common::ReadSetting(std::string("MirControl\\") + key), value) << key;
