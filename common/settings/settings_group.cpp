@@ -19,6 +19,7 @@
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
 #include "platform/numbers/number_format.h"
+#include "platform/text/field_text.h"
 #include "platform/text/utf8_text.h"
 
 namespace common {
@@ -157,7 +158,13 @@ bool ImportSettingsGroup(int group, EnvRec& env) {
         if (platform::TrimBlanks(read).empty()) {
             continue;
         }
-        const std::string& line = read;
+        // A TAB, a stray CR or a NUL would be stored, and written later into
+        // the fields of data files: blanked as the text of a page is.
+        std::string line;
+        platform::AppendFieldText(line, read);
+        if (line != read) {
+            warn("設定ファイルの制御文字を空白にしました：" + path + "：" + std::to_string(number) + "行目：" + line);
+        }
         // Every key the file names is written, also one the group does not
         // export (the store ignores letter case in its keys); only a line that
         // names no settings path at all is skipped, as writing it would end

@@ -190,6 +190,29 @@ TEST_F(SettingsGroup, ImportWritesEveryKeyTheFileNames) {
     }
 }
 
+// A TAB, a stray CR or a NUL in a line is stored as a blank, as page text
+// is, with a warning that names the file and the line.
+TEST_F(SettingsGroup, ImportBlanksControlCharacters) {
+    const std::string bytes = std::string("MirControl_HpGet_SitePortal=portal\t.example\r\n") +
+                              "MirControl_HpGet_HpSelect=1\r2\r\n" + "\r\n" +
+                              std::string("MirControl_HpGet_ListBrand=a\0b\x7F\r\n", 33) +
+                              "MirControl_HpGet_HpPr=1\r\n";
+    testsupport::WriteBytes(GroupFile(4), bytes);
+    EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal .example");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpSelect"), "1 2");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "a b ");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpPr"), "1");
+
+    const std::vector<std::string> log = Lines(ErrorLog());
+    ASSERT_EQ(log.size(), 3u) << ErrorLog();
+    const std::string file = GroupFile(4).string();
+    EXPECT_TRUE(log[0].ends_with(file + "：1行目：MirControl_HpGet_SitePortal=portal .example")) << log[0];
+    EXPECT_TRUE(log[1].ends_with(file + "：2行目：MirControl_HpGet_HpSelect=1 2")) << log[1];
+    EXPECT_TRUE(log[2].ends_with(file + "：4行目：MirControl_HpGet_ListBrand=a b ")) << log[2];
+    for (const std::string& line : log) EXPECT_NE(line.find("90:Worning"), std::string::npos) << line;
+}
+
 TEST_F(SettingsGroup, ImportTakesAFileAnEditorSavedInUtf8) {
     testsupport::WriteBytes(GroupFile(4),
                             "MirControl_HpGet_SitePortal=portal.example\n"
