@@ -10,6 +10,15 @@ namespace analysis {
 // a day's stored record keeps its template value (DayRecord gives that
 // record). KagiDate is a day serial.
 struct KagiDayRec {
+    KagiDayRec() = default;
+    // The day of a price row, every other field as a fresh record has it:
+    // built in place from its values, as a record built first and copied in
+    // reads back as wide words what was just stored field by field, which the
+    // processor cannot forward and waits for.
+    KagiDayRec(double date, platform::Currency price, platform::Currency open, platform::Currency close,
+               platform::Currency volume)
+        : KagiDate(date), Price(price), Low(open), High(close), Volume(volume), OpenCopy(open), PriceCopy(price) {}
+
     double KagiDate = 0;
     platform::Currency Price;
     platform::Currency Low;

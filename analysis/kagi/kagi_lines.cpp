@@ -269,13 +269,7 @@ void BuildDaySeries(std::span<const marketdata::PriceValues> rows, std::vector<K
     for (const marketdata::PriceValues& row : rows) {
         const Currency price = row.AdjClose == Currency() ? row.Close : row.AdjClose;
         if (price == Currency()) continue;
-        // Built in place from its values: a record built first and copied in
-        // reads back as wide words what was just stored field by field, which
-        // the processor cannot forward and waits for.
-        days.emplace_back(/*KagiDate*/ serials.Of(row.Date), /*Price*/ price, /*Low*/ row.Open, /*High*/ row.Close,
-                          /*Volume*/ row.Volume, /*VolumeSum*/ Currency(), /*Tick*/ Currency(), /*Width*/ Currency(),
-                          /*Move*/ Currency(), /*Direction*/ KagiFlag(), /*Marked*/ KagiFlag(),
-                          /*OpenCopy*/ row.Open, /*PriceCopy*/ price);
+        days.emplace_back(serials.Of(row.Date), price, row.Open, row.Close, row.Volume);
     }
 }
 

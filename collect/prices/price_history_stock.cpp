@@ -126,11 +126,10 @@ enum class Paging { Complete, Cancelled, PageFailed };
 // stock's dates (`heldTerm`, as before the first pass).
 class StockCollection {
 public:
-    StockCollection(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
+    StockCollection(common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
                     const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task,
                     bool recollecting, const marketdata::TermRec& heldTerm)
-        : kind_(processKind),
-          env_(env),
+        : env_(env),
           msg_(msg),
           company_(company),
           settings_(settings),
@@ -164,7 +163,6 @@ private:
     void PutInPlace(long fileNumber, const Rows& rows);
     void ForgetChartLines();
 
-    long kind_;
     common::EnvRec& env_;
     common::MSGRec& msg_;
     marketdata::CdmRec& company_;
@@ -512,13 +510,15 @@ void StockCollection::PutInPlace(long fileNumber, const Rows& rows) {
 
 }  // namespace
 
-StockEnd AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
-                  const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task) {
+// Every kind of process collects a stock's pages alike.
+StockEnd AHPJP41M([[maybe_unused]] long processKind, common::EnvRec& env, common::MSGRec& msg,
+                  marketdata::CdmRec& company, const common::SystemStateRec& settings, const std::string& candle,
+                  common::TSDRec& task) {
     common::ProcedureIdGuard guard(kOwnId);
     common::State().CancelRequested = false;
     const marketdata::TermRec heldTerm = company.Term[kPriceKind];
     for (bool recollecting = false;; recollecting = true) {
-        StockCollection stock(processKind, env, msg, company, settings, candle, task, recollecting, heldTerm);
+        StockCollection stock(env, msg, company, settings, candle, task, recollecting, heldTerm);
         switch (stock.Run()) {
             case Outcome::Done:
                 return StockEnd::Collected;

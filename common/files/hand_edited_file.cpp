@@ -11,24 +11,17 @@
 #include "common/procedure_guard.h"
 #include "common/run_state.h"
 #include "platform/text/cp932.h"
+#include "platform/text/edited_text_encoding.h"
 #include "platform/text/utf8_text.h"
 
 namespace common {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-bool HasNonAscii(std::string_view bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    }
-    return false;
-}
-
-// The lines of UTF-8 text: CR LF or a lone LF ends a line, and a last line
-// without a line end counts.
+// The lines of UTF-8 text, its mark left out: CR LF or a lone LF ends a
+// line, and a last line without a line end counts.
 std::vector<std::string> Utf8Lines(std::string_view text) {
+    if (text.starts_with(platform::kUtf8Mark)) text.remove_prefix(platform::kUtf8Mark.size());
     std::vector<std::string> lines;
     std::vector<std::string_view> pieces = platform::SplitAt(text, '\n');
     if (pieces.back().empty()) pieces.pop_back();
@@ -66,23 +59,29 @@ bool ReadHandEditedFile(const std::string& path, std::vector<std::string>& lines
     FunctionIdGuard guard("ReadHandEditedFile");
     lines.clear();
     const std::string bytes = ReadFileBytes(path);
-    std::string_view text = bytes;
-    const bool marked = text.starts_with(kUtf8Mark);
-    if (marked) text.remove_prefix(kUtf8Mark.size());
-    if ((marked || HasNonAscii(text)) && platform::IsValidUtf8(text)) {
-        CFFIL30M(Utf8Lines(text), path);
-        WriteRunLog(LogSwitch(1), State().procedureId, log_tag::kInfo, "00",
-                    "UTF-8 のファイルを CP932 に書き直しました。　" + path);
-        // What every later reader sees: a character CP932 cannot hold reads as "?".
-        lines = DecodeLines(ReadFileBytes(path), path);
-        return true;
-    }
-    if (const std::size_t line = FirstLineNotCp932(bytes); line > 0) {
-        RefuseFile(path, line);
-        return false;
+    switch (platform::GuessEditedTextEncoding(bytes)) {
+        case platform::EditedTextEncoding::kUtf8:
+            CFFIL30M(Utf8Lines(bytes), path);
+            WriteRunLog(LogSwitch(1), State().procedureId, log_tag::kInfo, "00",
+                        "UTF-8 のファイルを CP932 に書き直しました。　" + path);
+            // What every later reader sees: a character CP932 cannot hold reads as "?".
+            lines = DecodeLines(ReadFileBytes(path), path);
+            return true;
+        case platform::EditedTextEncoding::kNeither:
+            // A file marked as UTF-8 that is not is named at its first line,
+            // as the mark is no CP932.
+            RefuseFile(path, FirstLineNotCp932(bytes));
+            return false;
+        case platform::EditedTextEncoding::kCp932: break;
     }
     lines = DecodeLines(bytes, path);
     return true;
+}
+
+std::vector<std::string> ReadEditedFileLines(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    if (platform::GuessEditedTextEncoding(bytes) == platform::EditedTextEncoding::kUtf8) return Utf8Lines(bytes);
+    return DecodeLines(bytes, path);
 }
 
 }  // namespace common

@@ -19,6 +19,7 @@
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
 #include "platform/numbers/number_format.h"
+#include "platform/text/field_text.h"
 #include "platform/text/utf8_text.h"
 
 namespace common {
@@ -149,33 +150,32 @@ bool ImportSettingsGroup(int group, EnvRec& env) {
     }
     std::vector<std::string> lines;
     if (!ReadHandEditedFile(path, lines)) return false;
-    const std::optional<Group> found = FindGroup(group);
-    std::vector<std::string> exported = found ? KeyPaths(*found) : std::vector<std::string>{};
-    // Both programs export their own parallelism into the one group-6 file:
-    // the other program's key in it is a value of the shared store, not a foreign line.
-    if (group == 6) {
-        for (const GroupKey& entry : State().isKorvane ? kMireldaCommonKeys : kKorvaneCommonKeys) {
-            exported.push_back(SettingKeyPath("Common", entry.key));
-        }
-    }
-    for (const std::string& line : lines) {
-        if (platform::TrimBlanks(line).empty()) {
+    const auto warn = [&](const std::string& text) {
+        WriteErrorLog(State().errorLogOn, State().functionId, log_tag::kWarning, "00", text);
+    };
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string& read = lines[number - 1];
+        if (platform::TrimBlanks(read).empty()) {
             continue;
         }
-        // Only the group's own keys: a hand-edited or foreign line must neither
-        // end the program on a malformed path nor touch the run state.
-        // The store ignores letter case in its keys, and so does the match.
+        // A TAB, a stray CR or a NUL would be stored, and written later into
+        // the fields of data files: blanked as the text of a page is.
+        std::string line;
+        platform::AppendFieldText(line, read);
+        if (line != read) {
+            warn("設定ファイルの制御文字を空白にしました：" + path + "：" + std::to_string(number) + "行目：" + line);
+        }
+        // Every key the file names is written, also one the group does not
+        // export (the store ignores letter case in its keys); only a line that
+        // names no settings path at all is skipped, as writing it would end
+        // the program.
         const std::size_t equals = line.find('=');
         const std::string keyPath = WithEvery(line.substr(0, equals), '_', '\\');
-        const auto known = std::ranges::find_if(
-            exported, [&keyPath](const std::string& path) { return platform::EqualsIgnoringAsciiCase(path, keyPath); });
-        if (equals != std::string::npos && known != exported.end()) {
-            WriteSetting(*known, line.substr(equals + 1));
+        if (equals == std::string::npos || std::ranges::count(keyPath, '\\') < 2) {
+            warn("設定ファイルの行を読み飛ばしました：" + path + "：" + line);
             continue;
         }
-        const RunState& state = State();
-        WriteErrorLog(state.errorLogOn, state.functionId, log_tag::kWarning, "00",
-                      "設定ファイルの行を読み飛ばしました：" + path + "：" + line);
+        WriteSetting(keyPath, line.substr(equals + 1));
     }
     return true;
 }

@@ -17,10 +17,12 @@ void ExportSettingsGroup(int group, EnvRec& env);
 
 // Writes the values of the group's file back into the store, in file order;
 // false, and nothing written, when the file does not exist or is refused for
-// its encoding (it may be CP932 or UTF-8: ReadHandEditedFile). Only keys the group
-// exports are written: any other line (no "=", a malformed or foreign path,
-// run state) is skipped with a warning in the error log. Everything after the
-// first "=" is the value. Blank lines are skipped.
+// its encoding (it may be CP932 or UTF-8: ReadHandEditedFile). Every key the
+// file names is written, also one the group does not export; a line without
+// "=" or whose path has fewer than three parts is skipped with a warning in
+// the error log. Everything after the first "=" is the value. A control
+// character of a line is written as a blank (platform/text/field_text.h), with
+// a warning that names the file and the line. Blank lines are skipped.
 bool ImportSettingsGroup(int group, EnvRec& env);
 
 // Exports the collection program's groups 4 and 6 with a fresh environment.

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/files/data_file.h"
-#include "common/files/text_file_read.h"
+#include "common/files/hand_edited_file.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/procedure_guard.h"
@@ -168,7 +168,8 @@ bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env
     table.clear();
     std::string path;
     std::vector<std::string> lines;
-    if (common::FindDataFile(fileNumber, 0, 0, extraName, "", env, path)) common::CFFIL20M(path, lines);
+    // The user writes the table, possibly in UTF-8 with its mark.
+    if (common::FindDataFile(fileNumber, 0, 0, extraName, "", env, path)) lines = common::ReadEditedFileLines(path);
     table.reserve(lines.size());
     std::size_t firstBadLine = 0;
     std::size_t badLines = 0;

@@ -35,7 +35,8 @@ bool ParsePriceBandLine(std::string_view line, PriceLimitRec& row);
 void BuildBuiltInPriceBands(std::vector<PriceLimitRec>& table);
 
 // The table from the user's table file (file number `fileNumber`, normally
-// 10, with `extraName`), in file order, blank lines skipped; the built-in
+// 10, with `extraName`; CP932 or UTF-8, ReadEditedFileLines), in file order,
+// blank lines skipped; the built-in
 // bands when the file is missing or gives no row. Lines that do not parse
 // are logged, named in one warning for the file, and skipped. True.
 bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env, std::vector<PriceLimitRec>& table);

@@ -80,7 +80,9 @@ bool PriceLineReader::Next(PriceLine& line) {
             }
             lf = p;
         }
-        pos_ = static_cast<std::size_t>(lf - bytes_.data()) + 1;
+        // A last line without its end leaves the position at the end of the
+        // bytes, never past it: the plain way reads on from there.
+        pos_ = lf == fileEnd ? bytes_.size() : static_cast<std::size_t>(lf - bytes_.data()) + 1;
         ++number_;
         const char* lineEnd = lf;
         if (lineEnd != begin && lineEnd[-1] == '\r') --lineEnd;

@@ -50,7 +50,7 @@ public:
 
 private:
     std::string_view bytes_;
-    std::size_t pos_ = 0;
+    std::size_t pos_ = 0;  // never past the end of the bytes, which ReadWidePlainRow needs
     PlainRowMonth month_;
     std::size_t number_ = 0;
     std::string decoded_;

@@ -19,6 +19,7 @@
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/field_text.h"
 #include "platform/text/utf8_text.h"
+#include "platform/trapped_error.h"
 
 namespace marketdata {
 
@@ -62,15 +63,26 @@ struct LineValues {
     unsigned unreadable = 0;  // bit c: value column c is no number and counts 0
 };
 
-// False when column 0 is not a date. The columns are read in order, one parse
-// each, so a number beyond range raises only on a line with a date.
-bool ConvertColumns(std::span<const std::string_view, kPriceTextColumns> columns, LineValues& out) {
-    if (!platform::ParseDateInto(columns[0], out.date)) return false;
-    for (std::size_t c = 1; c < kFixedColumns; ++c) {
-        // A column that is no number keeps the zero it starts with.
-        if (!platform::ParseCurrencyInto(columns[c], out.values[c - 1])) out.unreadable |= 1U << c;
+enum class Conversion { kDone, kNoDate, kOutOfRange };
+
+// The columns are read in order, one parse each, so a line without a date is
+// never looked at further. A number beyond the amount's range is reported,
+// not raised: one such line must not make the whole series unreadable.
+// `column` is then the column that holds it.
+Conversion ConvertColumns(std::span<const std::string_view, kPriceTextColumns> columns, LineValues& out,
+                          std::size_t& column) {
+    if (!platform::ParseDateInto(columns[0], out.date)) return Conversion::kNoDate;
+    column = 1;
+    try {
+        for (; column < kFixedColumns; ++column) {
+            // A column that is no number keeps the zero it starts with.
+            if (!platform::ParseCurrencyInto(columns[column], out.values[column - 1])) out.unreadable |= 1U << column;
+        }
+    } catch (const platform::TrappedError& error) {
+        if (error.number() != platform::error_number::kOverflow) throw;
+        return Conversion::kOutOfRange;
     }
-    return true;
+    return Conversion::kDone;
 }
 
 // An AdjClose of 0 takes the Close. Field by field, as the values were
@@ -158,9 +170,13 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
         if (!AcceptedOrLogged(path, line.number, line.columnCount)) continue;
         if (dropBlankDates && line.columns[0].find(' ') != std::string_view::npos) continue;
         LineValues values;
-        if (isSeries && !ConvertColumns(line.columns, values)) {
-            LogSkippedLine(path, line.number, "日付=" + std::string(line.columns[0]));
-            continue;
+        std::size_t column = 0;
+        switch (isSeries ? ConvertColumns(line.columns, values, column) : Conversion::kDone) {
+            case Conversion::kDone: break;
+            case Conversion::kNoDate: LogSkippedLine(path, line.number, "日付=" + std::string(line.columns[0])); continue;
+            case Conversion::kOutOfRange:
+                LogSkippedLine(path, line.number, "範囲外の数値=" + std::string(line.columns[column]));
+                continue;
         }
         if (!Passes(filter, values.values)) continue;
         Row& rec = nextRow();
@@ -207,7 +223,12 @@ bool PriceRecToValues(PriceRec& rec) {
     std::array<std::string_view, kPriceTextColumns> columns;
     std::ranges::copy(rec.Text, columns.begin());
     LineValues values;
-    if (!ConvertColumns(columns, values)) return false;
+    std::size_t column = 0;
+    switch (ConvertColumns(columns, values, column)) {
+        case Conversion::kDone: break;
+        case Conversion::kNoDate: return false;
+        case Conversion::kOutOfRange: platform::RaiseError(platform::error_number::kOverflow, "PriceRecToValues");
+    }
     StoreValues(values.date, values.values, rec);
     return true;
 }

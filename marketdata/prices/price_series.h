@@ -69,8 +69,8 @@ std::string PriceFileNamePart(const Key& key, std::string_view candleKind);
 // Reads the series file at `path` into `rows`, blank lines skipped. For the
 // series file (1014) every non-numeric price text reads as "0" and the values
 // are converted; the split file keeps the texts only. A line of a column
-// count no writer produces, or a series line whose date does not convert, is
-// logged and skipped. The collection program also drops rows whose date text
+// count no writer produces, or a series line whose date does not convert or
+// that holds a number beyond the Currency range, is logged and skipped. The collection program also drops rows whose date text
 // contains a blank; the analysis program keeps them. False when the file is
 // missing or no row was kept.
 bool ReadPriceSeriesLines(const std::string& path, long fileNumber, std::vector<PriceRec>& rows);

@@ -51,8 +51,10 @@ void AdviseHugePagesForHeap() {
     mallopt(M_TOP_PAD, static_cast<int>(kKeptBytes));
     const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
     // A block larger than the free top of the heap makes the allocator grow
-    // it, by the block and the pad; freed, it stays as the kept top.
-    void* block = std::malloc(mallinfo2().keepcost + 4096);
+    // it, by the block and the pad; freed, it stays as the kept top. Held
+    // where the compiler must store it, as a block freed unread could be
+    // left out of the program with the growth it is taken for.
+    void* volatile block = std::malloc(mallinfo2().keepcost + 4096);
     if (block == nullptr) return;
     std::free(block);
     const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));

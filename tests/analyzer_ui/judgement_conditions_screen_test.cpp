@@ -39,7 +39,6 @@ using analyzer_ui::JudgementConditionsScreen;
 constexpr const char* kEnterNumber = "数値を入力してください。　";
 constexpr const char* kZeroOrMore = "０以上の数値を入力してください。　";
 constexpr const char* kTwoOrMore = "２以上の数値を入力してください。　";
-constexpr const char* kDefaultHsk = "11111000001110000000111111000011100000000000000000";
 
 std::string Kesen(const std::string& key) { return common::ReadSetting("MirControl\\Kesen\\" + key); }
 void SetKesen(const std::string& key, const std::string& value) {

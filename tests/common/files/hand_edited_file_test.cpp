@@ -31,6 +31,11 @@ TEST_F(HandEditedFile, ReadsCp932AndUtf8AndKeepsTheFileInCp932) {
          {"業種", "水産・農林業"}, cp932},
         // A character CP932 cannot hold reads as every later reader will see it.
         {"utf8 beyond cp932", "银行\n", {"?行"}, Cp932("?行\r\n")},
+        // CP932 whose bytes are valid UTF-8 too: ﾍｱ (CD B1) would read as a
+        // Greek letter, 鬘連 (E9 A1 98 41) as 願A.
+        {"cp932 half-width katakana", "MirControl_HpGet_ListBrand=\xCD\xB1\r\n", {"MirControl_HpGet_ListBrand=ﾍｱ"},
+         "MirControl_HpGet_ListBrand=\xCD\xB1\r\n"},
+        {"cp932 kanji", "\xE9\xA1\x98\x41\r\n", {"鬘連"}, "\xE9\xA1\x98\x41\r\n"},
     };
     for (const EncodingCase& c : cases) {
         const std::string path = Path("Industry.txt");

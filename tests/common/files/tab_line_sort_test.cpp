@@ -96,7 +96,8 @@ TEST(TabLineSort, RefusedLayoutSortsNothing) {
     const std::pair<common::SortKeyRec, long> refused[] = {{tooMany, 9}, {startZero, 5}, {negativeLength, 5}};
     for (const auto& [keys, number] : refused) {
         Lines lines = input;
-        EXPECT_EQ(testsupport::ErrorNumberOf([&] { common::SortLinesByKeys(lines, keys); }), number);
+        EXPECT_EQ(testsupport::ErrorNumberOf([&lines, &layout = keys] { common::SortLinesByKeys(lines, layout); }),
+                  number);
         EXPECT_EQ(lines, input);
     }
 }

@@ -148,20 +148,22 @@ TEST_F(SettingsGroup, ExportTrimsValuesAndWritesCp932Lines) {
     EXPECT_EQ(names, (std::vector<std::string>{"DspSaveNo06.dat", "DspSaveNo07.dat"}));
 }
 
-TEST_F(SettingsGroup, ImportWritesOnlyTheGroupsOwnKeys) {
+// Every key a line names is written, the group's own or not, run state
+// included; only a line that names no settings path is skipped.
+TEST_F(SettingsGroup, ImportWritesEveryKeyTheFileNames) {
     const std::vector<std::string> skipped = {
-        "MirControl_HpGet_HpPr",          // no "="
-        "MirControl_HpGet=1",             // two path parts
-        "MirControl=1",                   // one path part
-        "MirControl_HpGet_Nothing=1",     // not a key of the group
-        "MirControl_Kesen_EnvLR=9",       // another group's key
-        "MirControl_Common_Exec=1",       // run state
-        "MirControl_HpGet_HpPr_Extra=1",  // more than three parts
+        "MirControl_HpGet_HpPr",  // no "="
+        "MirControl_HpGet=1",     // two path parts
+        "MirControl=1",           // one path part
     };
     std::vector<std::string> lines = {
         "MirControl_HpGet_HpPrFrom=a=b", "", "   ", "MirControl_HpGet_HpPrTo=日本", "MirControl_HpGet_HpSplit=",
         "MirControl_HpGet_HpCntry02=0",
-        "mircontrol_hpget_HPBACKUP=3",  // the store ignores letter case in keys
+        "mircontrol_hpget_HPBACKUP=3",    // the store ignores letter case in keys
+        "MirControl_HpGet_Nothing=1",     // not a key of the group
+        "MirControl_Kesen_EnvLR=9",       // another group's key
+        "MirControl_Common_Exec=1",       // run state
+        "MirControl_HpGet_HpPr_Extra=2",  // more than three parts: the third is the key
     };
     lines.insert(lines.begin() + 2, skipped.begin(), skipped.end());
     testsupport::WriteBytes(GroupFile(4), LinesAsFile(lines));
@@ -172,8 +174,8 @@ TEST_F(SettingsGroup, ImportWritesOnlyTheGroupsOwnKeys) {
 
     const std::pair<const char*, const char*> expected[] = {
         {"HpGet\\HpPrFrom", "a=b"}, {"HpGet\\HpPrTo", "日本"}, {"HpGet\\HpSplit", ""}, {"HpGet\\HpCntry02", "0"},
-        {"HpGet\\HpCntry01", "1"},  {"HpGet\\HpBackUp", "3"},  {"HpGet\\HpPr", "1"},   {"HpGet\\Nothing", ""},
-        {"Kesen\\EnvLR", "1"},      {"Common\\Exec", ""},
+        {"HpGet\\HpCntry01", "1"},  {"HpGet\\HpBackUp", "3"},  {"HpGet\\HpPr", "2"},   {"HpGet\\Nothing", "1"},
+        {"Kesen\\EnvLR", "9"},      {"Common\\Exec", "1"},
     };
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(common::ReadSetting(std::string("MirControl\\") + key), value) << key;
@@ -188,6 +190,29 @@ TEST_F(SettingsGroup, ImportWritesOnlyTheGroupsOwnKeys) {
     }
 }
 
+// A TAB, a stray CR or a NUL in a line is stored as a blank, as page text
+// is, with a warning that names the file and the line.
+TEST_F(SettingsGroup, ImportBlanksControlCharacters) {
+    const std::string bytes = std::string("MirControl_HpGet_SitePortal=portal\t.example\r\n") +
+                              "MirControl_HpGet_HpSelect=1\r2\r\n" + "\r\n" +
+                              std::string("MirControl_HpGet_ListBrand=a\0b\x7F\r\n", 33) +
+                              "MirControl_HpGet_HpPr=1\r\n";
+    testsupport::WriteBytes(GroupFile(4), bytes);
+    EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal .example");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpSelect"), "1 2");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "a b ");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpPr"), "1");
+
+    const std::vector<std::string> log = Lines(ErrorLog());
+    ASSERT_EQ(log.size(), 3u) << ErrorLog();
+    const std::string file = GroupFile(4).string();
+    EXPECT_TRUE(log[0].ends_with(file + "：1行目：MirControl_HpGet_SitePortal=portal .example")) << log[0];
+    EXPECT_TRUE(log[1].ends_with(file + "：2行目：MirControl_HpGet_HpSelect=1 2")) << log[1];
+    EXPECT_TRUE(log[2].ends_with(file + "：4行目：MirControl_HpGet_ListBrand=a b ")) << log[2];
+    for (const std::string& line : log) EXPECT_NE(line.find("90:Worning"), std::string::npos) << line;
+}
+
 TEST_F(SettingsGroup, ImportTakesAFileAnEditorSavedInUtf8) {
     testsupport::WriteBytes(GroupFile(4),
                             "MirControl_HpGet_SitePortal=portal.example\n"
@@ -197,6 +222,22 @@ TEST_F(SettingsGroup, ImportTakesAFileAnEditorSavedInUtf8) {
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "株価ナビ・テストポータル");
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(ui_.presenter->boxes.empty());
+}
+
+// Every file the program writes reads back as it was written, also where
+// its CP932 bytes are valid UTF-8 as well (ﾍｱ is CD B1, 鬘連 E9 A1 98 41),
+// and stays as it is.
+TEST_F(SettingsGroup, ImportReadsBackWhatTheExportWrote) {
+    for (const std::string value : {"ﾍｱ", "鬘連", "ﾊﾟﾙﾌﾟ", "日本", "髙島屋", "①ﾃｩ"}) {
+        common::WriteSetting("MirControl\\HpGet\\ListBrand", value);
+        common::ExportSettingsGroup(4, env_);
+        const std::string bytes = testsupport::ReadBytes(GroupFile(4));
+        common::WriteSetting("MirControl\\HpGet\\ListBrand", "changed");
+        EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), value);
+        EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), bytes) << value;
+    }
+    EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(SettingsGroup, MissingFileAndUnknownGroup) {

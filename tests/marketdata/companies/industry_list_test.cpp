@@ -200,6 +200,32 @@ TEST_F(IndustryList, AUtf8SourceFromAnEditorIsReadAndKeptInCp932) {
     EXPECT_EQ(testsupport::ReadBytes(path), cp932);
 }
 
+// A source the program wrote itself reads back as it was written, also where
+// its CP932 bytes happen to be valid UTF-8 as well: 鬘連 (E9 A1 98 41) would
+// read as 願A, ﾍｱ (CD B1) as a Greek letter. The file is left as it is.
+TEST_F(IndustryList, TheProgramsOwnSourceReadsBackUnchanged) {
+    const std::vector<std::string> names{"鬘連", "ﾍｱ", "ﾊﾟﾙﾌﾟ・紙", "髙島屋", "水産・農林業", "①"};
+    std::vector<IndustryRec> rows;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        rows.push_back(Entry("JPN", "0050", std::to_string(3000 + n), names[n]));
+        rows.back().Text[14] = names[n];
+    }
+    for (const std::vector<IndustryRec>& source : {rows, std::vector<IndustryRec>{rows[0]}, std::vector<IndustryRec>{rows[1]}}) {
+        std::vector<IndustryRec> written = source;
+        marketdata::BuildIndustryLines(marketdata::kJapanIndustryFileNumber, 0, 0, "", ".txt", env, written);
+        const std::string path = DataPath(marketdata::kJapanIndustryFileNumber, ".txt");
+        const std::string bytes = testsupport::ReadBytes(path);
+
+        const std::vector<IndustryRec> loaded = Load(marketdata::kJapanIndustryFileNumber);
+        ASSERT_EQ(loaded.size(), source.size());
+        for (std::size_t n = 0; n < source.size(); ++n) {
+            EXPECT_EQ(loaded[n].Text[22], source[n].Text[22]);
+            EXPECT_EQ(loaded[n].Text[14], source[n].Text[14]);
+        }
+        EXPECT_EQ(testsupport::ReadBytes(path), bytes);
+    }
+}
+
 // The example industry files that the README points to, read with the filters
 // of the collectors that take them: each yields the rows the README promises.
 TEST_F(IndustryList, TheExampleFilesYieldTheirRows) {

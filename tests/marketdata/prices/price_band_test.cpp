@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
 #include "common/run_state.h"
@@ -92,6 +94,25 @@ TEST_F(PriceBand, UserTable) {
     EXPECT_EQ(marketdata::FindPriceBand(table, Currency(60))->Width, Currency(5));
     EXPECT_EQ(marketdata::FindPriceBand(table, Currency(10))->Width, Currency(5));
     EXPECT_TRUE(ui_.presenter->boxes.empty());
+}
+
+// An editor may save the table in UTF-8, with the mark or without, and
+// Japanese words beside the numbers; read as such, the first band stays
+// whole and nothing is warned about. The file is left as the user wrote it.
+TEST_F(PriceBand, TableSavedInUtf8) {
+    const std::string rows = "20000000\t29950000\t300000\t50000\r\n1\t49\t4\t1\r\n";
+    const std::string words = "20000000\t29950000\t300000\t50000\t上位\r\n1\t49\t4\t1\t下位\r\n";
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + rows, "\xEF\xBB\xBF" + words, words}) {
+        testsupport::WriteBytes(TablePath(), bytes);
+        const std::vector<marketdata::PriceLimitRec> table = Load();
+        ASSERT_EQ(table.size(), 2u) << bytes;
+        EXPECT_EQ(table[0].BandLowText, "20000000") << bytes;
+        EXPECT_EQ(table[0].Width, Currency(300000)) << bytes;
+        EXPECT_EQ(marketdata::FindPriceBand(table, Currency(25000000))->Width, Currency(300000)) << bytes;
+        EXPECT_EQ(testsupport::ReadBytes(TablePath()), bytes);
+    }
+    EXPECT_TRUE(ui_.presenter->boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(common::State().errorLogPath));
 }
 
 TEST_F(PriceBand, UnreadableLinesSkipped) {

@@ -11,12 +11,10 @@
 #include "common/startup/run_env.h"
 #include "marketdata/prices/price_series.h"
 #include "platform/text/cp932.h"
-#include "platform/trapped_error.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/stock_key.h"
-#include "tests/support/trapped.h"
 
 namespace {
 
@@ -185,21 +183,36 @@ TEST_F(PriceSeriesValues, ConvertedValues) {
     EXPECT_EQ(rows[1].AdjClose, Currency(3));
 }
 
-// A number beyond the amount's range raises overflow from either load; on a
-// line whose date does not read it is never converted.
-TEST_F(PriceSeriesValues, NumberBeyondRange) {
+// A number beyond the amount's range costs its line, logged once by either
+// load with the file and the line; the rest of the series is read. On a line
+// whose date does not read it is never converted.
+TEST_F(PriceSeriesValues, NumberBeyondRangeSkipsItsLine) {
     const std::string huge = "99999999999999999999";
-    WriteFile(StockKey("1000"), "2004/01/05\t1\t1\t1\t" + huge + "\t1\t1\r\n");
+    WriteFile(StockKey("1000"), "2004/01/05\t1\t1\t1\t" + huge + "\t1\t1\r\n2004/01/06\t2\t2\t2\t2\t2\t2\r\n" +
+                                    "2004/01/07\t3\t3\t3\t3\t3\t-" + huge + ".5\r\n");
+    NewLog();
     std::vector<PriceValues> rows;
     std::vector<PriceRec> texts;
-    EXPECT_EQ(testsupport::ErrorNumberOf([&] { LoadValues(StockKey("1000"), rows); }),
-              platform::error_number::kOverflow);
-    EXPECT_EQ(testsupport::ErrorNumberOf([&] { LoadTexts(StockKey("1000"), texts); }),
-              platform::error_number::kOverflow);
+    ASSERT_TRUE(LoadValues(StockKey("1000"), rows));
+    const std::string valueLog = NewLog();
+    ASSERT_TRUE(LoadTexts(StockKey("1000"), texts));
+    const std::string textLog = NewLog();
+    ExpectSameRows(rows, texts, "beyond range");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text[0], "2004/01/06");
+    const std::string path = common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
+                                                       marketdata::PriceFileNamePart(StockKey("1000"), "D"), ".txt",
+                                                       env_);
+    for (const std::string& log : {valueLog, textLog}) {
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+        EXPECT_NE(log.find(path + "　1行目　範囲外の数値=" + huge), std::string::npos) << log;
+        EXPECT_NE(log.find(path + "　3行目　範囲外の数値=-" + huge + ".5"), std::string::npos) << log;
+    }
 
     WriteFile(StockKey("1000"), "2004/02/30\t1\t1\t1\t" + huge + "\t1\t1\r\n2004/01/06\t1\t1\t1\t1\t1\t1\r\n");
     ASSERT_TRUE(LoadValues(StockKey("1000"), rows));
     EXPECT_EQ(rows.size(), 1u);
+    EXPECT_NE(NewLog().find("1行目　日付=2004/02/30"), std::string::npos);
 }
 
 TEST_F(PriceSeriesValues, IndexAndMissingFile) {

@@ -155,7 +155,9 @@ TEST(FormatNumber, NonFiniteRaisesOverflow) {
     const std::pair<double, const char*> cases[] = {
         {std::nan(""), "0"}, {std::numeric_limits<double>::infinity(), "0"}, {1e307, "0%"}};
     for (const auto& [value, format] : cases) {
-        EXPECT_EQ(testsupport::ErrorNumberOf([&] { FormatNumber(value, format); }), error_number::kOverflow)
+        // Captured by name: a lambda may not name a structured binding for every compiler yet.
+        EXPECT_EQ(testsupport::ErrorNumberOf([&number = value, &text = format] { FormatNumber(number, text); }),
+                  error_number::kOverflow)
             << value;
     }
 }
