@@ -32,15 +32,16 @@ void PutWithoutSlashes(std::string& slot, const std::string& text) {
     std::erase(slot, '/');
 }
 
-// A ratio kept in hundredths, so the list screens sort it as a whole number;
-// a text that is no number (a stock without prices yet) gives "0". So does a
-// ratio whose hundredfold no amount can hold, which a site's prices may give:
-// the analysis information is built at every start and must not stop on one
-// stock.
+// A ratio kept in hundredths, so the list screens sort it as a whole number.
+// A stock without the ratio (no prices yet) keeps it blank, as it keeps every
+// other value it lacks: a 0 would be listed as a ratio and pass the screening.
+// A ratio whose hundredfold no amount can hold, which a site's prices may
+// give, is kept blank too: the analysis information is built at every start
+// and must not stop on one stock.
 std::string Hundredfold(const std::string& text) {
     constexpr platform::Currency kLargest = platform::Currency::FromRaw(INT64_MAX / 100);
     const std::optional<platform::Currency> ratio = platform::ParseCurrencyInRange(text);
-    if (!ratio || *ratio > kLargest || *ratio < -kLargest) return "0";
+    if (!ratio || *ratio > kLargest || *ratio < -kLargest) return "";
     return (*ratio * 100).ToText();
 }
 

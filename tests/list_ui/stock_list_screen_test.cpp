@@ -97,9 +97,8 @@ TEST_F(StockListScreenTest, ScreeningListsTheStocksTheConditionsKeepAndChartsThe
 
 // The analysis information of two stocks from their code-master records, one
 // with a market report and one whose prices were never collected: the second
-// lists no price, and a previous-day ratio of 0, which the analysis
-// information stores for a ratio that is no number.
-TEST_F(StockListScreenTest, AStockWithoutPricesListsNoPriceAndARatioOfZero) {
+// lists no ratio, as it lists no price.
+TEST_F(StockListScreenTest, AStockWithoutPricesListsNoRatio) {
     common::State().analysisTable.clear();
     for (const char* code : {"1000", "1001"}) {
         marketdata::CdmRec cdm;
@@ -120,7 +119,7 @@ TEST_F(StockListScreenTest, AStockWithoutPricesListsNoPriceAndARatioOfZero) {
     const list_ui::ListView& list = *screen.ListView1;
     const auto code = static_cast<std::size_t>(HeaderOf(list, "企業ｺｰﾄﾞ"));
     ASSERT_EQ(Column(list, code), (std::vector<std::string>{"1000", "1001"}));
-    EXPECT_EQ(Column(list, static_cast<std::size_t>(HeaderOf(list, "前日比率"))), (std::vector<std::string>{"+1.50%", "+0.00%"}));
+    EXPECT_EQ(Column(list, static_cast<std::size_t>(HeaderOf(list, "前日比率"))), (std::vector<std::string>{"+1.50%", " "}));
     EXPECT_EQ(Column(list, static_cast<std::size_t>(HeaderOf(list, "取引値"))), (std::vector<std::string>{"1,015.000", " "}));
     SaveScreenshot(screen, "frmGetList_without_prices.png");
 }
