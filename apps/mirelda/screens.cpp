@@ -1,4 +1,4 @@
-#include "collect/child/collection_parts.h"
+#include "collect/collection_parts.h"
 #include "collector_ui/collector_menu.h"
 #include "ui/program/main_window.h"
 #include "ui/program/program_shell.h"

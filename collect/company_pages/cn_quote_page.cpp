@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "collect/child/report_numbers.h"
 #include "collect/company_pages/quote_dates.h"
 #include "collect/company_pages/quote_label_scan.h"
 #include "collect/company_pages/report_to_code_master.h"
 #include "collect/web/label_lookup.h"
+#include "collect/web/report_numbers.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/number_format.h"

@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "collect/child/report_numbers.h"
 #include "collect/company_pages/quote_dates.h"
 #include "collect/prices/moving_averages.h"
 #include "collect/prices/price_merge.h"
+#include "collect/web/report_numbers.h"
 #include "common/files/data_file.h"
 #include "common/files/file_ops.h"
 #include "common/files/text_file_read.h"

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "collect/child/report_numbers.h"
 #include "collect/company_pages/quote_dates.h"
 #include "collect/company_pages/quote_label_scan.h"
 #include "collect/web/label_lookup.h"
+#include "collect/web/report_numbers.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "collect/child/report_numbers.h"
+#include "collect/web/report_numbers.h"
 #include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/settings/settings.h"

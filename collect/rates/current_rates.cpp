@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "collect/child/report_numbers.h"
 #include "collect/rates/exchange_rate_files.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/label_lookup.h"
 #include "collect/web/page_cell_scan.h"
 #include "collect/web/page_fetch.h"
+#include "collect/web/report_numbers.h"
 #include "common/logs/logs.h"
 #include "common/procedure_guard.h"
 #include "common/run_state.h"

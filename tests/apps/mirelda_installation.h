@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "collect/child/collection_parts.h"
+#include "collect/collection_parts.h"
 #include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/screens/ui_seam.h"

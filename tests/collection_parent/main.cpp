@@ -2,7 +2,7 @@
 // requested collection chain in the program folder it lies in, with the real
 // Mirelda beside it as the child copies, unattended. A chain left by a killed
 // copy is taken up where it stopped, as the user's resume would.
-#include "collect/child/collection_parts.h"
+#include "collect/collection_parts.h"
 #include "common/logs/logs.h"
 #include "common/run_state.h"
 #include "common/startup/batch_chain.h"

@@ -1,5 +1,5 @@
 // The number routines of the quote readers.
-#include "collect/child/report_numbers.h"
+#include "collect/web/report_numbers.h"
 
 #include <gtest/gtest.h>
 

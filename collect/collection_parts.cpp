@@ -1,4 +1,4 @@
-#include "collect/child/collection_parts.h"
+#include "collect/collection_parts.h"
 
 #include "collect/company_lists/cn_company_list.h"
 #include "collect/company_lists/company_list_run.h"

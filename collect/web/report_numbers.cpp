@@ -1,4 +1,4 @@
-#include "collect/child/report_numbers.h"
+#include "collect/web/report_numbers.h"
 
 #include "common/logs/logs.h"
 #include "common/run_state.h"
