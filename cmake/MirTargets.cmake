@@ -92,6 +92,25 @@ function(mir_limit_room_includes room)
   endforeach()
 endfunction()
 
+# The rooms of a wide folder in their order, lowest first: each may include,
+# of its folder, only itself and the rooms before it, and the files at the
+# folder's root stand above every room, so no room includes one. A room left
+# out of the order is refused, so that none escapes the check.
+function(mir_room_order folder)
+  file(GLOB entries LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/${folder}/*)
+  foreach(entry IN LISTS entries)
+    get_filename_component(name ${entry} NAME)
+    if(IS_DIRECTORY ${entry} AND NOT name IN_LIST ARGN)
+      message(FATAL_ERROR "${folder}/${name} is no room of the order in ${folder}/CMakeLists.txt")
+    endif()
+  endforeach()
+  set(below "")
+  foreach(room IN LISTS ARGN)
+    mir_limit_room_includes(${folder}/${room} ALLOW ${below})
+    list(APPEND below ${folder}/${room})
+  endforeach()
+endfunction()
+
 # A folder that must stay clear of some headers of other folders: refuse to
 # configure when one of its files includes one under a prefix after OF, as
 # `mir_refuse_includes(charts OF analysis/run/)` keeps the charts from
