@@ -4,7 +4,7 @@
 
 #include "charts/chart_target.h"
 #include "charts/drawing_list.h"
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 #include "marketdata/prices/price_series.h"
 
 namespace chart_source {

@@ -14,7 +14,7 @@
 #include "charts/period_start.h"
 #include "charts/price_axis.h"
 #include "charts/volume_axis.h"
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 
 namespace charts {
 

@@ -15,7 +15,7 @@
 #include "charts/kagi_label.h"
 #include "charts/period_start.h"
 #include "charts/price_axis.h"
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 
 namespace charts {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 #include "lists/column_catalogue.h"
 
 namespace lists {

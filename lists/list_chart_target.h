@@ -3,7 +3,7 @@
 #include <string>
 
 #include "charts/chart_target.h"
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 
 namespace lists {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "charts/chart_target.h"
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "lists/list_data.h"
 
 namespace lists {

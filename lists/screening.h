@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "charts/chart_target.h"
-#include "common/files/analysis_record.h"
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/analysis_record.h"
+#include "common/state/env_rec.h"
 #include "lists/column_catalogue.h"
 #include "lists/list_data.h"
 #include "platform/numbers/date.h"

@@ -1,7 +1,7 @@
 #include "charts/colour_palette.h"
 #include "common/currency_scale.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "common/text/text_compare.h"
 #include "lists/list_cells.h"
 #include "lists/list_chart_target.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_series.h"
 #include "platform/numbers/currency.h"

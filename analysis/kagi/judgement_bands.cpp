@@ -2,7 +2,7 @@
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 
 namespace analysis {
 

@@ -9,8 +9,8 @@
 
 #include "analysis/kagi/judgement_engine.h"
 #include "analysis/kagi/kagi_flag.h"
-#include "common/procedure_guard.h"
-#include "common/run_state.h"
+#include "common/state/procedure_guard.h"
+#include "common/state/run_state.h"
 #include "platform/numbers/date.h"
 
 namespace analysis {

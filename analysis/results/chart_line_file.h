@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/kagi/kagi_line_rec.h"
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 #include "marketdata/prices/chart_line_files.h"
 #include "marketdata/records/key.h"
 

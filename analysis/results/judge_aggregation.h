@@ -6,9 +6,9 @@
 
 #include "analysis/results/judge_list.h"
 #include "analysis/results/judge_result_file.h"
-#include "common/files/env_rec.h"
 #include "common/files/file_ops.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "platform/numbers/date.h"
 
 namespace analysis {

@@ -7,9 +7,9 @@
 
 #include "analysis/results/judge_list.h"
 #include "analysis/results/kagi_judge_rec.h"
-#include "common/files/env_rec.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "platform/files/file_system.h"
 
 namespace analysis {

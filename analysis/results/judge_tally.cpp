@@ -7,7 +7,7 @@
 #include "analysis/results/judge_result_file.h"
 #include "analysis/results/summary_file.h"
 #include "common/files/file_registry.h"
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 #include "common/text/text_compare.h"
 #include "platform/numbers/number_format.h"
 

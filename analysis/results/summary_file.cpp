@@ -10,7 +10,7 @@
 #include "analysis/results/record_fields.h"
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 #include "common/text/text_compare.h"
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"

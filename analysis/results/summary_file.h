@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "analysis/results/kagi_judge_rec.h"
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 
 namespace analysis {
 

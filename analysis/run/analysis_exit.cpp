@@ -1,9 +1,9 @@
 #include "analysis/run/analysis_exit.h"
 
-#include "common/run_state.h"
 #include "common/settings/settings_group.h"
 #include "common/settings/system_state_file.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 
 namespace analysis {
 

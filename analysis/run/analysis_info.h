@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "analysis/run/analysis_info_record.h"
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 
 namespace analysis {
 

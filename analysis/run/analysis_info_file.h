@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "analysis/run/analysis_info_record.h"
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "platform/files/record_io.h"
 
 namespace analysis {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/files/analysis_record.h"
+#include "common/state/analysis_record.h"
 #include "marketdata/companies/code_master.h"
 
 namespace analysis {

@@ -3,8 +3,8 @@
 #include "analysis/kagi/judgement_process.h"
 #include "analysis/run/part_judgement.h"
 #include "common/logs/progress.h"
-#include "common/procedure_guard.h"
 #include "common/startup/sub_menu.h"
+#include "common/state/procedure_guard.h"
 #include "platform/trapped_error.h"
 
 namespace analysis {

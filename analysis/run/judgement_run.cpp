@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/run/judgement_steps.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 
 namespace analysis {
 

@@ -11,10 +11,10 @@
 #include "common/files/file_registry.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/procedure_guard.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/startup/run_env.h"
+#include "common/state/procedure_guard.h"
+#include "common/state/run_state.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/trapped_error.h"
 

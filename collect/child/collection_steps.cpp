@@ -1,6 +1,6 @@
 #include "collect/child/collection_steps.h"
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 
 namespace collect {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "collect/web/page_fetch.h"
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "common/tasks/task_records.h"
 #include "marketdata/companies/company_list.h"
 #include "marketdata/companies/industry_list.h"

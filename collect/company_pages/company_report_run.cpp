@@ -7,7 +7,7 @@
 #include "collect/company_pages/research_industries.h"
 #include "common/files/data_file.h"
 #include "common/files/master_merge.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "marketdata/companies/industry_list.h"
 #include "marketdata/split_runs/split_run_frame.h"
 

@@ -6,7 +6,7 @@
 #include "collect/company_pages/company_page_collector.h"
 #include "collect/company_pages/jp_profile_page.h"
 #include "collect/web/page_cell_table.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "marketdata/companies/company_profile.h"
 #include "marketdata/companies/industry_list.h"
 #include "platform/text/utf8_text.h"

@@ -14,7 +14,7 @@
 #include "common/files/file_ops.h"
 #include "common/files/text_file_read.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/companies/market_report.h"
 #include "marketdata/prices/price_series.h"

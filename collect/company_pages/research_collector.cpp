@@ -7,7 +7,7 @@
 #include "collect/web/page_cell_table.h"
 #include "collect/web/page_fetch.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "marketdata/companies/multex_record.h"
 #include "marketdata/companies/research_fields.h"
 

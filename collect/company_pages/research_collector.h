@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "common/tasks/task_records.h"
 
 namespace collect {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "marketdata/companies/code_master.h"
 
 namespace collect {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "common/logs/logs.h"
-#include "common/procedure_guard.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/startup/run_env.h"
+#include "common/state/procedure_guard.h"
+#include "common/state/run_state.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_series.h"
 #include "marketdata/records/company_code.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "collect/child/collection_steps.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "marketdata/split_runs/split_run_frame.h"
 
 namespace collect {

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
 #include "common/settings/system_state_file.h"
+#include "common/state/env_rec.h"
 #include "common/tasks/task_records.h"
 #include "marketdata/companies/code_master.h"
 

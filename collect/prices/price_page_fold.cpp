@@ -8,8 +8,8 @@
 
 #include "collect/web/report_numbers.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"

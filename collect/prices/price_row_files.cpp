@@ -3,7 +3,7 @@
 #include "common/files/data_file.h"
 #include "common/files/master_merge.h"
 #include "common/files/text_file_read.h"
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 
 namespace collect {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 
 namespace collect {
 

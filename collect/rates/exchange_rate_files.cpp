@@ -5,7 +5,7 @@
 
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 #include "platform/text/field_text.h"
 
 namespace collect {

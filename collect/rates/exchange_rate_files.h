@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 
 namespace collect {
 

@@ -7,7 +7,7 @@
 #include "collect/child/collection_steps.h"
 #include "collect/rates/current_rates.h"
 #include "common/files/data_file.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "marketdata/split_runs/split_run_builder.h"
 #include "marketdata/split_runs/split_run_frame.h"
 

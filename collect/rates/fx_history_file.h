@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 
 namespace collect {
 

@@ -4,7 +4,7 @@
 
 #include "collect/web/page_fetch.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 
 namespace collect {
 namespace {

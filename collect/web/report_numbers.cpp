@@ -1,7 +1,7 @@
 #include "collect/web/report_numbers.h"
 
 #include "common/logs/logs.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/numeric_text.h"

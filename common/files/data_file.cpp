@@ -8,8 +8,8 @@
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
-#include "common/procedure_guard.h"
-#include "common/run_state.h"
+#include "common/state/procedure_guard.h"
+#include "common/state/run_state.h"
 #include "platform/text/utf8_text.h"
 
 namespace common {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/files/file_ops.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 
 namespace common {
 

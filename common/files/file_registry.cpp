@@ -5,8 +5,8 @@
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/procedure_guard.h"
-#include "common/run_state.h"
+#include "common/state/procedure_guard.h"
+#include "common/state/run_state.h"
 #include "platform/numbers/number_format.h"
 
 namespace common {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 
 namespace common {
 

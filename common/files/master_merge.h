@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/files/tab_line_sort.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 
 namespace common {
 

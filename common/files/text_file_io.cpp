@@ -14,7 +14,7 @@
 
 #include "common/logs/logs.h"
 #include "common/logs/progress.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/files/file_system.h"
 #include "platform/numbers/integer_round.h"
 #include "platform/text/cp932.h"

@@ -3,8 +3,8 @@
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/procedure_guard.h"
-#include "common/run_state.h"
+#include "common/state/procedure_guard.h"
+#include "common/state/run_state.h"
 #include "platform/files/file_system.h"
 
 namespace common {

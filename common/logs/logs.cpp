@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "common/files/file_registry.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "common/tasks/waits.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/number_format.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 
 namespace platform {
 class TrappedError;

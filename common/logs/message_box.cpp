@@ -1,7 +1,7 @@
 #include "common/logs/message_box.h"
 
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
+#include "common/state/run_state.h"
 #include "platform/trapped_error.h"
 
 namespace common {

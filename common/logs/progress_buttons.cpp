@@ -1,9 +1,9 @@
 #include "common/logs/progress_buttons.h"
 
 #include "common/logs/message_box.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "common/tasks/environment_reset.h"
 #include "common/tasks/live_children.h"
 #include "common/tasks/waits.h"

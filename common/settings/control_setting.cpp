@@ -3,8 +3,8 @@
 #include <set>
 
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "platform/text/utf8_text.h"
 
 namespace common {

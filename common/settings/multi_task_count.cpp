@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "platform/numbers/integer_round.h"
 #include "platform/numbers/numeric_text.h"
 

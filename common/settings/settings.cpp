@@ -5,7 +5,7 @@
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/files/settings_backend.h"
 #include "platform/numbers/integer_round.h"
 #include "platform/numbers/number_format.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/files/env_rec.h"
 #include "common/startup/batch_request.h"
+#include "common/state/env_rec.h"
 
 namespace common {
 

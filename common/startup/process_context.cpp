@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "platform/text/utf8_text.h"
 
 namespace common {

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "common/tasks/task_records.h"
 
 namespace common {

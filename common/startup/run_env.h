@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 #include "platform/numbers/date.h"
 
 namespace common {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "common/tasks/task_records.h"
 
 namespace platform {

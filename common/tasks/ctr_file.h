@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 
 namespace common {
 

@@ -1,6 +1,6 @@
 #include "common/tasks/live_children.h"
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/numbers/clock.h"
 #include "platform/process/child_process.h"
 

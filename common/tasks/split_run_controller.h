@@ -7,8 +7,8 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "common/tasks/task_records.h"
 #include "platform/process/activity_watch.h"
 

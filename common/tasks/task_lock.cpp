@@ -2,7 +2,7 @@
 
 #include "common/files/file_registry.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "common/tasks/waits.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/number_format.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 
 namespace common {
 

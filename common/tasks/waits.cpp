@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
+#include "common/state/run_state.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/number_format.h"

@@ -5,8 +5,8 @@
 #include "common/files/data_file.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
-#include "common/procedure_guard.h"
-#include "common/run_state.h"
+#include "common/state/procedure_guard.h"
+#include "common/state/run_state.h"
 #include "platform/files/record_io.h"
 
 namespace marketdata {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/files/analysis_record.h"
-#include "common/files/env_rec.h"
+#include "common/state/analysis_record.h"
+#include "common/state/env_rec.h"
 
 namespace platform {
 class RecordReader;

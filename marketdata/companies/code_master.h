@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/files/tab_line_sort.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "marketdata/records/key.h"
 #include "platform/numbers/currency.h"
 #include "platform/numbers/date.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/files/tab_line_sort.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/records/key.h"
 

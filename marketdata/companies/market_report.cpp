@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/logs/logs.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
 #include "marketdata/records/text_record_line.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/files/tab_line_sort.h"
+#include "common/state/env_rec.h"
 #include "marketdata/records/key.h"
 
 namespace marketdata {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/records/key.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 #include "marketdata/records/company_code.h"
 #include "platform/text/utf8_text.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 #include "platform/numbers/currency.h"
 
 namespace marketdata {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/files/env_rec.h"
+#include "common/state/env_rec.h"
 #include "marketdata/records/key.h"
 #include "platform/numbers/currency.h"
 #include "platform/numbers/date.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/logs/logs.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/files/record_io.h"
 #include "platform/text/field_text.h"
 #include "platform/text/utf8_text.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/files/env_rec.h"
 #include "common/logs/progress.h"
+#include "common/state/env_rec.h"
 #include "common/tasks/ctr_file.h"
 #include "common/tasks/task_records.h"
 #include "marketdata/companies/code_master.h"

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "analysis/results/judge_result_file.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "tests/apps/judgement_installation.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

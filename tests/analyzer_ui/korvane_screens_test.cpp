@@ -21,12 +21,12 @@
 #include "analysis/run/analysis_parts.h"
 #include "analyzer_ui/ksen_menu.h"
 #include "common/files/data_file.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/settings.h"
 #include "common/settings/settings_group.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "marketdata/companies/analysis_info_reader.h"
 #include "tests/apps/judgement_installation.h"
 #include "tests/support/fake_ui.h"
@@ -35,9 +35,9 @@
 #include "tests/support/program_folder.h"
 #include "ui/program/box_answer.h"
 #include "ui/program/main_window.h"
+#include "ui/program/program_version.h"
 #include "ui/program/progress_dialog.h"
 #include "ui/program/qt_ui.h"
-#include "ui/program/program_version.h"
 
 namespace {
 

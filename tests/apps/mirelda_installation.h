@@ -13,7 +13,6 @@
 
 #include "collect/collection_parts.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
@@ -22,6 +21,7 @@
 #include "common/startup/batch_request.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"
 #include "platform/numbers/date.h"
 #include "platform/text/cp932.h"

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sys/wait.h>
 
-#include "common/files/env_rec.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
+#include "common/state/env_rec.h"
+#include "common/state/run_state.h"
 #include "common/tasks/child_mode.h"
 #include "common/tasks/task_files.h"
 #include "platform/text/cp932.h"

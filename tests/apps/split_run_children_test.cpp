@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "common/logs/progress.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/split_run_controller.h"
 #include "common/tasks/task_files.h"
 #include "platform/text/cp932.h"

@@ -12,10 +12,10 @@
 
 #include "common/files/data_file.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/startup/process_context.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"
 #include "common/tasks/task_files.h"
 #include "marketdata/companies/code_master.h"

@@ -4,10 +4,10 @@
 // copy is taken up where it stopped, as the user's resume would.
 #include "collect/collection_parts.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/startup/batch_chain.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/task_files.h"
 
 int main() {

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "collector_ui/collector_menu.h"
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
@@ -29,6 +28,7 @@
 #include "common/startup/process_context.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/live_children.h"
 #include "platform/process/child_process.h"
 #include "platform/process/instance_lock.h"

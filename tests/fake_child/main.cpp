@@ -20,8 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "common/run_state.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/child_mode.h"
 #include "common/tasks/task_files.h"
 #include "common/tasks/task_lock.h"

@@ -5,10 +5,10 @@
 #include "analysis/run/analysis_parts.h"
 #include "analysis/run/batch_runner.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/startup/process_context.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/task_files.h"
 
 int main() {

@@ -12,7 +12,7 @@
 #include "analysis/run/batch_runner.h"
 #include "chart_ui/chart_controls.h"
 #include "chart_ui/chart_window.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "list_ui/judgement_result_screen.h"
 #include "list_ui/list_view.h"
 #include "list_ui/stock_list_screen.h"
@@ -20,8 +20,8 @@
 #include "marketdata/companies/name_index.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/judgement_installation.h"
-#include "tests/support/judgement_market.h"
 #include "tests/list_ui/list_screen_fixture.h"
+#include "tests/support/judgement_market.h"
 
 namespace {
 

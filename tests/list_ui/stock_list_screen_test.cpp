@@ -10,8 +10,8 @@
 
 #include "analysis/run/analysis_info_record.h"
 #include "common/files/data_file.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "list_ui/column_chooser_dialog.h"
 #include "lists/column_catalogue.h"
 #include "marketdata/companies/market_report.h"

@@ -8,9 +8,9 @@
 
 #include "analysis/run/analysis_info_file.h"
 #include "analysis/run/analysis_info_record.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "lists/list_sort.h"
 #include "marketdata/companies/analysis_info_reader.h"
 #include "marketdata/companies/name_index.h"

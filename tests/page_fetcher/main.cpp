@@ -8,9 +8,9 @@
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_cell_table.h"
 #include "collect/web/page_fetch.h"
-#include "common/run_state.h"
 #include "common/startup/process_context.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) return 2;

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 

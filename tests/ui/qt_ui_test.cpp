@@ -6,8 +6,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
+#include "common/state/run_state.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "ui/program/mdi_screen.h"
 #include "ui/program/program_close.h"
 #include "ui/program/program_version.h"

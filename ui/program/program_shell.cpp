@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "common/run_state.h"
 #include "common/startup/main_startup.h"
+#include "common/state/run_state.h"
 #include "ui/program/main_window.h"
 #include "ui/program/qt_ui.h"
 #include "ui/program/termination_signal.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/run_state.h"
 #include "common/screens/scripted_presenter.h"
 #include "common/screens/ui_seam.h"
+#include "common/state/run_state.h"
 #include "ui/program/main_window.h"
 #include "ui/program/program_close.h"
 #include "ui/program/progress_dialog.h"

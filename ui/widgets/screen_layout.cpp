@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <QWidget>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "ui/widgets/screen_placement.h"
 
 namespace ui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/numeric_text.h"
 #include "tests/analysis/kagi/kagi_price_rows.h"

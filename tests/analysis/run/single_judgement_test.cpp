@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/results/chart_line_file.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "tests/analysis/kagi/kagi_price_rows.h"
 #include "tests/analysis/run/part_judgement_fixture.h"
 

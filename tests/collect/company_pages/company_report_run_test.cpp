@@ -9,8 +9,8 @@
 
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/text/utf8_text.h"
 #include "tests/collect/split_run_files.h"

@@ -8,7 +8,7 @@
 
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 
 namespace {
 

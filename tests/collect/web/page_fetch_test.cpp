@@ -21,9 +21,9 @@
 
 #include "collect/web/html_tag_table.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/startup/process_context.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/waits.h"
 #include "platform/http/w3getv.h"
 #include "platform/numbers/clock.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/files/text_file_write.h"
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "tests/common/files/file_routine_fixture.h"
 #include "tests/support/file_bytes.h"
 

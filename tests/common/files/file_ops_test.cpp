@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/trapped_error.h"
 #include "tests/common/files/file_routine_fixture.h"
 #include "tests/support/file_bytes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

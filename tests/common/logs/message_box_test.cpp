@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/trapped_error.h"
 #include "tests/support/fake_ui.h"
 

@@ -5,9 +5,9 @@
 #include <csignal>
 #include <cerrno>
 
-#include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/live_children.h"
 #include "platform/process/child_process.h"
 #include "tests/support/fake_ui.h"

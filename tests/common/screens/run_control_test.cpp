@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

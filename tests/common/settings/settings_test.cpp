@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 #include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
 #include "tests/support/fake_ui.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"
 #include "platform/text/cp932.h"
 #include "platform/trapped_error.h"

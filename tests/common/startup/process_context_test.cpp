@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "tests/support/program_folder.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "common/run_state.h"
 #include "common/settings/settings.h"
+#include "common/state/run_state.h"
 #include "platform/trapped_error.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/startup/program_parts.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "common/tasks/task_files.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"

@@ -9,9 +9,9 @@
 
 #include "common/files/data_file.h"
 #include "common/logs/logs.h"
-#include "common/run_state.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
+#include "common/state/run_state.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

@@ -8,8 +8,8 @@
 #include <regex>
 #include <vector>
 
-#include "common/run_state.h"
 #include "common/screens/ui_seam.h"
+#include "common/state/run_state.h"
 #include "platform/numbers/clock.h"
 #include "platform/numbers/date.h"
 #include "tests/support/trapped.h"

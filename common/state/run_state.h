@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/files/analysis_record.h"
-#include "common/files/env_rec.h"
 #include "common/startup/process_context.h"
+#include "common/state/analysis_record.h"
+#include "common/state/env_rec.h"
 #include "platform/process/instance_lock.h"
 #include "platform/process/process_lock.h"
 

@@ -1,10 +1,10 @@
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 
 namespace {
 

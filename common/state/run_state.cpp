@@ -1,4 +1,4 @@
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 
 namespace common {
 

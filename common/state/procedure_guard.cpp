@@ -1,8 +1,8 @@
-#include "common/procedure_guard.h"
+#include "common/state/procedure_guard.h"
 
 #include <utility>
 
-#include "common/run_state.h"
+#include "common/state/run_state.h"
 
 namespace common {
 
