@@ -4,24 +4,6 @@
 
 namespace common {
 
-// The process that runs: what is done (process index) for which market
-// (country index), with the names, codes, result file and page addresses
-// that its driver, collectors and log lines read.
-struct ProcessContext {
-    std::string processIndexText;
-    long countryIndex = 0;
-    std::string countryName;
-    std::string countryCode;
-    std::string currencyName;
-    std::string currencyCode;
-    std::string processName;
-    std::string processId;
-    long resultFileNumber = 0;
-    std::string urlTemplate1;
-    std::string urlTemplate2;
-    long processNumber = 0;
-};
-
 // Sets the process context of (process index, country index) and records it
 // in Common\ProcName, Common\ProcFile and Common\ProcId.
 void SetProcessContext(long processIndex, long countryIndex);

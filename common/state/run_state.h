@@ -7,13 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "common/startup/process_context.h"
 #include "common/state/analysis_record.h"
 #include "common/state/env_rec.h"
 #include "platform/process/instance_lock.h"
 #include "platform/process/process_lock.h"
 
 namespace common {
+
+// The process that runs: what is done (process index) for which market
+// (country index), with the names, codes, result file and page addresses
+// that its driver, collectors and log lines read.
+struct ProcessContext {
+    std::string processIndexText;
+    long countryIndex = 0;
+    std::string countryName;
+    std::string countryCode;
+    std::string currencyName;
+    std::string currencyCode;
+    std::string processName;
+    std::string processId;
+    long resultFileNumber = 0;
+    std::string urlTemplate1;
+    std::string urlTemplate2;
+    long processNumber = 0;
+};
 
 // The process-wide values that every procedure of a program shares. They live
 // here together so that nothing else in the program keeps global state.
