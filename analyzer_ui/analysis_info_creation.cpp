@@ -6,7 +6,7 @@
 #include "analysis/run/analysis_info.h"
 #include "analysis/run/exclusive_run.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/startup/run_env.h"
 #include "common/state/run_state.h"
 #include "list_ui/list_progress.h"

@@ -19,7 +19,7 @@
 #include "analysis/conditions/display_masks.h"
 #include "analysis/run/judgement_request.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/settings/control_setting.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"

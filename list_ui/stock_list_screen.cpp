@@ -15,7 +15,7 @@
 
 #include "chart_ui/chart_window.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/settings/settings.h"
 #include "common/startup/run_env.h"
 #include "common/state/run_state.h"

@@ -1,7 +1,7 @@
 #include "lists/column_chooser.h"
 
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/utf8_text.h"
 

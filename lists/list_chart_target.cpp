@@ -4,7 +4,7 @@
 
 #include "common/currency_scale.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "marketdata/companies/name_index.h"
 #include "platform/text/utf8_text.h"
 

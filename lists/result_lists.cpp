@@ -7,7 +7,7 @@
 #include "analysis/results/summary_file.h"
 #include "common/bit_flags.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "lists/list_cells.h"
 #include "lists/list_chart_target.h"
 #include "platform/numbers/date.h"

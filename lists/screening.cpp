@@ -4,7 +4,7 @@
 #include "analysis/run/analysis_info_file.h"
 #include "analysis/run/progress_step.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"

@@ -15,7 +15,7 @@
 #include "common/files/key_layout.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"

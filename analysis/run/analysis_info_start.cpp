@@ -8,7 +8,7 @@
 #include "common/files/data_file.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
 #include "marketdata/companies/analysis_info_reader.h"

@@ -9,7 +9,7 @@
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/tasks/waits.h"

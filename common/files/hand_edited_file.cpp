@@ -7,7 +7,7 @@
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "platform/text/cp932.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <utility>
 
-#include "common/logs/message_buttons.h"
+#include "common/screens/message_buttons.h"
 
 namespace common {
 

@@ -8,7 +8,7 @@
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
-#include "common/logs/message_buttons.h"
+#include "common/screens/message_buttons.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"

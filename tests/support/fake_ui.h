@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/logs/message_buttons.h"
+#include "common/screens/message_buttons.h"
 #include "common/screens/ui_seam.h"
 
 namespace testsupport {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <deque>
 
-#include "common/logs/message_buttons.h"
+#include "common/screens/message_buttons.h"
 #include "ui/program/qt_message_presenter.h"
 #include "ui/widgets/qt_text.h"
 

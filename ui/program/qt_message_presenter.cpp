@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <map>
 
-#include "common/logs/message_buttons.h"
-#include "common/logs/message_style.h"
+#include "common/screens/message_buttons.h"
+#include "common/screens/message_style.h"
 #include "common/screens/scripted_presenter.h"
 #include "ui/widgets/qt_text.h"
 

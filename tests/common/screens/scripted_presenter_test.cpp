@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 #include "common/screens/ui_seam.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scoped_env.h"

@@ -1,8 +1,8 @@
-#include "common/logs/message_buttons.h"
+#include "common/screens/message_buttons.h"
 
 #include <gtest/gtest.h>
 
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 
 namespace {
 

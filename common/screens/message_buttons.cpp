@@ -1,10 +1,10 @@
-#include "common/logs/message_buttons.h"
+#include "common/screens/message_buttons.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "common/logs/message_style.h"
+#include "common/screens/message_style.h"
 
 namespace common {
 
