@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 #include "common/logs/message_box.h"
-#include "common/screens/run_control.h"
-#include "common/screens/screen_control_tables.h"
 #include "common/settings/price_settings_check.h"
+#include "common/settings/screen_control_tables.h"
 #include "common/settings/settings.h"
 #include "common/settings/settings_group.h"
 #include "common/startup/batch_chain.h"
+#include "common/startup/run_control.h"
 #include "common/startup/run_env.h"
 #include "ui/widgets/busy_guard.h"
 #include "ui/widgets/form_controls.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "common/screens/collection_screen_state.h"
-#include "common/screens/screen_run_request.h"
+#include "common/settings/collection_screen_state.h"
+#include "common/settings/screen_run_request.h"
 #include "common/settings/system_state_file.h"
 #include "platform/numbers/date.h"
 

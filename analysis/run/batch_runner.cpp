@@ -5,9 +5,9 @@
 
 #include "analysis/kagi/judgement_process.h"
 #include "analysis/run/judgement_run.h"
+#include "common/settings/batch_request.h"
 #include "common/settings/settings.h"
 #include "common/startup/batch_chain.h"
-#include "common/startup/batch_request.h"
 #include "common/startup/process_context.h"
 #include "common/state/run_state.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/run/exclusive_run.h"
 
-#include "common/screens/run_control.h"
+#include "common/startup/run_control.h"
 
 namespace analysis {
 

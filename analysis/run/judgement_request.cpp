@@ -2,8 +2,8 @@
 
 #include "analysis/run/batch_runner.h"
 #include "analysis/run/exclusive_run.h"
+#include "common/settings/batch_request.h"
 #include "common/settings/settings.h"
-#include "common/startup/batch_request.h"
 
 namespace analysis {
 

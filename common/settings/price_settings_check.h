@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/screens/collection_screen_state.h"
+#include "common/settings/collection_screen_state.h"
 #include "common/settings/system_state_file.h"
 #include "platform/numbers/date.h"
 

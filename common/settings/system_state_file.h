@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/startup/batch_request.h"
+#include "common/settings/batch_request.h"
 #include "common/state/env_rec.h"
 
 namespace common {

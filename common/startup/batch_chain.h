@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "common/startup/batch_request.h"
+#include "common/settings/batch_request.h"
 
 namespace common {
 

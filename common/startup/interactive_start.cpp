@@ -1,7 +1,7 @@
 #include "common/startup/interactive_start.h"
 
 #include "common/logs/logs.h"
-#include "common/screens/run_control.h"
+#include "common/startup/run_control.h"
 #include "common/startup/run_env.h"
 #include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "common/startup/batch_request.h"
+#include "common/settings/batch_request.h"
 #include "platform/files/settings_backend.h"
 #include "platform/numbers/clock.h"
 #include "tests/apps/judgement_installation.h"

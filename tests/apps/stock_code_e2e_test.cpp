@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/startup/batch_request.h"
+#include "common/settings/batch_request.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/price_installation.h"

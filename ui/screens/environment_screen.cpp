@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "common/logs/message_box.h"
-#include "common/screens/screen_control_tables.h"
+#include "common/settings/screen_control_tables.h"
 #include "common/settings/settings.h"
 #include "platform/numbers/integer_round.h"
 #include "platform/numbers/numeric_text.h"

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "common/logs/message_box.h"
-#include "common/screens/run_control.h"
-#include "common/screens/screen_control_tables.h"
+#include "common/settings/screen_control_tables.h"
+#include "common/startup/run_control.h"
 #include "common/tasks/environment_reset.h"
 #include "ui/widgets/backslash_text.h"
 #include "ui/widgets/busy_guard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/screens/run_control.h"
+#include "common/startup/run_control.h"
 #include "common/state/run_state.h"
 
 namespace ui {

@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "common/screens/collection_screen_state.h"
-#include "common/screens/screen_control_tables.h"
-#include "common/screens/screen_run_request.h"
+#include "common/settings/collection_screen_state.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/price_settings_check.h"
+#include "common/settings/screen_control_tables.h"
+#include "common/settings/screen_run_request.h"
 #include "common/settings/settings.h"
 #include "tests/support/program_folder.h"
 

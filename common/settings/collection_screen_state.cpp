@@ -1,4 +1,4 @@
-#include "common/screens/collection_screen_state.h"
+#include "common/settings/collection_screen_state.h"
 
 namespace common {
 

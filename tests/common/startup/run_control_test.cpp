@@ -1,4 +1,4 @@
-#include "common/screens/run_control.h"
+#include "common/startup/run_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/screens/screen_control_tables.h"
+#include "common/settings/screen_control_tables.h"
 
 namespace common {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/settings/batch_request.h"
 #include "common/settings/system_state_file.h"
-#include "common/startup/batch_request.h"
 
 namespace common {
 

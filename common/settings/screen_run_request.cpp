@@ -1,4 +1,4 @@
-#include "common/screens/screen_run_request.h"
+#include "common/settings/screen_run_request.h"
 
 namespace common {
 

@@ -1,4 +1,4 @@
-#include "common/startup/batch_request.h"
+#include "common/settings/batch_request.h"
 
 #include <gtest/gtest.h>
 
