@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "common/logs/progress_buttons.h"
+#include "common/tasks/progress_buttons.h"
 #include "ui/program/main_window.h"
 #include "ui/program/program_close.h"
 #include "ui/widgets/qt_text.h"

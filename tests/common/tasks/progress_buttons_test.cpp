@@ -1,4 +1,4 @@
-#include "common/logs/progress_buttons.h"
+#include "common/tasks/progress_buttons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/logs/progress_buttons.h"
+#include "common/tasks/progress_buttons.h"
 
 #include "common/logs/message_box.h"
 #include "common/screens/ui_seam.h"
