@@ -21,8 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "common/startup/run_env.h"
 #include "common/state/env_rec.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 

@@ -9,7 +9,7 @@
 
 #include "bench/bench_support.h"
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"

@@ -9,8 +9,8 @@
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_fetch.h"
 #include "collect/web/page_layout.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "tests/collect/page_server.h"
 #include "tests/support/program_folder.h"
 

@@ -10,7 +10,7 @@
 
 #include "bench/bench_support.h"
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/prices/price_periods.h"
 #include "marketdata/prices/price_series.h"
 #include "platform/numbers/date.h"

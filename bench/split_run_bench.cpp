@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "common/tasks/split_run_controller.h"
 #include "common/tasks/task_files.h"
 #include "platform/numbers/clock.h"

@@ -9,7 +9,7 @@
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/logs/message_box.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/prices/chart_line_files.h"
 
 namespace chart_source {

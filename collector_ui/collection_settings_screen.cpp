@@ -18,7 +18,7 @@
 #include "common/settings/settings_group.h"
 #include "common/startup/batch_chain.h"
 #include "common/startup/run_control.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "ui/widgets/busy_guard.h"
 #include "ui/widgets/form_controls.h"
 #include "ui/widgets/handler_report.h"

@@ -11,7 +11,7 @@
 #include "common/settings/settings_group.h"
 #include "common/startup/interactive_start.h"
 #include "common/startup/run_control.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "ui/program/main_window.h"
 #include "ui/program/mdi_screen.h"
 #include "ui/program/menu_form.h"

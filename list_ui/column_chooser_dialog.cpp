@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "ui/widgets/handler_report.h"
 #include "ui/widgets/qt_text.h"
 

@@ -11,7 +11,7 @@
 
 #include "chart_ui/chart_window.h"
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "list_ui/chart_opening.h"
 #include "list_ui/list_progress.h"
 #include "list_ui/list_view.h"

@@ -2,8 +2,8 @@
 
 #include "common/settings/settings_group.h"
 #include "common/settings/system_state_file.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 
 namespace analysis {
 

@@ -4,9 +4,9 @@
 #include "collect/industry/industry_series.h"
 #include "common/logs/logs.h"
 #include "common/screens/ui_seam.h"
-#include "common/startup/run_env.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 
 namespace collect {
 

@@ -5,9 +5,9 @@
 
 #include "common/logs/logs.h"
 #include "common/screens/ui_seam.h"
-#include "common/startup/run_env.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_series.h"
 #include "marketdata/records/company_code.h"

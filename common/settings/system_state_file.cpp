@@ -6,9 +6,9 @@
 #include "common/files/data_file.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
-#include "common/startup/run_env.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 

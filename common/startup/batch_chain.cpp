@@ -9,9 +9,9 @@
 #include "common/settings/settings.h"
 #include "common/startup/process_context.h"
 #include "common/startup/program_parts.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
 

@@ -2,9 +2,9 @@
 
 #include "common/logs/logs.h"
 #include "common/startup/run_control.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"
+#include "common/tasks/run_env.h"
 
 namespace common {
 

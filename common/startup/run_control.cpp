@@ -5,8 +5,8 @@
 #include "common/logs/message_box.h"
 #include "common/settings/settings.h"
 #include "common/startup/batch_chain.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "common/text/text_compare.h"
 #include "platform/process/instance_lock.h"
 

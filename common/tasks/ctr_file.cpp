@@ -3,7 +3,7 @@
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 

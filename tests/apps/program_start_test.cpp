@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
 #include "common/state/env_rec.h"
 #include "common/state/run_state.h"
 #include "common/tasks/child_mode.h"
+#include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 #include "platform/text/cp932.h"
 #include "tests/support/child_process.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "common/startup/run_env.h"
 #include "common/tasks/child_mode.h"
+#include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 #include "platform/text/cp932.h"
 #include "tests/support/child_process.h"

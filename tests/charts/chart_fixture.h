@@ -8,7 +8,7 @@
 #include "charts/drawing_list.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/program_folder.h"
 

@@ -20,9 +20,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
 #include "common/tasks/child_mode.h"
+#include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 #include "common/tasks/task_lock.h"
 #include "platform/numbers/clock.h"

@@ -7,8 +7,8 @@
 #include "common/logs/logs.h"
 #include "common/startup/process_context.h"
 #include "common/startup/program_parts.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 
 int main() {

@@ -12,7 +12,7 @@
 
 #include "chart_ui/chart_window.h"
 #include "common/logs/logs.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "list_ui/judgement_result_screen.h"
 #include "list_ui/list_view.h"
 #include "marketdata/companies/code_master.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "lists/column_chooser.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

@@ -9,8 +9,8 @@
 #include "collect/web/page_cell_table.h"
 #include "collect/web/page_fetch.h"
 #include "common/startup/process_context.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) return 2;

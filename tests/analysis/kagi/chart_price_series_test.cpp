@@ -12,7 +12,7 @@
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "platform/numbers/numeric_text.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/program_folder.h"

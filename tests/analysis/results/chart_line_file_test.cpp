@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/records/key.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"

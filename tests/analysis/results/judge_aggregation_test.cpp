@@ -12,7 +12,7 @@
 #include "analysis/results/summary_file.h"
 #include "common/files/data_file.h"
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 #include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"

@@ -10,7 +10,7 @@
 #include "analysis/results/judge_list.h"
 #include "analysis/results/judge_record_io.h"
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/utf8_text.h"
 #include "tests/analysis/results/judge_test_records.h"
 #include "tests/support/fake_ui.h"

@@ -8,7 +8,7 @@
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/results/judge_result_file.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "tests/analysis/results/judge_test_records.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

@@ -7,7 +7,7 @@
 #include "analysis/run/judgement_request.h"
 #include "common/settings/settings.h"
 #include "common/startup/program_parts.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/program_folder.h"
 

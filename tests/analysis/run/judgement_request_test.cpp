@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/program_folder.h"
 

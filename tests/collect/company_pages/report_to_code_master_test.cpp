@@ -10,7 +10,7 @@
 
 #include "collect/prices/price_row_files.h"
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/prices/price_series.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"

@@ -8,7 +8,7 @@
 
 #include "collect/child/process_stamp.h"
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 

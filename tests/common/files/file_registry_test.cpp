@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"

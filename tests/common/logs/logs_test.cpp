@@ -4,8 +4,8 @@
 
 #include <regex>
 
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
 #include "tests/support/file_bytes.h"

@@ -10,8 +10,8 @@
 
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

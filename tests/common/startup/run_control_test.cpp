@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

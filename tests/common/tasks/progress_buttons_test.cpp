@@ -6,9 +6,9 @@
 #include <cerrno>
 
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
 #include "common/tasks/live_children.h"
+#include "common/tasks/run_env.h"
 #include "platform/process/child_process.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/program_folder.h"

@@ -9,8 +9,8 @@
 
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 #include "platform/numbers/clock.h"
 #include "platform/text/cp932.h"

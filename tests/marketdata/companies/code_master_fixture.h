@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/text/cp932.h"
 #include "platform/text/utf8_text.h"

@@ -6,8 +6,8 @@
 
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"

@@ -4,8 +4,8 @@
 
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"
 #include "platform/text/utf8_text.h"
 #include "tests/support/file_bytes.h"

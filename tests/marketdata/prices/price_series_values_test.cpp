@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/files/data_file.h"
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/prices/price_series.h"
 #include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"

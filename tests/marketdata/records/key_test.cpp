@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/startup/run_env.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"
 #include "platform/text/utf8_text.h"
 #include "tests/support/file_bytes.h"

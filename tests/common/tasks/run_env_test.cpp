@@ -1,4 +1,4 @@
-#include "common/startup/run_env.h"
+#include "common/tasks/run_env.h"
 
 #include <gtest/gtest.h>
 
