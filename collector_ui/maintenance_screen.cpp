@@ -11,6 +11,7 @@
 #include "collect/company_pages/research_industries.h"
 #include "collect/prices/price_history_dates.h"
 #include "collector_ui/program_driver.h"
+#include "common/files/random_file.h"
 #include "common/logs/message_box.h"
 #include "common/logs/progress.h"
 #include "common/screens/ui_seam.h"

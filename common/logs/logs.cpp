@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "common/files/file_registry.h"
+#include "common/logs/clock.h"
 #include "common/state/run_state.h"
-#include "common/tasks/waits.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/cp932.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/files/file_dates.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/screens/message_buttons.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/files/folder_ops.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/logs/progress.h"

@@ -2,8 +2,8 @@
 
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
+#include "common/logs/clock.h"
 #include "common/settings/settings.h"
-#include "common/tasks/run_env.h"
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 

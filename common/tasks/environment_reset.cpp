@@ -9,6 +9,7 @@
 
 #include "common/files/data_file.h"
 #include "common/files/file_ops.h"
+#include "common/files/folder_ops.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/screens/ui_seam.h"

@@ -1,24 +1,15 @@
 #include "common/tasks/run_env.h"
 
 #include <filesystem>
-#include <random>
-#include <system_error>
 
-#include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
-#include "common/files/text_file_read.h"
-#include "common/files/text_file_write.h"
-#include "common/logs/logs.h"
-#include "common/logs/message_box.h"
-#include "common/screens/ui_seam.h"
+#include "common/files/folder_ops.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
-#include "platform/files/file_system.h"
 #include "platform/numbers/number_format.h"
 #include "platform/process/process_info.h"
 #include "platform/text/utf8_text.h"
-#include "platform/trapped_error.h"
 
 namespace common {
 
@@ -30,11 +21,6 @@ std::string Format(long value, const char* format) { return platform::FormatNumb
 
 std::string WorkNamePart(long processNumber, long taskSequence) {
     return "/Htm" + Format(processNumber, "000") + Format(taskSequence, "0000");
-}
-
-bool IsFolder(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
 }
 
 }  // namespace
@@ -105,62 +91,8 @@ void CCENV00M(EnvRec& env) {
     CFDIR11M(env);
 }
 
-void CFDIR11M(EnvRec& env) {
-    FunctionIdGuard guard("CFDIR11M");
-    CFDIR21M(env.DataPath, "", "", 16);
-    for (const Folder f : {Folder::Chart, Folder::Keisen, Folder::Split, Folder::User, Folder::WebData,
-                           Folder::DispData, Folder::Ctrl, Folder::Log, Folder::Temp}) {
-        CFDIR21M(env.folder(f), "", "", 16);
-    }
-}
-
-void CFDIR21M(const std::string& base, const std::string& namePart, const std::string&, int) {
-    FunctionIdGuard guard("CFDIR21M");
-    const std::string path = base + namePart;
-    if (IsFolder(path)) return;
-    std::error_code ec;
-    if (!fs::create_directory(path, ec) && !IsFolder(path)) {
-        platform::RaiseFileError(platform::error_number::kPathNotFound, path, ec, "CFDIR21M");
-    }
-}
-
-void CFDIRD0M(const std::string& base, const std::string& namePart, const std::string&, int) {
-    FunctionIdGuard guard("CFDIRD0M");
-    const std::string path = base + namePart;
-    if (!IsFolder(path)) return;
-    std::error_code ec;
-    if (!fs::remove(path, ec)) {
-        platform::RaiseFileError(platform::error_number::kPathFileAccess, path, ec, "CFDIRD0M");
-    }
-}
-
-platform::DateTime CFILUD0M(const std::string& path) {
-    FunctionIdGuard guard("CFILUD0M");
-    const std::optional<platform::DateTime> modified = platform::FileModifiedTime(path);
-    if (!modified) {
-        platform::RaiseFileError(platform::error_number::kFileNotFound, path,
-                                 std::make_error_code(std::errc::no_such_file_or_directory), "CFILUD0M");
-    }
-    return *modified;
-}
-
-bool GetDataFileDate(long fileNumber, long processNumber, long sequence, const std::string& namePart,
-                     const std::string& extension, platform::DateTime& dateTime, EnvRec& env) {
-    const std::string trimmed = platform::TrimBlanks(extension);
-    const std::string path =
-        CFFIL02M({fileNumber, processNumber, sequence, namePart, trimmed.empty() ? CFFIL03M(fileNumber) : trimmed}, env);
-    if (!CFFIL10M(path, "")) return false;
-    dateTime = CFILUD0M(path);
-    return true;
-}
-
 std::string TaskWorkFolder(const EnvRec& env, long processNumber, long taskSequence) {
     return env.folder(Folder::Temp) + WorkNamePart(processNumber, taskSequence);
-}
-
-void RemoveWorkFolder(const std::string& folder) {
-    for (const std::string& name : platform::ListMatching(folder, "*")) CFFIL70M(folder + "/" + name);
-    CFDIRD0M(folder, "", "", 16);
 }
 
 void SetTaskWorkPaths(long processNumber, long taskSequence, EnvRec& env) {
@@ -182,33 +114,6 @@ void SetTaskWorkPaths(long processNumber, long taskSequence, EnvRec& env) {
     }
     state.fetchedPageFileName = copy.currentFileName;
     state.fetchedPageFolder = copy.currentFolder;
-}
-
-void GetNowNumbers(long& date, long& time) {
-    const platform::DateTime now = platform::Now();
-    date = now.date.year * 10000L + now.date.month * 100L + now.date.day;
-    time = now.hour * 10000L + now.minute * 100L + now.second;
-}
-
-void CCRND000() {
-    try {
-        std::mt19937 random(std::random_device{}());
-        std::uniform_real_distribution<double> uniform(0.0, 1.0);
-        std::string text;
-        char previous = 1;
-        while (text.size() < 1000) {
-            const char c = static_cast<char>(static_cast<int>(uniform(random) * 75 + 48));
-            const bool usable = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-            if (!usable || c == previous) continue;
-            text += c;
-            previous = c;
-        }
-        CFFIL31M(text, (fs::current_path() / "Rnd.txt").string());
-    } catch (const platform::TrappedError& error) {
-        LogVbError("ＶＢエラーを検出しました。　", 16, "CCRND000", error);
-        ShowVbErrorMessage("ＶＢエラーを検出しました。　", 16, error);
-        EndProgram();
-    }
 }
 
 }  // namespace common

@@ -6,6 +6,7 @@
 #include "common/files/data_file.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
+#include "common/files/folder_ops.h"
 #include "common/files/master_merge.h"
 #include "common/files/text_file_io.h"
 #include "common/files/text_file_read.h"

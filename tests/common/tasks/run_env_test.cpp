@@ -117,46 +117,4 @@ TEST(RunEnv, FolderThatCannotBeCreatedIsATrappedError) {
     EXPECT_THROW(common::CCENV00M(env), platform::TrappedError);
 }
 
-TEST(RunEnv, DataFileDate) {
-    testsupport::ProgramFolder folder;
-    common::EnvRec env;
-    common::CCENV00M(env);
-    platform::DateTime stamp{};
-    EXPECT_FALSE(common::GetDataFileDate(1, 0, 0, "", " ", stamp, env));
-    EXPECT_EQ(stamp, platform::DateTime{});
-    testsupport::WriteBytes(folder.program() / "Ctrl" / "CdmTrial.txt", "x\r\n");
-    EXPECT_TRUE(common::GetDataFileDate(1, 0, 0, "", "", stamp, env));
-    EXPECT_GE(stamp.date.year, 2020);
-    EXPECT_THROW(common::CFILUD0M((folder.root() / "missing.txt").string()), platform::TrappedError);
-}
-
-TEST(RunEnv, NowNumbers) {
-    long date = 0;
-    long time = 0;
-    common::GetNowNumbers(date, time);
-    const platform::DateTime now = platform::Now();
-    EXPECT_EQ(date / 10000, now.date.year);
-    EXPECT_GE(time, 0);
-    EXPECT_LT(time, 240000);
-    EXPECT_LT(time % 100, 60);
-}
-
-TEST(RunEnv, RandomText) {
-    testsupport::ProgramFolder folder;
-    const fs::path saved = fs::current_path();
-    fs::current_path(folder.root());
-    common::CCRND000();
-    fs::current_path(saved);
-    std::string text = testsupport::ReadBytes(folder.root() / "Rnd.txt");
-    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
-    text.resize(text.size() - 2);
-    ASSERT_EQ(text.size(), 1000u);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(text[i]))) << i;
-        if (i > 0) {
-            EXPECT_NE(text[i], text[i - 1]) << i;
-        }
-    }
-}
-
 }  // namespace
