@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "common/files/file_registry.h"
 #include "common/logs/clock.h"
 #include "common/state/run_state.h"
 #include "platform/numbers/date.h"
@@ -14,10 +13,6 @@
 namespace common {
 
 namespace {
-
-// The letter that turns switch n on, n = 1..17.
-constexpr std::string_view kSwitchOnLetters = "ZCB5DNOGXZHMLZ9HW";
-constexpr std::size_t kSwitchFileSize = 330;
 
 void AppendTo(const std::string& path, const std::string& procedureId, const std::string& tag,
               const std::string& code, const std::string& message) {
@@ -32,24 +27,6 @@ std::string OrStars(const std::string& value) {
 }  // namespace
 
 bool LogSwitch(int n) { return n >= 1 && n <= 17 && State().logSwitch[static_cast<std::size_t>(n)]; }
-
-void LoadLogSwitches(EnvRec& env) {
-    RunState& state = State();
-    state.logSwitch.fill(false);
-    const std::string path = CFFIL02M({20003, 0, 0, "", CFFIL03M(20002)}, env);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        state.logSwitch[1] = true;
-        return;
-    }
-    std::string bytes(kSwitchFileSize, ' ');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    for (std::size_t n = 1; n <= kSwitchOnLetters.size(); ++n) {
-        const std::size_t at = 10 * (n - 1) + 9;
-        state.logSwitch[n] = at < bytes.size() && bytes[at] == kSwitchOnLetters[n - 1];
-    }
-}
 
 std::string ShownInLog(std::string_view text) {
     std::string shown;

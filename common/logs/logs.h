@@ -2,8 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/state/env_rec.h"
-
 namespace platform {
 class TrappedError;
 }
@@ -26,9 +24,6 @@ inline constexpr const char* kErrApl = "E0:ErrApl ";
 
 // Switch n (1..17) of the log switch file; the caller passes its group's switch.
 bool LogSwitch(int n);
-
-// Reads the log switch file (file number 20003); no file: switch 1 only.
-void LoadLogSwitches(EnvRec& env);
 
 // Each writer appends "procedureId,tag,code,message" to its log when enabled.
 void WriteRunLog(bool enabled, const std::string& procedureId, const std::string& tag, const std::string& code,

@@ -1,6 +1,6 @@
 #include "common/startup/interactive_start.h"
 
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/startup/run_control.h"
 #include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/files/file_dates.h"
+#include "common/files/log_switch_file.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/screens/message_buttons.h"

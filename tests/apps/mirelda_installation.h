@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "collect/collection_parts.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/batch_request.h"
 #include "common/settings/default_settings.h"

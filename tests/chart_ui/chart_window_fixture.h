@@ -9,7 +9,7 @@
 
 #include "chart_ui/chart_picture.h"
 #include "chart_ui/chart_window.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"
 #include "tests/support/fake_ui.h"

@@ -3,7 +3,7 @@
 // Mirelda beside it as the child copies, unattended. A chain left by a killed
 // copy is taken up where it stopped, as the user's resume would.
 #include "collect/collection_parts.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/startup/batch_chain.h"
 #include "common/startup/program_parts.h"
 #include "common/state/run_state.h"

@@ -4,7 +4,7 @@
 // taken up where it stopped, as a user's next start would.
 #include "analysis/run/analysis_parts.h"
 #include "analysis/run/batch_runner.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/startup/process_context.h"
 #include "common/startup/program_parts.h"
 #include "common/state/run_state.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chart_ui/chart_window.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/tasks/run_env.h"
 #include "list_ui/judgement_result_screen.h"
 #include "list_ui/list_view.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/files/data_file.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/screens/ui_seam.h"
 #include "common/startup/process_context.h"
 #include "common/state/run_state.h"

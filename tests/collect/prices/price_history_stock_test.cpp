@@ -15,6 +15,7 @@
 #include "collect/web/html_tag_table.h"
 #include "common/files/data_file.h"
 #include "common/files/file_registry.h"
+#include "common/files/log_switch_file.h"
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
 #include "common/startup/process_context.h"

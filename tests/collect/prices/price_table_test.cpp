@@ -14,7 +14,7 @@
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_layout.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"

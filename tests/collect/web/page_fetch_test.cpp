@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "collect/web/html_tag_table.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/startup/process_context.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/settings/settings.h"
 #include "common/startup/program_parts.h"
 #include "common/state/run_state.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/startup/program_parts.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/files/data_file.h"
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "common/logs/logs.h"
+#include "common/files/log_switch_file.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/files/data_file.h"
+#include "common/files/log_switch_file.h"
 #include "common/files/text_file_write.h"
-#include "common/logs/logs.h"
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"
