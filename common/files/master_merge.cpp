@@ -1,11 +1,9 @@
 #include "common/files/master_merge.h"
 
 #include <filesystem>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
-#include "common/files/data_file.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/files/key_layout.h"
@@ -16,20 +14,13 @@
 #include "common/logs/message_box.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
-#include "common/tasks/task_files.h"
 #include "platform/files/file_system.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/utf8_text.h"
-#include "platform/trapped_error.h"
 
 namespace common {
 
 namespace {
-
-// A merged file is first written whole under this extension. While it exists
-// the sources it took in may be partly deleted already, so the next call
-// finishes the job from it instead of gathering again.
-constexpr const char* kPendingExt = ".mrg";
 
 void Debug(const char* routine, const char* code, const std::string& message) {
     WriteInfoLog(LogSwitch(10), routine, log_tag::kDebug, code, message);
@@ -60,54 +51,6 @@ void ShowMatchProgress(MSGRec& msg, long done, long total) {
     ShowProgress(msg);
 }
 
-// One task of a split run: the numbers in its file names and its folders.
-struct SplitTask {
-    long ProcIdx;
-    long TaskSequence;
-    EnvRec env;
-};
-
-std::vector<SplitTask> ReadSplitTasks(long ProcIdx, const TSCRec& control, const EnvRec& env) {
-    std::vector<SplitTask> tasks;
-    for (long i = 1; i <= control.TaskCount; ++i) {
-        SplitTask task{ProcIdx, i, env};
-        TSDRec detail;
-        // Without a detail record the task is named by its place in the run,
-        // in the parent's folders, which is what the record would say.
-        if (CFTSD10M(102, "", ProcIdx, i, "", task.env, detail)) {
-            task.ProcIdx = detail.ProcIdx;
-            task.TaskSequence = detail.TaskSequence;
-            if (!detail.Path.empty()) task.env.Path = detail.Path;
-            if (!detail.MainPath.empty()) task.env.MainPath = detail.MainPath;
-            if (!detail.TaskPath.empty()) task.env.TaskPath = detail.TaskPath;
-        }
-        tasks.push_back(std::move(task));
-    }
-    return tasks;
-}
-
-// Writes the gathered result whole as result + kPendingExt; nothing when no
-// task had a line (a fresh gather then just removes the old result).
-void GatherSplitTasks(long FNameIdx, const std::string& result, bool fresh, std::vector<SplitTask>& tasks) {
-    std::vector<std::string> lines;
-    for (SplitTask& task : tasks) {
-        const std::string path =
-            CFFIL02M({FNameIdx, task.ProcIdx, task.TaskSequence, "", CFFIL03M(FNameIdx)}, task.env);
-        std::vector<std::string> taskLines;
-        if (CFFIL21M(path, taskLines)) {
-            lines.insert(lines.end(), std::make_move_iterator(taskLines.begin()),
-                         std::make_move_iterator(taskLines.end()));
-        }
-    }
-    if (lines.empty()) {
-        if (fresh) CFFIL70M(result);
-        return;
-    }
-    // The old result is kept byte for byte, as an append would keep it.
-    const std::string kept = !fresh && platform::FileExists(result) ? ReadFileBytes(result) : std::string();
-    platform::AtomicReplace(result + kPendingExt, kept + EncodeLines(lines, result));
-}
-
 // The recovery's sources: its work file when that is base + ".tmp" (or the
 // result left there by ReplaceMode "9"), and the ".rcv" line.
 std::vector<std::string> RecoverySources(const std::string& base, bool replace) {
@@ -125,7 +68,7 @@ void RemoveRecoverySources(const std::string& base, bool replace) {
 bool FinishPendingRecovery(const std::string& base, const std::string& resultExt, bool replace) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_time_type finished = fs::last_write_time(base + kPendingExt, ec);
+    const fs::file_time_type finished = fs::last_write_time(base + kPendingMergeExt, ec);
     bool newer = false;
     for (const std::string& source : RecoverySources(base, replace)) {
         if (!platform::FileExists(source)) continue;
@@ -135,7 +78,7 @@ bool FinishPendingRecovery(const std::string& base, const std::string& resultExt
             CFFIL70M(source);
         }
     }
-    CFFIL41M(base, kPendingExt, resultExt);
+    CFFIL41M(base, kPendingMergeExt, resultExt);
     return newer;
 }
 
@@ -143,29 +86,10 @@ bool FinishPendingRecovery(const std::string& base, const std::string& resultExt
 // file is there for the next call to finish from.
 void CommitRecovery(const std::string& base, const std::string& resultExt, bool replace) {
     RemoveRecoverySources(base, replace);
-    CFFIL41M(base, kPendingExt, resultExt);
+    CFFIL41M(base, kPendingMergeExt, resultExt);
 }
 
 }  // namespace
-
-bool CUMRG41M(long FNameIdx, long ProcIdx, const std::string& extension, const std::string& mode, EnvRec& env) {
-    FunctionIdGuard guard("CUMRG41M");
-    const std::string result = BuildDataFilePath(FNameIdx, 0, 0, "", extension, env);
-    const bool fresh = mode == "1";
-    TSCRec control;
-    if (!CFTSC10M(ProcIdx, env, control)) {
-        if (fresh) CFFIL70M(result);
-        const std::string text = "アプリケーションエラー（制御情報が存在しません）　";
-        LogProcIdxLine(text, 16, "CUMRG41M", ProcIdx, platform::TrappedError(0, text, "CUMRG41M"));
-        ShowResetAdviceMessage(text, 16);
-        return true;
-    }
-    std::vector<SplitTask> tasks = ReadSplitTasks(ProcIdx, control, env);
-    if (!platform::FileExists(result + kPendingExt)) GatherSplitTasks(FNameIdx, result, fresh, tasks);
-    for (SplitTask& task : tasks) CFFIL76M(FNameIdx, task.ProcIdx, task.TaskSequence, task.env);
-    CFFIL41M(result, kPendingExt, "");
-    return true;
-}
 
 void CFRCV21M(const std::string& base, const std::string& workExt, const std::string& masterExt, MSGRec& msg,
               const MergeKeyRec& keys, MergeCounterRec& counter, std::vector<std::string>& resultLines) {
@@ -182,7 +106,7 @@ void CFRCV21M(const std::string& base, const std::string& workExt, const std::st
     // without a master always becomes the master.
     const std::string resultExt = replace || !hasMaster ? masterExt : ".tmp";
 
-    const std::string pending = base + kPendingExt;
+    const std::string pending = base + kPendingMergeExt;
     if (platform::FileExists(pending)) {
         CFFIL20M(pending, resultLines);
         if (hasMaster) counter.ResultCount = UpperBoundOrZero(resultLines);

@@ -10,6 +10,11 @@
 
 namespace common {
 
+// A merged file is first written whole under this extension. While it exists
+// the sources it took in may be partly deleted already, so the next call
+// finishes the job from it instead of gathering again.
+inline constexpr const char* kPendingMergeExt = ".mrg";
+
 // How transaction lines are folded into a master. The key part (KeyCount,
 // KeyStart, KeyLength) is the SortKeyRec that also sorts the transactions.
 struct MergeKeyRec : SortKeyRec {
@@ -22,14 +27,6 @@ struct MergeKeyRec : SortKeyRec {
 struct MergeCounterRec {
     long ResultCount = 0;  // lines of the merged master
 };
-
-// Gathers the task files of file number FNameIdx written by the split run of
-// process ProcIdx (in task order, each in file order) into the one result
-// file (process 0, sequence 0, `extension` or the number's default), then
-// deletes the task files. Mode "1" starts the result afresh; any other mode
-// keeps its old lines in front. A run cut short is finished by the next call:
-// no line is lost or gathered twice. Always true.
-bool CUMRG41M(long FNameIdx, long ProcIdx, const std::string& extension, const std::string& mode, EnvRec& env);
 
 // Master-data recovery of base + masterExt: the lines of base + workExt and
 // at most one line of base + ".rcv", sorted by the keys, merged into the

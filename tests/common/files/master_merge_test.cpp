@@ -10,17 +10,10 @@
 
 #include "common/files/file_registry.h"
 #include "common/files/key_layout.h"
-#include "common/files/text_file_read.h"
-#include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
-#include "common/state/run_state.h"
-#include "common/tasks/run_env.h"
-#include "common/tasks/task_files.h"
-#include "platform/text/cp932.h"
 #include "platform/text/utf8_text.h"
-#include "tests/support/fake_ui.h"
+#include "tests/common/files/line_files_fixture.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/program_folder.h"
 #include "tests/support/trapped.h"
 
 namespace {
@@ -110,22 +103,14 @@ TEST(MasterMerge, KeyLayouts) {
     EXPECT_EQ(merge.KeyCount, 3);
 }
 
-// Files in a temporary program folder, with the logs and the fake interface.
-class MergeFiles : public ::testing::Test {
+// The recovery base Cdm in a temporary program folder.
+class MergeFiles : public testsupport::LineFilesTest {
 protected:
     void SetUp() override {
-        common::CCENV00M(env_);
-        common::SetTaskWorkPaths(0, 0, env_);
+        LineFilesTest::SetUp();
         base_ = (folder_.root() / "Cdm").string();
     }
 
-    static void Write(const std::string& path, const Lines& lines) { common::CFFIL30M(lines, path); }
-    static Lines Read(const std::string& path) {
-        Lines lines;
-        common::CFFIL21M(path, lines);
-        return lines;
-    }
-    static bool Exists(const std::string& path) { return fs::exists(path); }
     // Names of the files and folders of the recovery base, sorted.
     Lines BaseFiles() const {
         Lines names;
@@ -136,11 +121,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::string ErrorLog() const {
-        const std::string& path = common::State().errorLogPath;
-        return Exists(path) ? platform::FromCp932(testsupport::ReadBytes(path)).text : "";
-    }
-
     // Master, work file and recovery line of one recovery, and its result:
     // the recovery line shares its key with a work line and follows it.
     void WriteRecoverySources() {
@@ -155,9 +135,6 @@ protected:
         common::CFRCV21M(base_, ".tmp", ".txt", msg, keys, counter_, result);
     }
 
-    testsupport::ProgramFolder folder_;
-    testsupport::FakeUi ui_;
-    common::EnvRec env_;
     std::string base_;
     common::MergeCounterRec counter_;
 };
@@ -285,67 +262,6 @@ TEST_F(MergeFiles, CompanyFileRecovery) {
                      line("JPN", "0010", "1002", "新二"), line("JPN", "0010", "1003", "旧三"),
                      line("JPN", "0020", "1000", "新零")}));
     EXPECT_FALSE(Exists(base + ".tmp"));
-}
-
-// The split run of process 5: two tasks writing file number 1 (CdmTrial).
-class SplitGather : public MergeFiles {
-protected:
-    void SetUp() override {
-        MergeFiles::SetUp();
-        common::TSCRec control;
-        common::InitTaskControlRec(5, 2, env_, control);
-        common::CFTSC50M(5, "", env_, control);
-        for (long i = 1; i <= 2; ++i) {
-            common::TSDRec detail;
-            common::InitTaskDetailRec(5, i, env_, control, detail);
-            common::CFTSD50M(5, i, env_, detail);
-        }
-        result_ = common::CFFIL02M({1, 0, 0, "", ".txt"}, env_);
-        task1_ = common::CFFIL02M({1, 5, 1, "", ".txt"}, env_);
-        task2_ = common::CFFIL02M({1, 5, 2, "", ".txt"}, env_);
-        Write(result_, {"old"});
-        Write(task1_, {"a1", "a2"});
-        Write(task2_, {"b1"});
-    }
-
-    std::string result_;
-    std::string task1_;
-    std::string task2_;
-};
-
-TEST_F(SplitGather, AppendsOrStartsAfresh) {
-    EXPECT_TRUE(common::CUMRG41M(1, 5, "", "2", env_));
-    EXPECT_EQ(Read(result_), (Lines{"old", "a1", "a2", "b1"}));
-    EXPECT_FALSE(Exists(task1_));
-    EXPECT_FALSE(Exists(task2_));
-
-    Write(task1_, {"c1"});
-    EXPECT_TRUE(common::CUMRG41M(1, 5, "", "1", env_));
-    EXPECT_EQ(Read(result_), (Lines{"c1"}));
-    EXPECT_FALSE(Exists(task1_));
-}
-
-TEST_F(SplitGather, RerunAfterCrashGathersOnce) {
-    fs::create_directory(task2_ + ".Del");
-    EXPECT_NE(testsupport::ErrorNumberOf([&] { common::CUMRG41M(1, 5, "", "2", env_); }), 0);
-    EXPECT_EQ(Read(result_), (Lines{"old"}));
-
-    fs::remove(task2_ + ".Del");
-    EXPECT_TRUE(common::CUMRG41M(1, 5, "", "2", env_));
-    EXPECT_EQ(Read(result_), (Lines{"old", "a1", "a2", "b1"}));
-    EXPECT_FALSE(Exists(task1_));
-    EXPECT_FALSE(Exists(task2_));
-}
-
-TEST_F(SplitGather, MissingControlRecordGathersNothing) {
-    EXPECT_TRUE(common::CUMRG41M(1, 6, "", "2", env_));
-    const std::string text = "アプリケーションエラー（制御情報が存在しません）　";
-    EXPECT_NE(ErrorLog().find(",CUMRG41M,E0:ErrApl ,00," + text + "\r\n"), std::string::npos) << ErrorLog();
-    EXPECT_NE(ErrorLog().find("　　ProcIdx   =6\r\n"), std::string::npos);
-    ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
-    EXPECT_EQ(ui_.presenter->boxes[0].style, 16);
-    EXPECT_EQ(Read(result_), (Lines{"old"}));
-    EXPECT_TRUE(Exists(task1_));
 }
 
 }  // namespace
