@@ -7,6 +7,7 @@
 #include "chart_ui/chart_window.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/system_state_file.h"
+#include "common/tasks/run_env.h"
 #include "list_ui/judgement_result_screen.h"
 #include "list_ui/list_view.h"
 #include "list_ui/stock_list_screen.h"
@@ -23,8 +24,10 @@ namespace analyzer_ui {
 namespace {
 
 void RefreshSystemState() {
+    common::EnvRec env;
+    common::CCENV00M(env);
     common::SystemStateRec state;
-    common::RefreshSystemStateFile(state);
+    common::RefreshSystemStateFile(env, state);
 }
 
 void OnClick(AnalysisMenuScreen& menu, const char* button, std::function<void()> handler) {

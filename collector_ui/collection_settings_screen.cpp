@@ -303,7 +303,9 @@ void CollectionSettingsScreen::Run(common::RunButton button, QPushButton* presse
     }
     bool refused = false;
     ui::RunHandler(procedureId, [this, button, &refused] {
-        common::ExportCollectorSettings();
+        common::EnvRec env;
+        common::CCENV00M(env);
+        common::ExportCollectorSettings(env);
         if (!common::CheckExclusiveCollection()) return;
         // After the start check: a resume offered there runs children that
         // read the candle, period and dates of the system state file.

@@ -12,7 +12,7 @@ void SaveAnalysisSettingsAtExit() {
     common::CCENV00M(env);
     for (const int group : {1, 2, 3, 5, 6, 7}) common::ExportSettingsGroup(group, env);
     common::SystemStateRec state;
-    common::RefreshSystemStateFile(state);
+    common::RefreshSystemStateFile(env, state);
     common::State().analysisTable.clear();
     common::State().analysisIndexTable.clear();
 }

@@ -17,7 +17,6 @@
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
-#include "common/tasks/run_env.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/field_text.h"
 #include "platform/text/utf8_text.h"
@@ -180,9 +179,7 @@ bool ImportSettingsGroup(int group, EnvRec& env) {
     return true;
 }
 
-void ExportCollectorSettings() {
-    EnvRec env;
-    CCENV00M(env);
+void ExportCollectorSettings(EnvRec& env) {
     ExportSettingsGroup(4, env);
     ExportSettingsGroup(6, env);
 }

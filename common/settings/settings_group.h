@@ -25,7 +25,7 @@ void ExportSettingsGroup(int group, EnvRec& env);
 // a warning that names the file and the line. Blank lines are skipped.
 bool ImportSettingsGroup(int group, EnvRec& env);
 
-// Exports the collection program's groups 4 and 6 with a fresh environment.
-void ExportCollectorSettings();
+// Exports the collection program's groups 4 and 6.
+void ExportCollectorSettings(EnvRec& env);
 
 }  // namespace common

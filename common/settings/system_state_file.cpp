@@ -8,7 +8,6 @@
 #include "common/logs/logs.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
-#include "common/tasks/run_env.h"
 #include "platform/files/file_system.h"
 #include "platform/files/record_io.h"
 
@@ -101,9 +100,7 @@ void WriteSystemStateFile(EnvRec& env, const SystemStateRec& rec) {
     platform::AtomicReplace(SystemStatePath(env), writer.out.data());
 }
 
-void RefreshSystemStateFile(SystemStateRec& rec) {
-    EnvRec env;
-    CCENV00M(env);
+void RefreshSystemStateFile(EnvRec& env, SystemStateRec& rec) {
     ReadSystemStateFile(env, rec);
     WriteSystemStateFile(env, rec);
 }

@@ -69,6 +69,6 @@ void WriteSystemStateFile(EnvRec& env, const SystemStateRec& rec);
 
 // Reads the file (creating it with the defaults), writes the record back and
 // gives it.
-void RefreshSystemStateFile(SystemStateRec& rec);
+void RefreshSystemStateFile(EnvRec& env, SystemStateRec& rec);
 
 }  // namespace common

@@ -281,7 +281,9 @@ TEST(SettingsGroupPrograms, CollectorSettingsExportGroupsFourAndSix) {
     testsupport::ProgramFolder folder;
     common::WriteKesenDefaults();
     common::WriteAllDefaults();
-    common::ExportCollectorSettings();
+    common::EnvRec env;
+    common::CCENV00M(env);
+    common::ExportCollectorSettings(env);
     const fs::path dispData = folder.data() / "DispData";
     EXPECT_EQ(testsupport::ReadBytes(dispData / "DspSaveNo06.dat"),
               "MirControl_Common_MultiTask=2\r\nMirControl_Common_ListMax=1000\r\n");

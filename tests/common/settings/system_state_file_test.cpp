@@ -149,13 +149,13 @@ TEST_F(SystemStateFile, BytesAfterTheRecordAreIgnored) {
 
 TEST_F(SystemStateFile, RefreshCreatesOrKeepsTheFile) {
     SystemStateRec rec = WeeklyPeriodRun();
-    common::RefreshSystemStateFile(rec);
+    common::RefreshSystemStateFile(env_, rec);
     ExpectSame(rec, SystemStateRec{});
     EXPECT_EQ(Bytes().size(), kDefaultSize);
 
     common::WriteSystemStateFile(env_, WeeklyPeriodRun());
     const std::string before = Bytes();
-    common::RefreshSystemStateFile(rec);
+    common::RefreshSystemStateFile(env_, rec);
     ExpectSame(rec, WeeklyPeriodRun());
     EXPECT_EQ(Bytes(), before);
 }
