@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/run/analysis_info_file.h"
-#include "analysis/run/analysis_info_record.h"
+#include "bench/analysis_companies.h"
 #include "bench/bench_support.h"
 #include "chart_ui/chart_window.h"
 #include "common/run_state.h"
@@ -28,25 +28,6 @@
 #include "ui/program/qt_ui.h"
 
 namespace {
-
-std::vector<analysis::AnalysisInfoRec> Companies(long count) {
-    std::vector<analysis::AnalysisInfoRec> recs(static_cast<std::size_t>(count));
-    for (long i = 0; i < count; ++i) {
-        analysis::AnalysisInfoRec& rec = recs[static_cast<std::size_t>(i)];
-        rec.Market = "JPN";
-        rec.Category = "1000";
-        rec.IndCode = {"0001", "0002", "0003", "0004", "0005"};
-        rec.CorpCode = std::to_string(1300 + i);
-        for (std::size_t t = 0; t < rec.Text.size(); ++t) {
-            // Numbers of every size and sign, and texts (本社所在地 among them).
-            const long v = (i * 2654435761L + static_cast<long>(t) * 40503L) % 2000003L - 1000000L;
-            rec.Text[t] = (t + analysis::kFirstTextPosition) % 5 == 2
-                              ? "株式会社サンプル" + std::to_string(v)
-                              : std::to_string(v) + "." + std::to_string(t % 10);
-        }
-    }
-    return recs;
-}
 
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -71,7 +52,7 @@ struct Figures {
 Figures Measure(long companies, long rounds, common::EnvRec& env) {
     common::WriteSetting(common::SettingKeyPath("Common", "ListMax"), std::to_string(companies));
     common::MSGRec msg;
-    analysis::WriteAnalysisFile(msg, marketdata::kAnalysisInfoFileNumber, 0, "", env, Companies(companies));
+    analysis::WriteAnalysisFile(msg, marketdata::kAnalysisInfoFileNumber, 0, "", env, bench::AnalysisCompanies(companies));
     common::State().analysisTable.clear();
     lists::ColumnCatalogue catalogue;
     lists::CFMCT10M(env, "", catalogue);
