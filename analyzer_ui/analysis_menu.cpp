@@ -34,13 +34,31 @@ void OnClick(AnalysisMenuScreen& menu, const char* button, std::function<void()>
     QObject::connect(menu.findChild<QPushButton*>(button), &QPushButton::clicked, &menu, std::move(handler));
 }
 
+// Widgets disabled while it lives, enabled again however it is left.
+class Quiet {
+public:
+    explicit Quiet(std::initializer_list<QWidget*> widgets) : widgets_(widgets) {
+        for (QWidget* widget : widgets_) widget->setEnabled(false);
+    }
+    ~Quiet() {
+        for (QWidget* widget : widgets_) widget->setEnabled(true);
+    }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    std::initializer_list<QWidget*> widgets_;
+};
+
 // A screen brought forward with `quiet` disabled meanwhile, so that clicks
-// queued during the switch do not reach it.
+// queued during the switch do not reach it. A refresh that fails (a full
+// disk) is reported and leaves the menu usable.
 void BringForward(const char* procedureId, QWidget& screen, std::initializer_list<QWidget*> quiet) {
     ui::RunGuarded(procedureId, [&] {
-        for (QWidget* widget : quiet) widget->setEnabled(false);
-        RefreshSystemState();
-        for (QWidget* widget : quiet) widget->setEnabled(true);
+        {
+            const Quiet during(quiet);
+            RefreshSystemState();
+        }
         ui::BringToFront(screen);
     });
 }

@@ -151,6 +151,22 @@ inline std::optional<int> RunFloorShare(int argc, char** argv) {
     return 0;
 }
 
+// The text of the flag `--name=text` among the program's arguments, or "".
+inline std::string FlagText(int argc, char** argv, std::string_view name) {
+    const std::string prefix = "--" + std::string(name) + "=";
+    for (int a = 1; a < argc; ++a) {
+        const std::string_view arg = argv[a];
+        if (arg.starts_with(prefix)) return std::string(arg.substr(prefix.size()));
+    }
+    return "";
+}
+
+// The number of the flag `--name=N`, or `fallback` without the flag.
+inline long CountFlag(int argc, char** argv, std::string_view name, long fallback) {
+    const std::string text = FlagText(argc, argv, name);
+    return text.empty() ? fallback : std::stol(text);
+}
+
 // The machine's load over the last minute, as /proc/loadavg gives it:
 // printed beside each figure, so that one read on a busy machine shows it.
 inline std::string LoadAverage() {

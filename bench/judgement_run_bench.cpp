@@ -134,15 +134,6 @@ private:
     std::thread thread_;
 };
 
-long CountFlag(int argc, char** argv, std::string_view name, long fallback) {
-    const std::string prefix = "--" + std::string(name) + "=";
-    for (int a = 1; a < argc; ++a) {
-        const std::string_view arg = argv[a];
-        if (arg.starts_with(prefix)) return std::stol(std::string(arg.substr(prefix.size())));
-    }
-    return fallback;
-}
-
 constexpr const char* kChildrenStep = "鉤足判定処理の開始";  // the step that judges the parts in the children
 
 struct Round {
@@ -203,10 +194,10 @@ Round RunOnce(long parallel) {
 int main(int argc, char** argv) {
     if (const std::optional<int> floorShare = bench::RunFloorShare(argc, argv)) return *floorShare;
     platform::KeepFreedMemory();  // as the programs do
-    const long companies = CountFlag(argc, argv, "companies", 4000);
-    const long rows = CountFlag(argc, argv, "rows", 5000);
-    const long parallel = CountFlag(argc, argv, "parallel", 2);
-    const long rounds = CountFlag(argc, argv, "rounds", 1);
+    const long companies = bench::CountFlag(argc, argv, "companies", 4000);
+    const long rows = bench::CountFlag(argc, argv, "rows", 5000);
+    const long parallel = bench::CountFlag(argc, argv, "parallel", 2);
+    const long rounds = bench::CountFlag(argc, argv, "rounds", 1);
     if (companies < 1 || rows < 1 || parallel < 1 || parallel > 10 || rounds < 1) {
         std::fprintf(stderr, "--companies, --rows and --rounds must be at least 1, --parallel 1 to 10\n");
         return 1;

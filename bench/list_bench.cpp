@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/run/analysis_info_file.h"
-#include "analysis/run/analysis_info_record.h"
+#include "bench/analysis_companies.h"
 #include "bench/bench_support.h"
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
@@ -19,25 +19,6 @@
 #include "tests/support/program_folder.h"
 
 namespace {
-
-std::vector<analysis::AnalysisInfoRec> Companies(long count) {
-    std::vector<analysis::AnalysisInfoRec> recs(static_cast<std::size_t>(count));
-    for (long i = 0; i < count; ++i) {
-        analysis::AnalysisInfoRec& rec = recs[static_cast<std::size_t>(i)];
-        rec.Market = "JPN";
-        rec.Category = "1000";
-        rec.IndCode = {"0001", "0002", "0003", "0004", "0005"};
-        rec.CorpCode = std::to_string(1300 + (i * 7919) % count);
-        for (std::size_t t = 0; t < rec.Text.size(); ++t) {
-            // Numbers of every size and sign, and texts (本社所在地 among them).
-            const long v = (i * 2654435761L + static_cast<long>(t) * 40503L) % 2000003L - 1000000L;
-            rec.Text[t] = (t + analysis::kFirstTextPosition) % 5 == 2
-                              ? "株式会社サンプル" + std::to_string(v)
-                              : std::to_string(v) + "." + std::to_string(t % 10);
-        }
-    }
-    return recs;
-}
 
 std::size_t ColumnOf(const lists::ListData& list, const std::string& caption) {
     std::size_t c = 0;
@@ -74,7 +55,7 @@ int main(int argc, char** argv) {
     common::EnvRec env = bench::FreshEnvironment();
     common::WriteSetting(common::SettingKeyPath("Common", "ListMax"), std::to_string(companies));
     common::MSGRec msg;
-    analysis::WriteAnalysisFile(msg, marketdata::kAnalysisInfoFileNumber, 0, "", env, Companies(companies));
+    analysis::WriteAnalysisFile(msg, marketdata::kAnalysisInfoFileNumber, 0, "", env, bench::AnalysisCompanies(companies));
     lists::ColumnCatalogue catalogue;
     lists::CFMCT10M(env, "", catalogue);
 

@@ -55,24 +55,6 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-long CountFlag(int argc, char** argv, std::string_view name, long fallback) {
-    const std::string prefix = "--" + std::string(name) + "=";
-    for (int a = 1; a < argc; ++a) {
-        const std::string_view arg = argv[a];
-        if (arg.starts_with(prefix)) return std::stol(std::string(arg.substr(prefix.size())));
-    }
-    return fallback;
-}
-
-// The first date that gives `rows` daily (weekday) rows up to the run's last date.
-platform::Date FirstDateFor(long rows) {
-    platform::Date date = price_e2e::kToDate;
-    for (long found = 0;; date = platform::AddDays(date, -1)) {
-        const int weekday = platform::Weekday(date);
-        if (weekday != 1 && weekday != 7 && ++found == rows) return date;
-    }
-}
-
 struct RunFigures {
     double seconds = 0;
     long pages = 0;
@@ -250,15 +232,15 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]).starts_with(childFlag)) {
         return FetchWithPlainCurl(std::string(argv[1] + childFlag.size())) ? 0 : 1;
     }
-    const long stocks = CountFlag(argc, argv, "stocks", 200);
-    const long rows = CountFlag(argc, argv, "rows", 5000);
-    const long sample = std::min(CountFlag(argc, argv, "sample", 10), stocks);
-    const long rounds = CountFlag(argc, argv, "rounds", 1);
+    const long stocks = bench::CountFlag(argc, argv, "stocks", 200);
+    const long rows = bench::CountFlag(argc, argv, "rows", 5000);
+    const long sample = std::min(bench::CountFlag(argc, argv, "sample", 10), stocks);
+    const long rounds = bench::CountFlag(argc, argv, "rounds", 1);
     if (stocks < 1 || rows < 1 || sample < 1 || rounds < 1) {
         std::fprintf(stderr, "--stocks, --rows, --sample and --rounds must be at least 1\n");
         return 1;
     }
-    const platform::Date first = FirstDateFor(rows);
+    const platform::Date first = price_e2e::FirstDateFor(rows);
     std::printf("%ld Japanese stocks of %ld daily rows from %s, collected from nothing\n", stocks, rows,
                 platform::DateText(first).c_str());
 

@@ -1,7 +1,9 @@
 #include "list_ui/list_view.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
+#include "list_ui/column_fit.h"
 #include "list_ui/list_model.h"
 
 namespace list_ui {
@@ -31,10 +33,24 @@ void ListView::ShowList(lists::ListData list, std::vector<lists::ColumnSortState
     states_ = std::move(states);
     model_->SetList(std::move(list));
     const int columns = model_->columnCount();
-    for (int c = 0; c < columns; ++c) {
-        const bool key = c == columns - 1;
-        setColumnHidden(c, key);
-        if (!key) resizeColumnToContents(c);
+    for (int c = 0; c < columns; ++c) setColumnHidden(c, c == columns - 1);
+    FitColumns();
+}
+
+void ListView::FitColumns() {
+    const int shown = model_->columnCount() - 1;
+    if (shown <= 0) return;
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    TextWidthEstimate estimate(option.font);
+    const std::vector<int> contents =
+        FitColumnWidths(list(), static_cast<std::size_t>(shown), estimate, [&](std::size_t row, std::size_t column) {
+            const QModelIndex index = model_->index(static_cast<int>(row), static_cast<int>(column));
+            return itemDelegateForIndex(index)->sizeHint(option, index).width();
+        });
+    for (int c = 0; c < shown; ++c) {
+        header()->resizeSection(c, std::max(contents[static_cast<std::size_t>(c)], header()->sectionSizeHint(c)));
     }
 }
 

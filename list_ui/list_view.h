@@ -11,7 +11,7 @@ class ListModel;
 
 // A report-style list (`ListView1`, ...) over plain list data, with the sort
 // state of its columns. The hidden key column stays in the model and is
-// never shown; the other columns fit their header and contents.
+// never shown; the other columns fit their header and every cell.
 class ListView : public QTreeView {
     Q_OBJECT
 public:
@@ -28,6 +28,11 @@ public:
     const lists::ListRow* CurrentRow() const;
 
 private:
+    // Fits each shown column to its header and its widest cell, as
+    // QTreeView::resizeColumnToContents does for a short list, but over every
+    // row of a long one and without measuring each cell.
+    void FitColumns();
+
     ListModel* model_;
     std::vector<lists::ColumnSortState> states_;
 };

@@ -1,8 +1,8 @@
 #include <string>
-#include <utility>
 
 #include "collect/industry/industry_series.h"
 #include "common/logs/logs.h"
+#include "common/logs/run_end.h"
 #include "common/screens/ui_seam.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
@@ -15,22 +15,6 @@ namespace {
 constexpr const char* kOwnId = "AHPID00M";
 constexpr const char* kForm = "FormProgress1";
 
-// The progress form's unload and the end line, on every way out of the run.
-class DriverEnd {
-public:
-    explicit DriverEnd(std::string processName) : processName_(std::move(processName)) {}
-    ~DriverEnd() {
-        common::Ui().progress->Unload(kForm);
-        common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kEnd, "00",
-                            std::string(kOwnId) + " End   : " + processName_);
-    }
-    DriverEnd(const DriverEnd&) = delete;
-    DriverEnd& operator=(const DriverEnd&) = delete;
-
-private:
-    std::string processName_;
-};
-
 }  // namespace
 
 long AHPID00M() {
@@ -42,7 +26,7 @@ long AHPID00M() {
     msg.DisplayOn = true;
     msg.Caption = "業種別株価時系列データ（国内）の作成";
     common::ShowProgress(msg);
-    const DriverEnd end(processName);
+    const common::RunEnd end(kOwnId, processName, kForm);
 
     common::EnvRec env;
     common::CCENV00M(env);

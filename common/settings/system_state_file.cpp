@@ -62,6 +62,12 @@ struct Reader {
     void Text(std::string& text) { text = in.VarText(); }
 };
 
+std::string StoredBytes(const SystemStateRec& rec) {
+    Writer writer;
+    EachStoredField(writer, rec);
+    return std::string(writer.out.data());
+}
+
 std::string SystemStatePath(EnvRec& env) { return BuildDataFilePath(kSystemStateFileNumber, 0, 0, "", "", env); }
 
 // The record the bytes begin with; false when they end before its last field.
@@ -95,13 +101,14 @@ bool ReadSystemStateFile(EnvRec& env, SystemStateRec& rec) {
 
 void WriteSystemStateFile(EnvRec& env, const SystemStateRec& rec) {
     FunctionIdGuard guard("WriteSystemStateFile");
-    Writer writer;
-    EachStoredField(writer, rec);
-    platform::AtomicReplace(SystemStatePath(env), writer.out.data());
+    platform::AtomicReplace(SystemStatePath(env), StoredBytes(rec));
 }
 
 void RefreshSystemStateFile(EnvRec& env, SystemStateRec& rec) {
-    ReadSystemStateFile(env, rec);
+    // A missing or torn file has just been written. One that holds the record
+    // as it would be written is current already: writing it again would only
+    // ask for room, which a full disk refuses before every screen it shows.
+    if (!ReadSystemStateFile(env, rec) || ReadFileBytes(SystemStatePath(env)) == StoredBytes(rec)) return;
     WriteSystemStateFile(env, rec);
 }
 

@@ -12,6 +12,7 @@
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/logs/run_end.h"
 #include "common/screens/ui_seam.h"
 #include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"
@@ -45,22 +46,6 @@ constexpr const char* kNoCompanyText =
     "企業一覧の収集、または「その他の機能」のコードマスターの初期化を行ってから再実行して下さい。　\r\n\r\n"
     "それでも同様のエラーが発生する場合は、お手数をお掛けしますが、　\r\n"
     "開発者へ連絡をお願い致します。　\r\n";
-
-// The end line and the progress form's unload, on every way out of the run.
-class RunEnd {
-public:
-    explicit RunEnd(const SplitRun& run) : run_(run) {}
-    ~RunEnd() {
-        common::WriteRunLog(common::LogSwitch(1), run_.ownId, common::log_tag::kEnd, "00",
-                            std::string(run_.ownId) + " End   : " + run_.processName);
-        common::Ui().progress->Unload(kForm);
-    }
-    RunEnd(const RunEnd&) = delete;
-    RunEnd& operator=(const RunEnd&) = delete;
-
-private:
-    const SplitRun& run_;
-};
 
 void ReportFatalControlError(const SplitRun& run) {
     const std::string text = "アプリケーションエラー（制御情報の致命的エラー）　";
@@ -122,7 +107,7 @@ bool RunSplitRun(const char* ownId, const SplitRunKind& kind) {
     run.country = state.context.countryCode;
     run.msg.ProgressForm = &common::Ui().progress->Show(kForm);
     run.msg.ProgressForm->SetCaption("");
-    const RunEnd end(run);
+    const common::RunEnd end(ownId, run.processName, kForm);
 
     common::CCENV00M(run.env);
     common::WriteRunLog(common::LogSwitch(1), ownId, common::log_tag::kStart, "00",

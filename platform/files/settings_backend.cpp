@@ -3,12 +3,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/trapped_error.h"
@@ -22,9 +25,20 @@ constexpr const char* kSource = "SettingsStore";
 constexpr const char* kCannotOpen = "設定ストアを開けません";
 constexpr const char* kCannotAccess = "設定ストアを読み書きできません";
 
-// Another process may hold the write lock for a moment; wait rather than fail.
-constexpr int kBusyTimeoutMs = 10000;
+// Up to sixteen processes of a run write at once, each holding the store for
+// a moment only. An operation waits for them as long as this; a store held
+// longer is not busy but stuck, and the operation fails.
+constexpr auto kBusyLimit = std::chrono::seconds(60);
 
+// WAL lets readers go on while another process writes. With NORMAL a commit
+// is in the log, and so survives the end or kill of any process, without the
+// disk sync per commit that every waiting process would wait for too; the
+// database stays whole whatever happens, and only a power cut or a crash of
+// the system can take back the last commits. What the store holds then are
+// choices on the screens and marks of the run, whose files record its steps
+// themselves: such a loss costs a step done again, never data.
+constexpr const char* kJournal = "PRAGMA journal_mode=WAL";
+constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings("
     "app TEXT COLLATE NOCASE, section TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, value TEXT, "
@@ -37,6 +51,39 @@ constexpr const char* kWriteSql =
 [[noreturn]] void RaiseStoreError(const char* what, const fs::path& database, const std::string& reason) {
     throw TrappedError(error_number::kPathFileAccess, std::string(what) + ": " + database.string() + ": " + reason,
                        kSource);
+}
+
+// One pause of an operation that waits for a busy store; false once
+// `deadline` has passed. Every waiter pauses as briefly, however long it has
+// waited: a pause that grew with each try, as SQLite's own does, lost every
+// race for the write lock to processes that had just begun to wait, and
+// starved past any limit while sixteen processes wrote.
+bool PauseBefore(std::chrono::steady_clock::time_point deadline) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // Scattered pauses keep the waiters from trying in step.
+    static thread_local std::minstd_rand scatter(static_cast<unsigned>(getpid()));
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + scatter() % 800));
+    return true;
+}
+
+// SQLite's busy handler; `attempts` is 0 at the first try of each wait.
+int WaitWhileBusy(void* deadline, int attempts) {
+    auto& until = *static_cast<std::chrono::steady_clock::time_point*>(deadline);
+    if (attempts == 0) until = std::chrono::steady_clock::now() + kBusyLimit;
+    return PauseBefore(until) ? 1 : 0;
+}
+
+bool IsBusy(int result) { return (result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED; }
+
+// `attempt` (an SQLite result) done again while the store is busy; SQLite
+// gives some busy results without calling its busy handler (while a journal
+// switch, a recovery or a schema change of another process is under way).
+template <typename Attempt>
+int RetriedWhileBusy(Attempt&& attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + kBusyLimit;
+    int result = attempt();
+    while (IsBusy(result) && PauseBefore(deadline)) result = attempt();
+    return result;
 }
 
 // A kept statement must be reset after each use, or it holds its read
@@ -56,7 +103,13 @@ public:
         return sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) ==
                SQLITE_OK;
     }
-    int Step() { return sqlite3_step(statement_); }
+    int Step() {
+        return RetriedWhileBusy([this] {
+            const int result = sqlite3_step(statement_);
+            if (IsBusy(result)) sqlite3_reset(statement_);
+            return result;
+        });
+    }
 
 private:
     sqlite3_stmt* statement_;
@@ -137,20 +190,24 @@ SettingsStore::SettingsStore(fs::path database) : path_(std::move(database)) {
     db_.reset(db);
     if (opened != SQLITE_OK) RaiseStoreError(kCannotOpen, path_, db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
 
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // WAL lets readers go on while another process writes.
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_busy_handler(db, WaitWhileBusy, &busyDeadline_);
+    // Processes that open a fresh store together all switch its journal and
+    // create its table; each waits for the others.
+    const auto execute = [db](const char* sql) {
+        return RetriedWhileBusy([db, sql] { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); });
+    };
+    if (execute(kJournal) != SQLITE_OK || execute(kSynchronous) != SQLITE_OK || execute(kSchema) != SQLITE_OK) {
         RaiseStoreError(kCannotOpen, path_, sqlite3_errmsg(db));
     }
 
-    sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* write = nullptr;
-    const bool prepared = sqlite3_prepare_v3(db, kReadSql, -1, SQLITE_PREPARE_PERSISTENT, &read, nullptr) == SQLITE_OK &&
-                          sqlite3_prepare_v3(db, kWriteSql, -1, SQLITE_PREPARE_PERSISTENT, &write, nullptr) == SQLITE_OK;
-    read_.reset(read);
-    write_.reset(write);
-    if (!prepared) RaiseStoreError(kCannotOpen, path_, sqlite3_errmsg(db));
+    const auto prepare = [db](const char* sql, std::unique_ptr<sqlite3_stmt, StatementFinalizer>& kept) {
+        sqlite3_stmt* statement = nullptr;
+        const int result = RetriedWhileBusy(
+            [&] { return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr); });
+        kept.reset(statement);
+        return result == SQLITE_OK;
+    };
+    if (!prepare(kReadSql, read_) || !prepare(kWriteSql, write_)) RaiseStoreError(kCannotOpen, path_, sqlite3_errmsg(db));
 }
 
 std::string SettingsStore::Read(std::string_view application, std::string_view section, std::string_view key) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ class SettingsStore {
 public:
     // Opens (and creates, with its folder) the database at `database`.
     explicit SettingsStore(std::filesystem::path database);
+    // The connection's busy handler keeps the address of its member.
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -35,6 +39,8 @@ private:
     };
 
     std::filesystem::path path_;
+    // Until when the connection's busy handler waits in its current wait.
+    std::chrono::steady_clock::time_point busyDeadline_;
     // Declared before the statements, so that they are finalized before it closes.
     std::unique_ptr<sqlite3, DatabaseCloser> db_;
     std::unique_ptr<sqlite3_stmt, StatementFinalizer> read_;

@@ -1,22 +1,30 @@
 // The judgement-conditions screen offscreen: the restore, the stores, the
 // checks of the typed conditions, the cascading boxes, the defaults, and the
-// judgement started from it with the real Korvane as its children.
+// judgement started from it with the real Korvane as its children, its
+// progress dialog's "中　断" answered all through the run.
 #include "analyzer_ui/judgement_conditions_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <memory>
 #include <string>
 
 #include "analysis/results/judge_result_file.h"
+#include "common/screens/message_buttons.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
@@ -28,6 +36,7 @@
 #include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
 #include "ui/program/box_answer.h"
+#include "ui/program/progress_dialog.h"
 #include "ui/program/qt_message_presenter.h"
 #include "ui/program/ui_script.h"
 
@@ -382,6 +391,107 @@ TEST(JudgementConditionsStart, StartsTheJudgementOfTheTickedCountriesWithKorvane
     EXPECT_EQ(Kesen("EnvIkoRng"), "");  // the blank default passes as the 0 the judgement reads
     EXPECT_FALSE(common::State().busy);
     EXPECT_TRUE(run.ui.presenter->boxes.empty());
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Answers every box with Cancel and notes when the last one showed.
+class CancelAnswerer : public common::MessagePresenter {
+public:
+    int Show(const std::string& text, int, const std::string&) override {
+        shown = Clock::now();
+        texts.push_back(text);
+        return common::ButtonFromName("Cancel");
+    }
+    Clock::time_point shown;
+    std::vector<std::string> texts;
+};
+
+// Presses "中　断" of the run's progress dialog for every press event that a
+// user's thread posts: like a press of the mouse, it waits in the queue until
+// the program serves its events. Notes how long each waited until its box
+// showed.
+class CancelPresser : public QObject {
+public:
+    static constexpr QEvent::Type kPress = QEvent::User;
+    struct Press : QEvent {
+        Press() : QEvent(kPress) {}
+        Clock::time_point at = Clock::now();
+    };
+
+    explicit CancelPresser(CancelAnswerer& answerer) : answerer_(answerer) {}
+
+    bool event(QEvent* event) override {
+        if (event->type() != kPress) return QObject::event(event);
+        QPushButton* button = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "FormProgress1" && window->isVisible())
+                button = window->findChild<QPushButton*>("BtnCan");
+        }
+        if (button == nullptr || !button->isVisible()) return true;
+        const std::size_t before = answerer_.texts.size();
+        const QPoint at = button->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const bool down = type == QEvent::MouseButtonPress;
+            QMouseEvent mouse(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                              down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton),
+                              Qt::NoModifier);
+            QApplication::sendEvent(button, &mouse);
+        }
+        ++presses;
+        if (answerer_.texts.size() > before) {
+            answers.push_back(std::chrono::duration<double, std::milli>(answerer_.shown - static_cast<Press*>(event)->at)
+                                  .count());
+        }
+        return true;
+    }
+
+    long presses = 0;
+    std::vector<double> answers;  // milliseconds from each press to its box
+
+private:
+    CancelAnswerer& answerer_;
+};
+
+TEST(JudgementConditionsStart, TheRunsCancelIsAnsweredWithinATenthOfASecondAllThroughTheRun) {
+    // Series long enough that the run lasts for many presses, also on a quiet machine.
+    judgement_e2e::Installation run(4 * judgement_e2e::kRows);
+    common::WriteKesenDefaults();
+    common::WriteSetting("MirControl\\Common\\Batch", "");
+    for (const char* key : {"EnvKagi02", "EnvKagi03", "EnvKagi04"}) SetKesen(key, "0");
+    // The real progress dialog and event loop; the question is answered Cancel, so the run goes on.
+    auto answerer = std::make_shared<CancelAnswerer>();
+    common::InstallUi({answerer, std::make_shared<ui::QtProgressForms>(),
+                       std::make_shared<testsupport::CallbackPump>([] { QCoreApplication::processEvents(); }),
+                       nullptr, std::make_shared<testsupport::ThrowingProgramEnd>()});
+    JudgementConditionsScreen screen;
+    screen.Restore();
+
+    // A user who presses "中　断" every 2 ms while the run goes on.
+    CancelPresser presser(*answerer);
+    std::atomic<bool> ended{false};
+    std::thread user([&] {
+        while (!ended) {
+            QCoreApplication::postEvent(&presser, new CancelPresser::Press);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    screen.findChild<QPushButton*>("BasicCommand7")->click();
+    ended = true;
+    user.join();
+    QCoreApplication::removePostedEvents(&presser);
+
+    EXPECT_EQ(run.ExpectCompleteRun().size(), 2u);
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Cancel"), "");
+    ASSERT_GE(presser.presses, 10);
+    EXPECT_EQ(presser.answers.size(), static_cast<std::size_t>(presser.presses));
+    // Nine presses in ten are answered within 100 ms, and none waits for a
+    // whole step: a file's flush on a busy disk may hold up the odd one.
+    std::vector<double> answers = presser.answers;
+    std::sort(answers.begin(), answers.end());
+    const double ninthDecile = answers[answers.size() * 9 / 10];
+    EXPECT_LT(ninthDecile, 100) << "median " << answers[answers.size() / 2] << " ms of " << answers.size();
+    EXPECT_LT(answers.back(), 500);
 }
 
 }  // namespace

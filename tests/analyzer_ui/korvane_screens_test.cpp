@@ -30,6 +30,7 @@
 #include "marketdata/companies/analysis_info_reader.h"
 #include "tests/apps/judgement_installation.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/judgement_market.h"
 #include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
@@ -244,6 +245,28 @@ TEST_F(KorvaneScreens, EachMenuButtonBringsItsScreenForward) {
     Click("frmGetKMenu", "Command1");
     EXPECT_EQ(ActiveScreen(), "frmGetList");
     common::State().busy = false;
+}
+
+// A menu choice that cannot write the system state file on a full disk is
+// told once, brings nothing forward and leaves the menu usable.
+TEST_F(KorvaneScreens, AMenuChoiceOnAFullDiskIsToldOnceAndTheMenuStaysUsable) {
+    WriteMarket();
+    analyzer_ui::KsenMenu(main);
+    fs::remove(common::BuildDataFilePath(20002, 0, 0, "", "", env));
+    const std::string before = ActiveScreen();
+    {
+        const testsupport::FileSizeLimit full(0);
+        Click("frmGetKMenu", "Command1");
+    }
+    ASSERT_EQ(ui.presenter->boxes.size(), 1u);
+    EXPECT_NE(ui.presenter->boxes[0].text.find("HpSys01.dat"), std::string::npos) << ui.presenter->boxes[0].text;
+    EXPECT_EQ(ActiveScreen(), before);
+    EXPECT_TRUE(Control("frmGetKMenu", "Command1")->isEnabled());
+    EXPECT_FALSE(common::State().busy);
+
+    Click("frmGetKMenu", "Command1");
+    EXPECT_EQ(ActiveScreen(), "frmKsnParm");
+    EXPECT_EQ(ui.presenter->boxes.size(), 1u);
 }
 
 TEST_F(KorvaneScreens, AnalysisInformationIsCreatedOnRequestUnlessARunStandsInTheWay) {

@@ -146,8 +146,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JudgementCrashTrials,
 // at once, is taken up by a new parent from the files alone and must end with
 // the files of an unbroken run. Each step from the gathering of the part
 // lists to the tally is broken once (or, where the run outpaces the watch, a
-// later one).
+// later one). A run that reaches its end before the watch sees it at its
+// step, as a busy machine may let it, is started again.
 TEST(JudgementStepCrashes, RunsKilledAtEachStepAfterTheChildrenResumeToTheFilesOfAnUnbrokenRun) {
+    constexpr int kAttempts = 5;
     std::map<std::string, std::string> reference;
     {
         ParentRun run;
@@ -157,21 +159,25 @@ TEST(JudgementStepCrashes, RunsKilledAtEachStepAfterTheChildrenResumeToTheFilesO
     }
     for (int step = 3; step <= 8; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
-        ParentRun run;
-        const auto parent = run.Start();
-        const double started = platform::MonotonicSeconds();
-        int broken = 0;
-        while (broken < step && platform::MonotonicSeconds() - started < 30) {
-            const common::CtrRec ctr = run.Ctr();
-            if (ctr.Status == "Z") break;
-            if (ctr.Status == "B") broken = std::atoi(ctr.Step.c_str());
+        bool brokenAtStep = false;
+        for (int attempt = 1; attempt <= kAttempts && !brokenAtStep; ++attempt) {
+            ParentRun run;
+            const auto parent = run.Start();
+            const double started = platform::MonotonicSeconds();
+            int broken = 0;
+            while (broken < step && platform::MonotonicSeconds() - started < 30) {
+                const common::CtrRec ctr = run.Ctr();
+                if (ctr.Status == "Z") break;
+                if (ctr.Status == "B") broken = std::atoi(ctr.Step.c_str());
+            }
+            KillAll(parent->pid());
+            ASSERT_TRUE(parent->WaitForExit(10s).has_value());
+            if (broken < step || run.Ctr().Status == "Z") continue;
+            brokenAtStep = true;
+            ASSERT_TRUE(run.RunToTheEnd()) << "the resumed run did not end";
+            EXPECT_EQ(run.ExpectCompleteRun(), reference);
         }
-        KillAll(parent->pid());
-        ASSERT_TRUE(parent->WaitForExit(10s).has_value());
-        ASSERT_GE(broken, step) << "the run was not seen at its step";
-        ASSERT_NE(run.Ctr().Status, "Z") << "the run ended before the kill";
-        ASSERT_TRUE(run.RunToTheEnd()) << "the resumed run did not end";
-        EXPECT_EQ(run.ExpectCompleteRun(), reference);
+        EXPECT_TRUE(brokenAtStep) << "in " << kAttempts << " runs none was seen at its step before its end";
     }
 }
 

@@ -20,6 +20,15 @@ inline constexpr platform::Date kToDate{2026, 12, 4};
 
 inline std::string StockCode(long n) { return std::to_string(1300 + n); }
 
+// The first date that gives `rows` daily (weekday) rows up to kToDate.
+inline platform::Date FirstDateFor(long rows) {
+    platform::Date date = kToDate;
+    for (long found = 0;; date = platform::AddDays(date, -1)) {
+        const int weekday = platform::Weekday(date);
+        if (weekday != 1 && weekday != 7 && ++found == rows) return date;
+    }
+}
+
 struct Stock {
     std::string country;
     std::string code;

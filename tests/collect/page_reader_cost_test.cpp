@@ -18,6 +18,7 @@
 #include "collect/web/html_tag_table.h"
 #include "tests/collect/laid_out_page.h"
 #include "tests/support/cost_growth.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ protected:
 };
 
 TEST_P(ReaderCost, GrowsWithThePageNotWithItsGrid) {
+    MIR_SKIP_UNDER_SANITIZERS(testsupport::kTimingUnderSanitizers);
     const CostCase& c = GetParam();
     const double growth = testsupport::FourfoldGrowth(3000, [&c](std::size_t k) -> testsupport::CostRun {
         const auto page = std::make_shared<LaidOutPage>(collect_test::LayOutPage(c.page(k)));

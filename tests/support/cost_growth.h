@@ -14,6 +14,10 @@ namespace testsupport {
 // Between the linear and the quadratic figure, with room for noise either way.
 constexpr double kLinearGrowthLimit = 8;
 
+// Why a cost test skips under the sanitizers (MIR_SKIP_UNDER_SANITIZERS).
+constexpr const char* kTimingUnderSanitizers =
+    "their allocator and checks do not cost what the program's own do, and not in proportion to the input";
+
 using CostRun = std::function<void()>;
 
 // The median over `rounds` of the time of `run` over the time of `reference`,

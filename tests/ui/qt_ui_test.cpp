@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWindow>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <chrono>
+#include <string>
 
 #include "common/screens/ui_seam.h"
 #include "common/state/run_state.h"
@@ -18,6 +21,26 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// Serves the event loop for `time`: the progress dialogs show what they were
+// given within a frame.
+void ServeEventsFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents();
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+    long paints = 0;
+};
+
 TEST(QtUi, ProgressFormsCarryTheirControlsAndReflectTheView) {
     ui::MainWindow main("Korvane");
     ui::QtProgressForms forms;
@@ -28,17 +51,20 @@ TEST(QtUi, ProgressFormsCarryTheirControlsAndReflectTheView) {
     EXPECT_EQ(dialog->parentWidget(), &main);
 
     view.SetBar(0, 0);
+    ServeEventsFor(100ms);
     auto* bar = dialog->findChild<QProgressBar*>("ProgressBar1");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 1);
     EXPECT_EQ(bar->value(), 0);
     view.SetBar(200, 300);
+    ServeEventsFor(100ms);
     EXPECT_EQ(bar->maximum(), 200);
     EXPECT_EQ(bar->value(), 200);
 
     view.SetCaption("株価時系列");
     view.SetLabel("処理中\r\n\r\n1/2");
     view.SetButtonsVisible(false);
+    ServeEventsFor(100ms);
     EXPECT_EQ(dialog->windowTitle(), QString("株価時系列"));
     EXPECT_EQ(dialog->findChild<QLabel*>("Label1")->text(), QString("処理中\n\n1/2"));
     EXPECT_FALSE(dialog->findChild<QPushButton*>("BtnCan")->isVisibleTo(dialog));
@@ -48,6 +74,40 @@ TEST(QtUi, ProgressFormsCarryTheirControlsAndReflectTheView) {
     forms.Unload("FormProgress1");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_NE(&forms.Show("FormProgress1"), &view);
+    forms.Unload("FormProgress1");
+    QCoreApplication::processEvents();
+}
+
+TEST(QtUi, AProgressSetHundredsOfTimesASecondIsPaintedOnceAFrameAndShowsTheLatest) {
+    ui::MainWindow main("Korvane");
+    ui::QtProgressForms forms;
+    common::ProgressView& view = forms.Show("FormProgress1");
+    auto* dialog = dynamic_cast<ui::ProgressDialog*>(&view);
+    ASSERT_NE(dialog, nullptr);
+    auto* bar = dialog->findChild<QProgressBar*>("ProgressBar1");
+    auto* label = dialog->findChild<QLabel*>("Label1");
+    ServeEventsFor(100ms);
+
+    // A run that refreshes its progress as often as it can for 200 ms (four
+    // frames), each time with a bar and a label that look different.
+    const PaintCount barPaints(bar);
+    const PaintCount labelPaints(label);
+    const auto end = std::chrono::steady_clock::now() + 200ms;
+    long refreshes = 0;
+    for (; std::chrono::steady_clock::now() < end; ++refreshes) {
+        view.SetBar(100, refreshes % 100);
+        view.SetLabel("処理済件数　" + std::to_string(refreshes));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GT(refreshes, 100);
+    // The progress moves, frame by frame, and the latest values show.
+    EXPECT_GE(barPaints.paints, 2);
+    EXPECT_LE(barPaints.paints, 6);
+    EXPECT_GE(labelPaints.paints, 2);
+    EXPECT_LE(labelPaints.paints, 6);
+    ServeEventsFor(100ms);
+    EXPECT_EQ(bar->value(), (refreshes - 1) % 100);
+    EXPECT_EQ(label->text(), QString::fromStdString("処理済件数　" + std::to_string(refreshes - 1)));
     forms.Unload("FormProgress1");
     QCoreApplication::processEvents();
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -19,6 +20,10 @@ namespace {
 
 int ClampToInt(long value) { return static_cast<int>(std::clamp<long>(value, 0, INT_MAX)); }
 
+// The shortest time between two showings of a run's progress: twenty a
+// second still move smoothly.
+constexpr qint64 kFrameMilliseconds = 50;
+
 }  // namespace
 
 ProgressDialog::ProgressDialog(const QString& formName, QWidget* owner)
@@ -27,7 +32,8 @@ ProgressDialog::ProgressDialog(const QString& formName, QWidget* owner)
       bar_(new QProgressBar(this)),
       label_(new QLabel(this)),
       btnCan_(new QPushButton(QStringLiteral("中　断"), this)),
-      btnEmg_(new QPushButton(QStringLiteral("強制終了"), this)) {
+      btnEmg_(new QPushButton(QStringLiteral("強制終了"), this)),
+      frame_(new QTimer(this)) {
     setObjectName(formName);
     setModal(false);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -50,6 +56,9 @@ ProgressDialog::ProgressDialog(const QString& formName, QWidget* owner)
     layout->addWidget(bar_);
     layout->addLayout(buttons);
 
+    frame_->setSingleShot(true);
+    connect(frame_, &QTimer::timeout, this, &ProgressDialog::ShowLatest);
+
     // Only the dialog of a run started from the screens acts on its buttons;
     // a child's own dialog and the analysis-information dialog show them idle.
     if (formName == "FormProgress1") {
@@ -59,24 +68,46 @@ ProgressDialog::ProgressDialog(const QString& formName, QWidget* owner)
 }
 
 void ProgressDialog::SetBar(long max, long value) {
-    const int top = std::max(1, ClampToInt(max));
-    bar_->setMaximum(top);
-    bar_->setValue(std::min(top, ClampToInt(value)));
+    latest_.max = std::max(1, ClampToInt(max));
+    latest_.value = std::min(latest_.max, ClampToInt(value));
+    ShowInFrame();
 }
 
 void ProgressDialog::SetButtonsVisible(bool visible) {
-    btnCan_->setVisible(visible);
-    btnEmg_->setVisible(visible);
+    latest_.buttons = visible;
+    ShowInFrame();
 }
 
+// A new caption shows at once: it changes once a run or a step, and it tells
+// what the dialog is about also behind a box that opens before the next frame.
 void ProgressDialog::SetCaption(const std::string& caption) {
     const QString text = ToQt(caption);
+    if (text == latest_.caption) return;
+    latest_.caption = text;
     setWindowTitle(text);
     caption_->setText(text);
     caption_->setVisible(!text.isEmpty());
 }
 
-void ProgressDialog::SetLabel(const std::string& text) { label_->setText(ToQt(text).replace("\r\n", "\n")); }
+void ProgressDialog::SetLabel(const std::string& text) {
+    latest_.label = ToQt(text).replace("\r\n", "\n");
+    ShowInFrame();
+}
+
+void ProgressDialog::ShowInFrame() {
+    if (frame_->isActive()) return;
+    const qint64 due = lastFrame_.isValid() ? kFrameMilliseconds - lastFrame_.elapsed() : 0;
+    frame_->start(static_cast<int>(std::max<qint64>(0, due)));
+}
+
+void ProgressDialog::ShowLatest() {
+    lastFrame_.start();
+    bar_->setMaximum(latest_.max);
+    bar_->setValue(latest_.value);
+    btnCan_->setVisible(latest_.buttons);
+    btnEmg_->setVisible(latest_.buttons);
+    label_->setText(latest_.label);
+}
 
 void ProgressDialog::closeEvent(QCloseEvent* event) { AcceptOnlyProgramClose(this, event); }
 

@@ -309,8 +309,8 @@ TEST_F(JudgementRun, GatheringThePartListsIsRepeatableUntilStep04) {
 }
 
 // A step that fails with a run-time error is not passed: the run stays at it
-// with its inputs, and the batch reports the abnormal end and leaves the
-// resume offer.
+// with its inputs, and the batch reports the abnormal end, the only end the
+// run log tells of, and leaves the resume offer.
 TEST_F(JudgementRun, StepEndingInARunTimeErrorStaysRecordedForTheResume) {
     WriteTasks({"Z"});
     marketdata::CdmTbl part{testsupport::MarketCompany("7203")};
@@ -333,11 +333,11 @@ TEST_F(JudgementRun, StepEndingInARunTimeErrorStaysRecordedForTheResume) {
     EXPECT_EQ(StepsStarted(), std::vector<std::string>{"03"});
     EXPECT_TRUE(fs::exists(DataPath(1, kProcess, 1, "")));
     const std::string log = RunLog();
-    const std::size_t end = log.find("AKAGI00M End   : 罫線・鉤足（国内）");
-    const std::size_t abend = log.find("AKAGI00M,99:ABEND  ,00,AKAGI00M End(Abnormal)  : 罫線・鉤足（国内）");
-    ASSERT_NE(end, std::string::npos);
-    ASSERT_NE(abend, std::string::npos);
-    EXPECT_LT(end, abend);
+    EXPECT_EQ(log.find("30:End"), std::string::npos) << log;
+    const std::string abend = "AKAGI00M,99:ABEND  ,00,AKAGI00M End(Abnormal)  : 罫線・鉤足（国内）\r\n";
+    ASSERT_GE(log.size(), abend.size());
+    EXPECT_EQ(log.substr(log.size() - abend.size()), abend);
+    EXPECT_EQ(ui.presenter->boxes.size(), 1u);
     EXPECT_TRUE(forms->loaded.empty());
     EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Cancel"), "1");
     EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), common::EncodeBatchRequest(table));

@@ -15,6 +15,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST(PageFetcherProgram, EndlessBodyStaysWithinThePageCap) {
     common::WriteSetting("MirControl\\HpGet\\SitePortal", server.HostPort());
     long maxKilobytes = 0;
     EXPECT_EQ(FetchPage(folder, "/endless", maxKilobytes), (std::pair<int, std::string>{1, "0x0\n"}));
+    MIR_SKIP_UNDER_SANITIZERS("their shadow memory and quarantine add to the memory measured");
     EXPECT_LT(maxKilobytes, 96 << 10) << "the cap is 64 MB";
 }
 

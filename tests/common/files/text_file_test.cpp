@@ -23,6 +23,7 @@
 #include "platform/trapped_error.h"
 #include "tests/common/files/file_routine_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/trapped.h"
 
 namespace {
@@ -177,6 +178,10 @@ TEST_F(TextFile, ReadFileIfPresentAgreesWithTheExistenceCheck) {
 // A file that is there but cannot be opened fails as ReadFileBytes fails, not
 // as a missing one: here no file descriptor is left.
 TEST_F(TextFile, ReadFileIfPresentRaisesWhatReadFileBytesRaises) {
+    // UndefinedBehaviorSanitizer checks an object's type through a pipe of
+    // its own, which the limit below leaves no descriptor for: it then takes
+    // every object for one of no type.
+    MIR_SKIP_UNDER_SANITIZERS("their checks need descriptors that this test leaves none of");
     WriteBytes(Path("here.txt"), "x");
     rlimit before{};
     getrlimit(RLIMIT_NOFILE, &before);

@@ -9,8 +9,11 @@
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"
 #include "platform/text/cp932.h"
+#include "platform/trapped_error.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/trapped.h"
 
 namespace {
 
@@ -158,6 +161,31 @@ TEST_F(SystemStateFile, RefreshCreatesOrKeepsTheFile) {
     common::RefreshSystemStateFile(env_, rec);
     ExpectSame(rec, WeeklyPeriodRun());
     EXPECT_EQ(Bytes(), before);
+}
+
+// Every screen the menu brings forward refreshes the file first: on a full
+// disk that must not fail while the file is current, and the judgement
+// started next reports the full disk once. A file that is not what would be
+// written is still written.
+TEST_F(SystemStateFile, RefreshOfACurrentFileAsksForNoRoom) {
+    common::WriteSystemStateFile(env_, WeeklyPeriodRun());
+    const std::string current = Bytes();
+    SystemStateRec rec;
+    {
+        const testsupport::FileSizeLimit full(0);
+        EXPECT_EQ(testsupport::ErrorNumberOf([&] { common::RefreshSystemStateFile(env_, rec); }), 0);
+    }
+    ExpectSame(rec, WeeklyPeriodRun());
+    EXPECT_EQ(Bytes(), current);
+
+    testsupport::WriteBytes(path_, current + "later fields");
+    {
+        const testsupport::FileSizeLimit full(0);
+        EXPECT_EQ(testsupport::ErrorNumberOf([&] { common::RefreshSystemStateFile(env_, rec); }),
+                  platform::error_number::kDiskFull);
+    }
+    common::RefreshSystemStateFile(env_, rec);
+    EXPECT_EQ(Bytes(), current);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/trapped_error.h"
 #include "tests/support/file_bytes.h"
@@ -110,6 +111,60 @@ TEST_F(SettingsStoreTest, ProcessStoreSeesAForkedChildsWriteAtOnce) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadUserSetting("MirControl", "Common", "Exec"), "2");
+}
+
+// Processes started together on a store that does not exist yet, each writing
+// and reading back its own key `writes` times: the open and every operation
+// wait while the store is busy, however many wait with them. Each child exits
+// with the number of its operations that failed.
+std::vector<int> FailuresOfProcessesAtOnce(int processes, int writes) {
+    int gate[2];
+    if (pipe(gate) != 0) return {};
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = fork();
+        if (child < 0) break;
+        if (child == 0) {
+            close(gate[1]);
+            char released = 0;
+            // The gate opens for all at once when the parent closes its end.
+            static_cast<void>(read(gate[0], &released, 1));
+            int failed = 0;
+            const std::string key = "Key" + std::to_string(p);
+            for (int i = 0; i < writes && failed < 100; ++i) {
+                try {
+                    WriteUserSetting("MirControl", "Task", key, std::to_string(i));
+                    if (ReadUserSetting("MirControl", "Task", key) != std::to_string(i)) ++failed;
+                } catch (const TrappedError&) {
+                    ++failed;
+                }
+            }
+            _exit(failed);
+        }
+        children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    std::vector<int> failures;
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        failures.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return failures;
+}
+
+TEST_F(SettingsStoreTest, SixteenProcessesOnAFreshStoreNeverFailWhileItIsBusy) {
+    constexpr int kProcesses = 16;
+    for (int round = 0; round < 10; ++round) {
+        testsupport::TempDir fresh;
+        testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", fresh.path().string());
+        EXPECT_EQ(FailuresOfProcessesAtOnce(kProcesses, 20), std::vector<int>(kProcesses, 0)) << "round " << round;
+    }
+    const std::vector<int> failures = FailuresOfProcessesAtOnce(kProcesses, 2000);
+    EXPECT_EQ(failures, std::vector<int>(kProcesses, 0));
+    SettingsStore store(database_);
+    for (int p = 0; p < kProcesses; ++p) EXPECT_EQ(store.Read("MirControl", "Task", "Key" + std::to_string(p)), "1999");
 }
 
 TEST_F(SettingsStoreTest, ProcessStoreFollowsTheConfigFolder) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/sanitizers.h"
+
 namespace platform {
 namespace {
 
@@ -93,6 +95,7 @@ int FillInChild(Filler filler) {
 // would otherwise come from the start of the heap before its first huge
 // page's edge.
 TEST(MemoryPolicy, HeapBlocksMayTakeHugePages) {
+    MIR_SKIP_UNDER_SANITIZERS("their allocator takes the place of the one whose heap is measured");
     const std::string mode = HugePageMode();
     if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no huge pages here";
     for (const auto& [filler, name] : {std::pair{Filler::MainThread, "main thread"},

@@ -10,6 +10,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/page_charset.h"
 #include "tests/support/cost_growth.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TEST(PageCharset, MetaTagSearchReadsEachTagUpToItsEnd) {
 }
 
 TEST(CharsetCost, MetaTagsWithoutEndAreReadOnce) {
+    MIR_SKIP_UNDER_SANITIZERS(testsupport::kTimingUnderSanitizers);
     const double growth = testsupport::FourfoldGrowth(512 << 10, [](std::size_t bytes) -> testsupport::CostRun {
         return [page = Repeated("<html><head>", "<meta", bytes)] { (void)platform::PageToCp932(page, ""); };
     });
@@ -43,6 +45,7 @@ TEST(CharsetCost, MetaTagsWithoutEndAreReadOnce) {
 }
 
 TEST(CharsetCost, PageRefusedAtNearlyEveryByte) {
+    MIR_SKIP_UNDER_SANITIZERS(testsupport::kTimingUnderSanitizers);
     const double growth = testsupport::FourfoldGrowth(512 << 10, [](std::size_t bytes) -> testsupport::CostRun {
         return [page = Repeated("<p>", "株価の時系列データ。", bytes)] {
             (void)platform::PageToCp932(page, "text/html; charset=Shift_JIS");
@@ -55,6 +58,7 @@ TEST(CharsetCost, PageRefusedAtNearlyEveryByte) {
 // a few times one it can, not the thousand times of a conversion that reads
 // far ahead of each refusal.
 TEST(CharsetCost, TextThatCodePage932CannotHold) {
+    MIR_SKIP_UNDER_SANITIZERS(testsupport::kTimingUnderSanitizers);
     const std::string refused = Repeated("a", "\xF0\x9F\x98\x80", 256 << 10);
     const std::string held = Repeated("a", "株価", 256 << 10);
     const double ratio = testsupport::CostRatio([&] { (void)platform::ToCp932(refused); },
