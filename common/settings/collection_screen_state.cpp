@@ -1,11 +1,16 @@
 #include "common/settings/collection_screen_state.h"
 
+#include <tuple>
+
 namespace common {
 
 namespace {
 
-void CopyGroup(const std::array<int, 3>& boxes, int group, SystemStateRec& rec) {
-    for (int item = 1; item <= 3; ++item) rec.Checks.cell(item, group) = boxes[static_cast<std::size_t>(item - 1)];
+// The record keeps room for more markets than the screens show.
+static_assert(kScreenMarketCount < std::tuple_size_v<decltype(SystemStateRec::CountryChecks)>);
+
+void CopyGroup(const MarketChecks& boxes, int group, SystemStateRec& rec) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) rec.Checks.cell(static_cast<int>(i) + 1, group) = boxes[i];
 }
 
 std::int32_t OptionIndex(int choice) { return choice >= 1 ? choice : -1; }
@@ -23,7 +28,7 @@ void CopyScreenState(const CollectionScreenState& screen, SystemStateRec& rec) {
     rec.OptionIndexes[3] = OptionIndex(screen.period);
     rec.DateFromInput = screen.dateFrom;
     rec.DateToInput = screen.dateTo;
-    for (std::size_t i = 0; i < 3; ++i) rec.CountryChecks[i + 1] = screen.countries[i];
+    for (std::size_t i = 0; i < screen.countries.size(); ++i) rec.CountryChecks[i + 1] = screen.countries[i];
     rec.BackupCheck = screen.backup;
     rec.MultiCountText = screen.multiCount;
 }

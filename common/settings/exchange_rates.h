@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/numbers/currency.h"
 
@@ -14,9 +15,12 @@ struct ExchangeRate {
     std::string currencyCode;
 };
 
-// Currency index 1 JPY, 2 CNY, 3 USD, 4 HKD, 5 TWD, 6 GBP, 7 XEU (the country
-// order). Unset values read as rate "1", date "1900/01/01" and time
-// "00:00:00". An index outside 1..7 has no key: the application error of a
+// The setting that keeps the latest rate of a currency (ComExcg\Excg<code>).
+std::string ExchangeRatePath(std::string_view currencyCode);
+
+// Currency index: the 1-based row of common/markets/currencies.h, which is
+// the country index of its market (1 JPY, 2 CNY, 3 USD). Unset values read as rate "1", date "1900/01/01" and time
+// "00:00:00". An index outside the table has no key: the application error of a
 // malformed settings path ends the program. A stored rate that is not a
 // number raises type mismatch.
 ExchangeRate ReadExchangeRates(int currencyIndex);

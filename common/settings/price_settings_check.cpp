@@ -1,6 +1,7 @@
 #include "common/settings/price_settings_check.h"
 
 #include <optional>
+#include <tuple>
 
 #include "platform/numbers/date_parse.h"
 #include "platform/text/utf8_text.h"
@@ -8,6 +9,9 @@
 namespace common {
 
 namespace {
+
+// The record keeps room for more markets than the screens show.
+static_assert(kScreenMarketCount < std::tuple_size_v<decltype(SystemStateRec::PriceCountryFlags)>);
 
 constexpr const char* kFirstDate = "1900/01/01";
 
@@ -34,7 +38,7 @@ PriceCheckResult CheckPriceSettings(const CollectionScreenState& screen, const p
                                     SystemStateRec& rec) {
     static constexpr const char* kMethods[] = {"1", "2", "Z"};
     if (screen.method < 1 || screen.method > 3) return Refused("収集方法を選択して下さい。　", PriceCheckField::None);
-    if (screen.method == 2 && screen.countries == std::array<int, 3>{}) {
+    if (screen.method == 2 && screen.countries == MarketChecks{}) {
         return Refused("国を選択して下さい。　", PriceCheckField::None);
     }
     static constexpr const char* kCandles[] = {"D", "W", "M", "A"};
@@ -71,7 +75,7 @@ PriceCheckResult CheckPriceSettings(const CollectionScreenState& screen, const p
     }
 
     rec.Method = kMethods[screen.method - 1];
-    for (std::size_t i = 0; i < 3; ++i) rec.PriceCountryFlags[i + 1] = screen.countries[i];
+    for (std::size_t i = 0; i < screen.countries.size(); ++i) rec.PriceCountryFlags[i + 1] = screen.countries[i];
     rec.Candle = kCandles[screen.candle - 1];
     rec.PeriodMode = std::to_string(screen.period);
     rec.FromDate = from;

@@ -1,5 +1,7 @@
 #include "common/settings/screen_run_request.h"
 
+#include "common/markets/markets.h"
+
 namespace common {
 
 namespace {
@@ -15,7 +17,7 @@ void CopyBasicGroups(const SystemStateRec& rec, BatchRequestTable& table) {
 }
 
 void SetPriceGroup(const SystemStateRec& rec, BatchRequestTable& table) {
-    for (int item = 1; item <= 3; ++item) {
+    for (int item = 1; item <= static_cast<int>(kScreenMarketCount); ++item) {
         const bool wanted = rec.Method == "1" || (rec.Method == "2" && rec.PriceCountryFlags[item] == 1);
         table.cell(item, kPriceGroup) = wanted ? 1 : 0;
     }

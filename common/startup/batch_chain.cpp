@@ -1,10 +1,11 @@
 #include "common/startup/batch_chain.h"
 
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/markets/markets.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/settings.h"
 #include "common/startup/process_context.h"
@@ -29,13 +30,48 @@ struct ChainStep {
     const char* resumeName = "";
 };
 
-constexpr ChainStep kChain[] = {
-    {1, "AEXCG00M", 11, 1},  {6, "ALIST00M", 4, 1},   {7, "ALIST00M", 4, 3},   {8, "ALIST00M", 4, 2},
-    {11, "ACORP00M", 5, 1},  {12, nullptr, 0, 0, true}, {13, "ACORP00M", 5, 2}, {16, "ACORP00M", 6, 1},
-    {17, "ACORP00M", 6, 3},  {18, "ACORP00M", 6, 2}, {21, "ACORP00M", 7, 1}, {26, "AHPJP00M", 1, 1},
-    {27, "AHPJP00M", 1, 3},  {28, "AHPJP00M", 1, 2}, {36, "AUSCM00M", 0, 0, false, "銘柄登録"},
-    {41, "AHPID00M", 0, 0, false, "業種別株価時系列データ（国内）"},
+// The request groups of Common\Batch that run one step per market: the
+// character of a market is 5 * group + its screen place.
+struct MarketGroup {
+    int group;
+    const char* stepId;
+    long processIndex;
+    long Market::*file;  // a market without this file has no step, its request is only cleared; null: none lacks it
 };
+
+constexpr MarketGroup kMarketGroups[] = {
+    {1, "ALIST00M", 4, &Market::companyListFile},
+    {2, "ACORP00M", 5, &Market::profileFile},
+    {3, "ACORP00M", 6, &Market::reportFile},
+};
+constexpr MarketGroup kPriceGroup{5, "AHPJP00M", 1, nullptr};
+
+static_assert(kScreenMarketCount <= 5, "a request group holds five characters");
+
+void AddMarketSteps(std::vector<ChainStep>& chain, const MarketGroup& group) {
+    for (const Market* market : kScreenMarkets) {
+        const int character = 5 * group.group + market->screenPlace;
+        if (group.file != nullptr && market->*group.file == 0) {
+            chain.push_back({character, nullptr, 0, 0, true});
+        } else {
+            chain.push_back({character, group.stepId, group.processIndex, CountryIndexOf(*market)});
+        }
+    }
+}
+
+// The steps in their running order.
+const std::vector<ChainStep>& Chain() {
+    static const std::vector<ChainStep> chain = [] {
+        std::vector<ChainStep> steps{{1, "AEXCG00M", 11, 1}};
+        for (const MarketGroup& group : kMarketGroups) AddMarketSteps(steps, group);
+        steps.push_back({21, "ACORP00M", 7, 1});
+        AddMarketSteps(steps, kPriceGroup);
+        steps.push_back({36, "AUSCM00M", 0, 0, false, "銘柄登録"});
+        steps.push_back({41, "AHPID00M", 0, 0, false, "業種別株価時系列データ（国内）"});
+        return steps;
+    }();
+    return chain;
+}
 
 std::int32_t& Cell(BatchRequestTable& table, int character) {
     return table.cell((character - 1) % 5 + 1, (character - 1) / 5);
@@ -55,8 +91,8 @@ bool RunStep(const ChainStep& step) {
 // the steps after it: the resume offer names the next one requested. With
 // none left nothing was interrupted, and the cancel mark goes.
 void LeaveRestForResume(BatchRequestTable& table, std::size_t next) {
-    for (; next < std::size(kChain); ++next) {
-        const ChainStep& step = kChain[next];
+    for (; next < Chain().size(); ++next) {
+        const ChainStep& step = Chain()[next];
         if (step.stepId == nullptr || Cell(table, step.character) != 1) continue;
         if (step.processIndex != 0) {
             SetProcessContext(step.processIndex, step.countryIndex);
@@ -101,8 +137,8 @@ void RunCollectionBatch() {
         const RunState& state = State();
         BatchRequestTable table;
         DecodeBatchRequest(table, ReadSetting("MirControl\\Common\\Batch"));
-        for (std::size_t i = 0; i < std::size(kChain) && !state.CancelRequested; ++i) {
-            const ChainStep& step = kChain[i];
+        for (std::size_t i = 0; i < Chain().size() && !state.CancelRequested; ++i) {
+            const ChainStep& step = Chain()[i];
             std::int32_t& cell = Cell(table, step.character);
             const bool requested = cell == 1;
             if (!requested && !step.always) continue;

@@ -1,7 +1,9 @@
 #include "common/startup/process_context.h"
 
-#include <array>
+#include <iterator>
 
+#include "common/markets/currencies.h"
+#include "common/markets/markets.h"
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
 #include "platform/text/utf8_text.h"
@@ -9,24 +11,6 @@
 namespace common {
 
 namespace {
-
-struct Country {
-    const char* name;
-    const char* code;
-    const char* currencyName;
-    const char* currencyCode;
-};
-
-constexpr std::array<Country, 8> kCountries{{
-    {"全国", "ALL", "全国", "ALL"},
-    {"国内", "JPN", "日本円", "JPY"},
-    {"中国", "CHN", "人民元", "CNY"},
-    {"米国", "USA", "米ドル", "USD"},
-    {"香港", "HKG", "香港ドル", "HKD"},
-    {"台湾", "TWN", "台湾ドル", "TWD"},
-    {"英国", "GBR", "英ポンド", "GBP"},
-    {"欧州", "XEU", "欧州通貨", "XEU"},
-}};
 
 // Sites whose pages the collectors read; their hosts are configuration.
 constexpr const char* kPortal = "Portal";
@@ -44,7 +28,7 @@ struct Target {
 };
 
 struct Row {
-    long countryIndex;  // 0: any country
+    const Market* market;  // null: any country
     Target target;
 };
 
@@ -62,38 +46,38 @@ std::string ProfilePath() {
 const Process* FindProcess(long processIndex) {
     static const Process kProcesses[] = {
         {"株価時系列データ", "AHPRI000", true, {}},
-        {"罫線・鉤足", "AKAGI000", true, {{0, {40001, nullptr, nullptr, nullptr, nullptr}}}},
+        {"罫線・鉤足", "AKAGI000", true, {{nullptr, {40001, nullptr, nullptr, nullptr, nullptr}}}},
         {"棒足データ", "ABOAS000", true, {}},
         {"企業一覧",
          "ALIST000",
          true,
-         {{1, {1003, kPortal, "", nullptr, nullptr}},
-          {2, {1004, kChinaStock, "/data/info.cgi?code=@Code@", nullptr, nullptr}},
-          {3, {1006, kUsQuote, "/MnQuote/", nullptr, nullptr}}}},
+         {{&kJapan, {kJapan.companyListFile, kPortal, "", nullptr, nullptr}},
+          {&kChina, {kChina.companyListFile, kChinaStock, "/data/info.cgi?code=@Code@", nullptr, nullptr}},
+          {&kUsa, {kUsa.companyListFile, kUsQuote, "/MnQuote/", nullptr, nullptr}}}},
         {"企業情報",
          "ACORP000",
          true,
-         {{1, {1007, kPortal, "", nullptr, nullptr}},
-          {2, {1008, kChinaStock, "/data/info.cgi?code=@Code@", nullptr, nullptr}}}},
+         {{&kJapan, {kJapan.profileFile, kPortal, "", nullptr, nullptr}},
+          {&kChina, {kChina.profileFile, kChinaStock, "/data/info.cgi?code=@Code@", nullptr, nullptr}}}},
         {"マーケット速報",
          "AREPT000",
          true,
-         {{1, {1011, kPortal, "/q?s=@Code@&d=t", nullptr, nullptr}},
-          {2,
-           {1012, kChinaStock, "/data/code.cgi?market=&code=@Code@", kChinaStock,
+         {{&kJapan, {kJapan.reportFile, kPortal, "/q?s=@Code@&d=t", nullptr, nullptr}},
+          {&kChina,
+           {kChina.reportFile, kChinaStock, "/data/code.cgi?market=&code=@Code@", kChinaStock,
             "/data/zaimu.cgi?market=&code=@Code@"}},
-          {3, {1013, kUsPortal, "/q?s=@Code@", nullptr, nullptr}}}},
+          {&kUsa, {kUsa.reportFile, kUsPortal, "/q?s=@Code@", nullptr, nullptr}}}},
         {"ロイター業種",
          "AMLTX000",
          false,
-         {{0, {1002, kReport, "/report/sector33/brand_report/@Code@.html", nullptr, nullptr}}}},
+         {{nullptr, {1002, kReport, "/report/sector33/brand_report/@Code@.html", nullptr, nullptr}}}},
         {"制御情報", "ACRCM000", true, {}},
         {"分析データ", "AMNIG000", true, {}},
         {"銘柄登録", "AUSCM000", true, {}},
         {"為替情報",
          "AEXCG000",
          false,
-         {{0,
+         {{nullptr,
            {1017, kChinaStock, "/exchange/index.cgi?mode=table&type=@Country@&next=@Next@", nullptr, nullptr}}}},
     };
     if (processIndex < 1 || processIndex > static_cast<long>(std::size(kProcesses))) return nullptr;
@@ -109,10 +93,8 @@ std::string Address(const char* site, const char* path) {
 }  // namespace
 
 std::string CountryCurrencyCode(std::string_view countryCode) {
-    for (const Country& country : kCountries) {
-        if (countryCode == country.code) return country.currencyCode;
-    }
-    return "";
+    const Market* market = FindMarket(countryCode);
+    return market != nullptr ? market->currencyCode : "";
 }
 
 std::string SiteBase(const std::string& site) {
@@ -122,13 +104,14 @@ std::string SiteBase(const std::string& site) {
 
 void SetProcessContext(long processIndex, long countryIndex) {
     ProcessContext& context = State().context;
-    const Country& country =
-        kCountries[countryIndex >= 1 && countryIndex <= 7 ? static_cast<std::size_t>(countryIndex) : 0];
+    const Market& country = MarketOfCountryIndex(countryIndex);
+    const CurrencyRow* currency = FindCurrency(country.currencyCode);
     context.processIndexText = std::to_string(processIndex);
     context.countryIndex = countryIndex;
     context.countryName = country.name;
     context.countryCode = country.code;
-    context.currencyName = country.currencyName;
+    // Every market at once has no currency: it goes by the markets' name.
+    context.currencyName = currency != nullptr ? currency->name : country.name;
     context.currencyCode = country.currencyCode;
     context.processNumber = processIndex * 10 + countryIndex;
     if (const Process* process = FindProcess(processIndex)) {
@@ -136,7 +119,7 @@ void SetProcessContext(long processIndex, long countryIndex) {
             process->withCountry ? std::string(process->text) + "（" + country.name + "）" : process->text;
         context.processId = process->id;
         for (const Row& row : process->rows) {
-            if (row.countryIndex == 0 || row.countryIndex == countryIndex) {
+            if (row.market == nullptr || row.market == &country) {
                 context.resultFileNumber = row.target.fileNumber;
                 context.urlTemplate1 = Address(row.target.site1, row.target.path1);
                 context.urlTemplate2 = Address(row.target.site2, row.target.path2);

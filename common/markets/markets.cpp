@@ -1,0 +1,33 @@
+#include "common/markets/markets.h"
+
+#include "common/text/text_compare.h"
+
+namespace common {
+
+const Market& MarketOfCountryIndex(long countryIndex) {
+    if (countryIndex < 1 || countryIndex > static_cast<long>(kMarkets.size())) return kAllMarkets;
+    return kMarkets[static_cast<std::size_t>(countryIndex - 1)];
+}
+
+long CountryIndexOf(const Market& market) {
+    for (std::size_t i = 0; i < kMarkets.size(); ++i) {
+        if (&kMarkets[i] == &market) return static_cast<long>(i) + 1;
+    }
+    return 0;
+}
+
+const Market* FindMarket(std::string_view code) {
+    for (const Market& market : kMarkets) {
+        if (code == market.code) return &market;
+    }
+    return nullptr;
+}
+
+const Market* MatchMarket(std::string_view text) {
+    for (const Market& market : kMarkets) {
+        if (TextEquals(text, market.code)) return &market;
+    }
+    return TextEquals(text, kAllMarkets.code) ? &kAllMarkets : nullptr;
+}
+
+}  // namespace common

@@ -1,0 +1,110 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace common {
+
+// The family of page readers that collects a market's price histories.
+enum class PriceFamily {
+    kNone,         // no price pages: a country of the exchange rates only
+    kJapanPortal,  // the Japanese price site
+    kUsPortal,     // the US portal, which also quotes other markets' stocks
+};
+
+// How a market writes its stock codes on pages: numbers ("7203", "600000")
+// or capital letters ("IBM").
+enum class StockCodeForm { kDigits, kCapitals };
+
+// One country of the system. The first ones are the stock markets that the
+// programs collect and judge; the others only have exchange rates. A row's
+// place in kMarkets, counted from 1, is its country index (the last digit of
+// a process number).
+struct Market {
+    const char* code;          // country code: the Key's market, file and list names ("JPN")
+    const char* name;          // the screens' caption, process names and file-name parts ("国内")
+    const char* currencyCode;  // its currency in kCurrencies ("JPY")
+    int screenPlace;           // 1-based place on the screens and in their settings; 0: not a stock market
+    PriceFamily priceFamily;
+    StockCodeForm codeForm;
+    // The exchange suffixes its price pages try in turn, for a market whose
+    // stocks the portal addresses as code plus exchange ("600000.ss").
+    std::span<const char* const> exchangeSuffixes;
+    bool sectorFromIndustry;  // a found industry (level 0050) also gives its sector (0040)
+    bool hasReutersIndustry;  // level 0060, the research provider's industry, is looked up
+    long companyListFile;     // file numbers of its company list, profiles and reports; 0: none
+    long profileFile;
+    long reportFile;
+    long industryFile;  // the industry rows its company-list collector reads
+};
+
+// Hong Kong first, then Shanghai, then Shenzhen.
+inline constexpr const char* kChinaExchangeSuffixes[] = {".hk", ".ss", ".sz"};
+
+// Country index 1 to 7.
+inline constexpr std::array<Market, 7> kMarkets{{
+    {"JPN",
+     "国内",
+     "JPY",
+     1,
+     PriceFamily::kJapanPortal,
+     StockCodeForm::kDigits,
+     {},
+     false,
+     true,
+     1003,
+     1007,
+     1011,
+     3002},
+    {"CHN", "中国", "CNY", 3, PriceFamily::kUsPortal, StockCodeForm::kDigits, kChinaExchangeSuffixes, true, false, 1004,
+     1008, 1012, 3004},
+    {"USA", "米国", "USD", 2, PriceFamily::kUsPortal, StockCodeForm::kCapitals, {}, false, false, 1006, 0, 1013, 3003},
+    {"HKG", "香港", "HKD", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0},
+    {"TWN", "台湾", "TWD", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0},
+    {"GBR", "英国", "GBP", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0},
+    {"XEU", "欧州", "XEU", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0},
+}};
+
+// The markets whose own collectors name them.
+inline constexpr const Market& kJapan = kMarkets[0];
+inline constexpr const Market& kChina = kMarkets[1];
+inline constexpr const Market& kUsa = kMarkets[2];
+
+// Country index 0 and any index outside the table: every market at once.
+inline constexpr Market kAllMarkets{
+    "ALL", "全国", "ALL", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0};
+
+// The stock markets, as many as the screens show.
+inline constexpr std::size_t kScreenMarketCount = static_cast<std::size_t>(
+    std::count_if(kMarkets.begin(), kMarkets.end(), [](const Market& market) { return market.screenPlace > 0; }));
+
+// The stock markets in their screen order.
+inline constexpr std::array<const Market*, kScreenMarketCount> kScreenMarkets = [] {
+    std::array<const Market*, kScreenMarketCount> markets{};
+    for (const Market& market : kMarkets) {
+        if (market.screenPlace > 0) markets[static_cast<std::size_t>(market.screenPlace - 1)] = &market;
+    }
+    return markets;
+}();
+
+// The market switches of the analysis information and the judgement run:
+// one per screen market, then one more that selects every market.
+inline constexpr int kAllMarketsSwitch = static_cast<int>(kScreenMarketCount) + 1;
+inline constexpr const char* kAllMarketsSwitchCaption = "ﾃｽﾄ用";
+
+// The row of a country index; kAllMarkets outside 1..kMarkets.size().
+const Market& MarketOfCountryIndex(long countryIndex);
+
+// The 1-based country index of a row of kMarkets; 0 for kAllMarkets.
+long CountryIndexOf(const Market& market);
+
+// The market of a country code as stored (exact bytes); null for none.
+const Market* FindMarket(std::string_view code);
+
+// The market whose code the text equals as text (common/text/text_compare.h:
+// case and width ignored), "ALL" included; null for none.
+const Market* MatchMarket(std::string_view text);
+
+}  // namespace common
