@@ -1,36 +1,23 @@
 #include "analysis/results/judge_result_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <fstream>
-#include <utility>
 
 #include "analysis/results/judge_aggregation.h"
 #include "analysis/results/judge_list.h"
 #include "analysis/results/judge_record_io.h"
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
+#include "common/markets/markets.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
-#include "common/text/text_compare.h"
 #include "platform/files/file_system.h"
 #include "platform/numbers/number_format.h"
 
 namespace analysis {
 
 namespace {
-
-const std::array<std::pair<const char*, const char*>, 8> kCountryNames{{
-    {"JPN", "国内"},
-    {"CHN", "中国"},
-    {"USA", "米国"},
-    {"HKG", "香港"},
-    {"TWN", "台湾"},
-    {"GBR", "英国"},
-    {"XEU", "欧州"},
-    {"ALL", "全国"},
-}};
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -74,11 +61,8 @@ std::string CountryDataFilePath(common::EnvRec& env, long fileNumber, long procI
                                 const std::string& country, const std::string& nameText,
                                 const std::string& extension) {
     std::string namePart = nameText;
-    for (const auto& [code, display] : kCountryNames) {
-        if (common::TextEquals(country, code)) {
-            namePart = std::string("（") + display + "）" + nameText;
-            break;
-        }
+    if (const common::Market* market = common::MatchMarket(country)) {
+        namePart = std::string("（") + market->name + "）" + nameText;
     }
     return common::CFFIL02M({fileNumber, procIdx, taskSeq, namePart, extension}, env);
 }

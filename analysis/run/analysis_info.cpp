@@ -15,6 +15,7 @@
 #include "common/files/key_layout.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/markets/markets.h"
 #include "common/screens/message_style.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
@@ -35,8 +36,6 @@ using marketdata::kAnalysisInfoFileNumber;
 constexpr long kBuildStages = 10;
 // The new files wait under this extension until both are whole.
 constexpr const char* kBuildExtension = ".tmp";
-// Markets of switches 01 to 03; switch 04 has none of its own.
-constexpr const char* kSwitchMarkets[] = {"JPN", "USA", "CHN"};
 constexpr const char* kIndexCategories[] = {"0020", "0030", "0040", "0050", "0060", "0070", "0080", "0090"};
 
 constexpr const char* kNoCompany = "処理対象の企業が存在しません。　";
@@ -58,18 +57,19 @@ bool MarketSwitchOn(std::int16_t n) {
     return common::ReadSettingLong(common::IndexedKeyPath(common::SettingKeyPath("Help", "MngCntry"), n)) >= 1;
 }
 
-// The markets the user selected; with all four switches on every market,
-// the unnamed ones too.
+// The markets the user selected, a switch for each market in screen order;
+// with every switch on, the one of no market of its own included, every
+// market, the unnamed ones too.
 class MarketSelection {
 public:
     MarketSelection() {
         int switchesOn = 0;
-        for (std::int16_t n = 1; n <= 4; ++n) {
-            if (!MarketSwitchOn(n)) continue;
+        for (int n = 1; n <= common::kAllMarketsSwitch; ++n) {
+            if (!MarketSwitchOn(static_cast<std::int16_t>(n))) continue;
             ++switchesOn;
-            if (n <= 3) markets_.emplace_back(kSwitchMarkets[n - 1]);
+            if (n < common::kAllMarketsSwitch) markets_.emplace_back(common::kScreenMarkets[n - 1]->code);
         }
-        all_ = switchesOn == 4;
+        all_ = switchesOn == common::kAllMarketsSwitch;
     }
 
     bool Selected(const marketdata::CdmRec& rec) const {

@@ -2,6 +2,7 @@
 
 #include "collect/company_lists/list_collector_run.h"
 #include "common/files/text_file_write.h"
+#include "common/markets/markets.h"
 #include "marketdata/records/company_code.h"
 
 namespace collect {
@@ -14,18 +15,18 @@ constexpr long kMaxCompanies = 20;
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
 
 // Every industry row of the task, whatever its market and category.
-constexpr ListCollectorKind kChina{.id = kOwnId,
-                                   .preparingLabel = "企業一覧（中国）の取得準備中",
-                                   .listName = "中国・企業一覧",
-                                   .industryFile = marketdata::kChinaIndustryFileNumber,
-                                   .industryNamePart = "Market",
-                                   .market = "",
-                                   .category = "",
-                                   .companyFile = 1004,
-                                   .recordsFinished = false,
-                                   .codeForm = marketdata::IsChineseStockCode,
-                                   .denominator = IndustryCount,
-                                   .collectIndustry = CollectIndustry};
+constexpr ListCollectorKind kChinaKind{.id = kOwnId,
+                                       .preparingLabel = "企業一覧（中国）の取得準備中",
+                                       .listName = "中国・企業一覧",
+                                       .industryFile = common::kChina.industryFile,
+                                       .industryNamePart = "Market",
+                                       .market = "",
+                                       .category = "",
+                                       .companyFile = common::kChina.companyListFile,
+                                       .recordsFinished = false,
+                                       .codeForm = marketdata::IsChineseStockCode,
+                                       .denominator = IndustryCount,
+                                       .collectIndustry = CollectIndustry};
 
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry) {
     FetchRec fetch;
@@ -39,7 +40,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
         if (row > fetch.RowCount) break;
         const std::string code = marketdata::TrimCodeText(PageText().At(row, col));
         if (code.empty()) break;
-        if (!AcceptListedCode(kChina, code, code, fetch.Url)) continue;
+        if (!AcceptListedCode(kChinaKind, code, code, fetch.Url)) continue;
         marketdata::ListRec rec;
         BuildCnListRec(row, col, industry, rec);
         AddCompanyLine(lines, rec);
@@ -51,7 +52,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
 }  // namespace
 
 bool ALSCN30M(long, const std::string&, common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
-    return ListCollectorRun(kChina, env, msg, task).Run();
+    return ListCollectorRun(kChinaKind, env, msg, task).Run();
 }
 
 bool FindCnTableStart(const std::string& label, std::int32_t& row, std::int32_t& col, const FetchRec& fetch) {
@@ -70,5 +71,7 @@ void BuildCnListRec(std::int32_t row, std::int32_t col, const marketdata::Indust
     rec.ListText[3] = CellText(row, col + 3);
     rec.ListText[4] = CellText(row + 1, col + 3);
 }
+
+const ListCollectorKind& ChinaListCollector() { return kChinaKind; }
 
 }  // namespace collect

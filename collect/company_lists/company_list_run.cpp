@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collect/child/collection_steps.h"
+#include "collect/company_lists/list_collectors.h"
 #include "collect/company_lists/list_task_recovery.h"
 #include "common/files/data_file.h"
 #include "common/files/file_registry.h"
@@ -27,30 +28,17 @@ namespace {
 
 constexpr long kStatusFiles[] = {111, 112, 113, 114};
 
-// Where a country's industries and companies are kept.
-struct ListFiles {
-    long industrySource;      // the industry rows to collect and, unnamed, the entries of the code master
-    const char* rowsName;     // the name part of the file with the industry rows
-    const char* rowsMarket;   // the market of the rows to collect; empty: any
-    long companyList;         // the country's company list; its part files are the children's output
-    bool recordsFinished;     // the collector records its finished industries
-};
-
-ListFiles FilesOfCountry() {
-    const std::string& country = common::State().context.countryCode;
-    if (country == "USA") return {marketdata::kUsaIndustryFileNumber, "", "USA", 1006, true};
-    if (country == "CHN") return {marketdata::kChinaIndustryFileNumber, "Market", "", 1004, false};
-    return {marketdata::kJapanIndustryFileNumber, "", "JPN", 1003, true};
-}
+// The collector of the country in hand, whose files the run works on.
+const ListCollectorKind& FilesOfCountry() { return ListCollectorOf(common::State().context.countryCode); }
 
 // Step 01: the industry rows to collect (category "0050", flag "1") cut into
 // the parts' industry lists and task records.
 bool SplitIndustries(marketdata::SplitRun& run) {
-    const ListFiles files = FilesOfCountry();
+    const ListCollectorKind& files = FilesOfCountry();
     marketdata::IndustryLoadReq request;
-    request.FNameIdx = files.industrySource;
-    request.Concati = files.rowsName;
-    request.MarketFilter = files.rowsMarket;
+    request.FNameIdx = files.industryFile;
+    request.Concati = files.industryNamePart;
+    request.MarketFilter = files.market;
     request.CategoryFilter = "0050";
     request.FlagFilter = "1";
     common::SetKeyLayout3(request.SortKeys);
@@ -59,16 +47,16 @@ bool SplitIndustries(marketdata::SplitRun& run) {
         common::ShowWarning("業種情報が存在しません。　", 48);
         return false;
     }
-    for (const long fileNumber : {files.industrySource, files.companyList}) {
+    for (const long fileNumber : {files.industryFile, files.companyFile}) {
         common::CFFIL75M(fileNumber, run.processNumber, run.env);
     }
     for (const long fileNumber : kStatusFiles) common::CFFIL75M(fileNumber, run.processNumber, run.env);
-    marketdata::WriteSplitRunTasks(
-        run.processNumber, static_cast<long>(rows.size()), common::ReadMultiTaskCount(), run.env, run.msg,
-        [&](long sequence, long first, long last) {
-            marketdata::BuildIndustryLines(files.industrySource, run.processNumber, sequence, files.rowsName, "",
-                                           run.env, std::span(rows).subspan(first, last - first));
-        });
+    marketdata::WriteSplitRunTasks(run.processNumber, static_cast<long>(rows.size()), common::ReadMultiTaskCount(),
+                                   run.env, run.msg, [&](long sequence, long first, long last) {
+                                       marketdata::BuildIndustryLines(files.industryFile, run.processNumber, sequence,
+                                                                      files.industryNamePart, "", run.env,
+                                                                      std::span(rows).subspan(first, last - first));
+                                   });
     return true;
 }
 
@@ -76,11 +64,12 @@ bool SplitIndustries(marketdata::SplitRun& run) {
 // skips them (the Chinese collector keeps no such record), and a company
 // listed twice keeps one line.
 void RecoverPart(marketdata::SplitRun& run, const marketdata::SplitRunPart& part) {
-    const ListFiles files = FilesOfCountry();
+    const ListCollectorKind& files = FilesOfCountry();
     if (files.recordsFinished) {
-        RecoverListTask(files.industrySource, part.procIdx, part.sequence, run.env, run.msg);
+        RecoverListTask(files.industryFile, part.procIdx, part.sequence, run.env, run.msg);
     }
-    KeepLastLinePerCompany(common::BuildDataFilePath(files.companyList, part.procIdx, part.sequence, "", ".tmp", run.env));
+    KeepLastLinePerCompany(
+        common::BuildDataFilePath(files.companyFile, part.procIdx, part.sequence, "", ".tmp", run.env));
 }
 
 bool CollectLists(marketdata::SplitRun& run) {
@@ -90,15 +79,15 @@ bool CollectLists(marketdata::SplitRun& run) {
 // The commit point: the parts' company lines are gathered without being
 // deleted, so that a repeat of this step finds them again.
 bool GatherLists(marketdata::SplitRun& run) {
-    if (!marketdata::GatherPartFiles(run, FilesOfCountry().companyList, ".tmp", RecoverPart)) return false;
+    if (!marketdata::GatherPartFiles(run, FilesOfCountry().companyFile, ".tmp", RecoverPart)) return false;
     marketdata::GatherPartLogs(run);
     return true;
 }
 
 // The companies of the country's list as entries of its industry source.
-void EnterCompanies(marketdata::SplitRun& run, const ListFiles& files) {
+void EnterCompanies(marketdata::SplitRun& run, const ListCollectorKind& files) {
     std::vector<std::string> lines;
-    common::CFFIL21M(common::BuildDataFilePath(files.companyList, 0, 0, "", "", run.env), lines);
+    common::CFFIL21M(common::BuildDataFilePath(files.companyFile, 0, 0, "", "", run.env), lines);
     std::vector<marketdata::IndustryRec> entries;
     for (const std::string& line : lines) {
         marketdata::ListRec company;
@@ -106,8 +95,8 @@ void EnterCompanies(marketdata::SplitRun& run, const ListFiles& files) {
         marketdata::ListRecToIndustryRec(company, entries.emplace_back());
     }
     if (entries.empty()) return;
-    marketdata::BuildIndustryLines(files.industrySource, 0, 0, "", ".tmp", run.env, entries);
-    marketdata::CommitIndustryList(files.industrySource, 0, 0, "", ".tmp", common::CFFIL03M(files.industrySource), run.env,
+    marketdata::BuildIndustryLines(files.industryFile, 0, 0, "", ".tmp", run.env, entries);
+    marketdata::CommitIndustryList(files.industryFile, 0, 0, "", ".tmp", common::CFFIL03M(files.industryFile), run.env,
                                    run.msg);
 }
 
@@ -116,11 +105,11 @@ void EnterCompanies(marketdata::SplitRun& run, const ListFiles& files) {
 // stage works from the files the stage before left, so a repeat of the step
 // gives the same result.
 bool BuildCodeMaster(marketdata::SplitRun& run) {
-    const ListFiles files = FilesOfCountry();
+    const ListCollectorKind& files = FilesOfCountry();
     std::vector<std::string> merged;
-    common::RecoverInCompanyOrder(files.companyList, 0, 0, "", ".tmp", common::CFFIL03M(files.companyList), run.env,
+    common::RecoverInCompanyOrder(files.companyFile, 0, 0, "", ".tmp", common::CFFIL03M(files.companyFile), run.env,
                                   run.msg, merged);
-    for (const long fileNumber : {files.industrySource, files.companyList}) {
+    for (const long fileNumber : {files.industryFile, files.companyFile}) {
         common::CFFIL75M(fileNumber, run.processNumber, run.env);
     }
     EnterCompanies(run, files);

@@ -9,6 +9,7 @@
 #include "collect/company_lists/list_collector_run.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
+#include "common/markets/markets.h"
 #include "common/settings/settings.h"
 #include "common/tasks/waits.h"
 #include "marketdata/records/company_code.h"
@@ -56,18 +57,18 @@ long TotalPages(std::span<const marketdata::IndustryRec> industries) {
 
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
 
-constexpr ListCollectorKind kJapan{.id = kOwnId,
-                                   .preparingLabel = "企業一覧（国内）の取得準備中",
-                                   .listName = "国内・企業一覧",
-                                   .industryFile = marketdata::kJapanIndustryFileNumber,
-                                   .industryNamePart = "",
-                                   .market = "JPN",
-                                   .category = "0050",
-                                   .companyFile = 1003,
-                                   .recordsFinished = true,
-                                   .codeForm = marketdata::IsJapaneseStockCode,
-                                   .denominator = TotalPages,
-                                   .collectIndustry = CollectIndustry};
+constexpr ListCollectorKind kJapanKind{.id = kOwnId,
+                                       .preparingLabel = "企業一覧（国内）の取得準備中",
+                                       .listName = "国内・企業一覧",
+                                       .industryFile = common::kJapan.industryFile,
+                                       .industryNamePart = "",
+                                       .market = common::kJapan.code,
+                                       .category = "0050",
+                                       .companyFile = common::kJapan.companyListFile,
+                                       .recordsFinished = true,
+                                       .codeForm = marketdata::IsJapaneseStockCode,
+                                       .denominator = TotalPages,
+                                       .collectIndustry = CollectIndustry};
 
 // Where a page's list starts: the row after the header whose first cell
 // holds `label`; 0 on the portal's page for a page it does not have (past an
@@ -125,7 +126,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
 }  // namespace
 
 bool ALSJP30M(long, const std::string&, common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
-    return ListCollectorRun(kJapan, env, msg, task).Run();
+    return ListCollectorRun(kJapanKind, env, msg, task).Run();
 }
 
 std::string IndustryPageUrl(const std::string& prefix, long page) { return prefix + std::to_string(page) + ".html"; }
@@ -142,7 +143,7 @@ void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, con
         // A row whose first cell is no number is a sub-header; a number that
         // is no securities code names no company.
         const std::string code = marketdata::TrimCodeText(PageText().At(row, 1));
-        if (!code.empty() && platform::IsNumericText(code) && AcceptListedCode(kJapan, code, code, url)) {
+        if (!code.empty() && platform::IsNumericText(code) && AcceptListedCode(kJapanKind, code, code, url)) {
             marketdata::ListRec rec;
             BuildJpListRec(row, industry, rec);
             AddCompanyLine(lines, rec);
@@ -164,5 +165,7 @@ void BuildJpListRec(long row, const marketdata::IndustryRec& industry, marketdat
     rec.ListText[7] = CellText(row, 3);
     rec.ListText[29] = CellLink(row, 1);
 }
+
+const ListCollectorKind& JapanListCollector() { return kJapanKind; }
 
 }  // namespace collect

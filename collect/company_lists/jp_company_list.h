@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "collect/company_lists/list_collector_run.h"
 #include "collect/web/page_fetch.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
@@ -35,5 +36,8 @@ void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, con
 
 // A company record from one row of the company table.
 void BuildJpListRec(long row, const marketdata::IndustryRec& industry, marketdata::ListRec& rec);
+
+// What the Japanese collector brings to the run the company-list collectors share.
+const ListCollectorKind& JapanListCollector();
 
 }  // namespace collect

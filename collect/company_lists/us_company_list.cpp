@@ -3,6 +3,7 @@
 #include "collect/company_lists/list_collector_run.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
+#include "common/markets/markets.h"
 #include "common/text/web_text.h"
 #include "marketdata/records/company_code.h"
 #include "platform/text/utf8_text.h"
@@ -15,18 +16,18 @@ constexpr const char* kOwnId = "AL2US30M";
 
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
 
-constexpr ListCollectorKind kUsa{.id = kOwnId,
-                                 .preparingLabel = "企業一覧（米国）の取得準備中",
-                                 .listName = "米国・企業一覧",
-                                 .industryFile = marketdata::kUsaIndustryFileNumber,
-                                 .industryNamePart = "",
-                                 .market = "USA",
-                                 .category = "0050",
-                                 .companyFile = 1006,
-                                 .recordsFinished = true,
-                                 .codeForm = marketdata::IsUsTicker,
-                                 .denominator = IndustryCount,
-                                 .collectIndustry = CollectIndustry};
+constexpr ListCollectorKind kUsaKind{.id = kOwnId,
+                                     .preparingLabel = "企業一覧（米国）の取得準備中",
+                                     .listName = "米国・企業一覧",
+                                     .industryFile = common::kUsa.industryFile,
+                                     .industryNamePart = "",
+                                     .market = common::kUsa.code,
+                                     .category = "0050",
+                                     .companyFile = common::kUsa.companyListFile,
+                                     .recordsFinished = true,
+                                     .codeForm = marketdata::IsUsTicker,
+                                     .denominator = IndustryCount,
+                                     .collectIndustry = CollectIndustry};
 
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry) {
     FetchRec fetch;
@@ -42,7 +43,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
         BuildUsListRec(row, col, industry, rec);
         // A company listed without its ticker ("Foo Corp ()") has no code to
         // be known by, one listed with a text that is no ticker none either.
-        if (!AcceptListedCode(kUsa, rec.Key.CorpCode, CellText(row, col), fetch.Url)) continue;
+        if (!AcceptListedCode(kUsaKind, rec.Key.CorpCode, CellText(row, col), fetch.Url)) continue;
         AddCompanyLine(lines, rec);
     }
     if (!lines.empty()) common::AppendLineToFile(run.CompanyPath(), lines);
@@ -52,7 +53,7 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
 }  // namespace
 
 bool AL2US30M(long, const std::string&, common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
-    return ListCollectorRun(kUsa, env, msg, task).Run();
+    return ListCollectorRun(kUsaKind, env, msg, task).Run();
 }
 
 bool FindUsTableStart(const std::string& label, std::int32_t& row, std::int32_t& col, const FetchRec& fetch) {
@@ -78,5 +79,7 @@ void BuildUsListRec(std::int32_t row, std::int32_t col, const marketdata::Indust
     rec.ListText[1] = open == std::string::npos || open == 0 ? code : platform::TrimBlanks(cell.substr(0, open));
     rec.ListText[4] = rec.ListText[1];
 }
+
+const ListCollectorKind& UsaListCollector() { return kUsaKind; }
 
 }  // namespace collect

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "collect/company_lists/list_collector_run.h"
 #include "collect/web/page_fetch.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
@@ -26,5 +27,8 @@ bool FindUsTableStart(const std::string& label, std::int32_t& row, std::int32_t&
 // in parentheses.
 void BuildUsListRec(std::int32_t row, std::int32_t col, const marketdata::IndustryRec& industry,
                     marketdata::ListRec& rec);
+
+// What the US collector brings to the run the company-list collectors share.
+const ListCollectorKind& UsaListCollector();
 
 }  // namespace collect

@@ -12,6 +12,7 @@
 #include "common/files/file_registry.h"
 #include "common/files/key_layout.h"
 #include "common/logs/logs.h"
+#include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/text/text_compare.h"
@@ -33,7 +34,6 @@ using marketdata::IndustryRec;
 
 constexpr long kCodeMaster = marketdata::kCodeMasterFileNumber;
 constexpr long kIndustryList = marketdata::kIndustryListFileNumber;
-constexpr const char* kJapan = "JPN";
 constexpr const char* kResearchLevel = "0060";
 constexpr std::size_t kLevel0040Text = 16;
 constexpr std::size_t kLevel0050Text = 17;
@@ -72,7 +72,7 @@ bool LoadWholeCodeMaster(const char* id, common::EnvRec& env, common::MSGRec& ms
 // master, whose Japanese name index follows.
 void CommitCodeMaster(common::EnvRec& env, common::MSGRec& msg, long count, CdmTbl& tbl) {
     marketdata::WriteCodeMaster(kCodeMaster, 0, 0, "", ".tmp", count, env, tbl);
-    marketdata::BuildNameIndex(kCodeMaster, 0, 0, kJapan, "", "", "", env, msg);
+    marketdata::BuildNameIndex(kCodeMaster, 0, 0, common::kJapan.code, "", "", "", env, msg);
 }
 
 std::string IdentityKey(const marketdata::Key& key) {
@@ -137,7 +137,7 @@ bool CFMLTC1M(common::EnvRec& env, common::MSGRec& msg) {
     common::SortKeyRec keys;
     common::SetKeyLayout3(keys);
     CdmTbl tbl;
-    if (!marketdata::CFCDM11M(msg, kCodeMaster, 0, 0, "", kJapan, "1000", "", env, keys, tbl)) {
+    if (!marketdata::CFCDM11M(msg, kCodeMaster, 0, 0, "", common::kJapan.code, "1000", "", env, keys, tbl)) {
         ReportNoCompany("CFMLTC1M");
         return true;
     }
@@ -191,10 +191,10 @@ bool AMLTX411(common::EnvRec& env, common::MSGRec& msg, long count, CdmTbl& tbl)
     msg.lngNumerator = 0;
     common::ShowProgress(msg);
     IndustryRec blank;
-    marketdata::InitIndustryRec(kJapan, "", kResearchLevel, "", blank);
+    marketdata::InitIndustryRec(common::kJapan.code, "", kResearchLevel, "", blank);
     marketdata::IndustryLoadReq request;
     request.FNameIdx = kIndustryList;
-    request.MarketFilter = kJapan;
+    request.MarketFilter = common::kJapan.code;
     request.CategoryFilter = kResearchLevel;
     common::SetKeyLayout4(request.SortKeys);
     std::vector<IndustryRec> rows;

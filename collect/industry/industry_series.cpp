@@ -11,6 +11,7 @@
 #include "common/files/file_registry.h"
 #include "common/files/key_layout.h"
 #include "common/logs/logs.h"
+#include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "marketdata/prices/price_series.h"
@@ -230,7 +231,8 @@ long AHPID30M(common::EnvRec& env, common::MSGRec& msg) {
     common::SetKeyLayout3(keys);
     marketdata::CdmTbl tbl;
     long written = 0;
-    if (marketdata::CFCDM11M(msg, marketdata::kCodeMasterFileNumber, 0, 0, "", "JPN", "", "", env, keys, tbl)) {
+    if (marketdata::CFCDM11M(msg, marketdata::kCodeMasterFileNumber, 0, 0, "", common::kJapan.code, "", "", env, keys,
+                             tbl)) {
         written = IndustryBuild(env, msg, std::move(calendar)).Run(tbl);
         marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", ".tmp", static_cast<long>(tbl.size()),
                                     env, tbl);

@@ -1,5 +1,6 @@
 #include "collect/prices/market_suffix.h"
 
+#include "common/markets/markets.h"
 #include "common/text/web_text.h"
 
 namespace collect {
@@ -10,12 +11,15 @@ std::string FillMarketSuffix(const std::string& address, const std::string& suff
     return url;
 }
 
-std::string SetChinaMarketSuffix(int tryNumber, const std::string& country, const std::string& address,
-                                 std::string& suffix) {
-    // Hong Kong first, then Shanghai, then Shenzhen.
-    static constexpr const char* kSuffixes[] = {".hk", ".ss", ".sz"};
-    if (country != "CHN" || tryNumber < 1 || tryNumber > 3) return address;
-    suffix = kSuffixes[tryNumber - 1];
+int ExchangeCount(const std::string& country) {
+    const common::Market* market = common::FindMarket(country);
+    return market != nullptr ? static_cast<int>(market->exchangeSuffixes.size()) : 0;
+}
+
+std::string SetMarketSuffix(int tryNumber, const std::string& country, const std::string& address,
+                            std::string& suffix) {
+    if (tryNumber < 1 || tryNumber > ExchangeCount(country)) return address;
+    suffix = common::FindMarket(country)->exchangeSuffixes[static_cast<std::size_t>(tryNumber - 1)];
     return FillMarketSuffix(address, suffix);
 }
 

@@ -198,7 +198,7 @@ Outcome StockCollection::Run() {
     ReadHeldSeries();
     ChoosePeriod();
     collected_.reserve(kPagedRowRoom);
-    if (request_.Country == "CHN" && request_.MarketSuffix.empty()) ProbeMarketSuffix();
+    if (request_.MarketSuffix.empty() && ExchangeCount(request_.Country) > 0) ProbeMarketSuffix();
 
     switch (CollectPages()) {
         case Paging::Cancelled:
@@ -287,13 +287,13 @@ void StockCollection::ChoosePeriod() {
     }
 }
 
-// Tries the three exchanges in turn; the first whose page shows a price
+// Tries the market's exchanges in turn; the first whose page shows a price
 // table is kept in the record, so the next collection asks no more.
 void StockCollection::ProbeMarketSuffix() {
     const std::string address = FillPriceUrl(template_, request_);
-    for (int attempt = 1; attempt <= 3; ++attempt) {
+    for (int attempt = 1; attempt <= ExchangeCount(request_.Country); ++attempt) {
         std::string suffix;
-        fetch_.Url = SetChinaMarketSuffix(attempt, request_.Country, address, suffix);
+        fetch_.Url = SetMarketSuffix(attempt, request_.Country, address, suffix);
         if (CWHTM14M(common::State().context.processName, std::string(kOwnId) + "(1)：", fetch_, PageText(),
                      PageLink()) <= 0) {
             continue;

@@ -1,4 +1,5 @@
 #include "collect/prices/price_page_fold.h"
+#include "collect/prices/price_sites.h"
 
 #include <algorithm>
 #include <array>
@@ -140,11 +141,12 @@ std::optional<platform::Date> DigitRunsDate(std::string_view text) {
 
 std::optional<platform::Date> ReadRowDate(const std::string& country, std::string_view text) {
     if (const std::optional<platform::Date> month = MonthLabelDate(text)) return month;
-    if (country == "JPN") {
+    const PriceSite* site = PriceSiteOf(country);
+    if (site != nullptr && site->japaneseDates) {
         if (const std::optional<platform::Date> parsed = platform::ParseDate(text)) return parsed;
         return DigitRunsDate(text);
     }
-    return DashedDate(text, country == "USA" || country == "CHN");
+    return DashedDate(text, site != nullptr);
 }
 
 // The row date, or nullopt after logging that it cannot be read.

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "collect/prices/price_sites.h"
 #include "collect/web/page_cell_scan.h"
+#include "common/markets/markets.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -75,8 +77,11 @@ std::string Comparable(std::string_view code) {
 
 std::vector<std::string> PriceTableStockCodes(const std::string& country, const FetchRec& fetch,
                                               const PageCellTable& pageText, std::int32_t tableRow) {
-    const Brackets brackets = country == "JPN" ? Brackets{"【", "】"} : Brackets{"(", ")"};
-    const CodeForm form{.opensWithDigit = country != "USA", .capitals = country == "USA"};
+    const PriceSite* site = PriceSiteOf(country);
+    const Brackets brackets = site != nullptr ? Brackets{site->codeOpen, site->codeClose} : Brackets{"(", ")"};
+    const common::Market* market = common::FindMarket(country);
+    const bool capitals = market != nullptr && market->codeForm == common::StockCodeForm::kCapitals;
+    const CodeForm form{.opensWithDigit = !capitals, .capitals = capitals};
     std::vector<std::string> named;
     AddCodes(fetch.Title, brackets, form, named);
     ScanPageCells(pageText, 1, 1, [&](std::int32_t row, std::int32_t, const std::string& text) {

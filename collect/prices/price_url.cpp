@@ -1,8 +1,9 @@
 #include "collect/prices/price_url.h"
 
-#include <array>
 #include <cctype>
 
+#include "collect/prices/market_suffix.h"
+#include "collect/prices/price_sites.h"
 #include "common/files/name_part.h"
 #include "common/startup/process_context.h"
 #include "common/text/web_text.h"
@@ -12,36 +13,14 @@ namespace collect {
 
 namespace {
 
-struct TemplateRow {
-    const char* country;
-    const char* site;  // HpGet\Site<site> names the host
-    const char* path;
-    const char* linesPerPage;
-};
-
-// The Japanese page has a fixed size of 50 rows and takes no row count.
-constexpr std::array<TemplateRow, 3> kTemplates{{
-    {"JPN", "JpPrices",
-     "/t?c=@FromYear@&a=@FromMonth@&b=@FromDay@&f=@ToYear@&d=@ToMonth@&e=@ToDay@&g=@Candle@&s=@Code@"
-     "&y=@GetPosition@&z=@Code@",
-     "50"},
-    {"USA", "UsPortal",
-     "/q/hp?s=@Code@&a=@FromMonth@&b=@FromDay@&c=@FromYear@&d=@ToMonth@&e=@ToDay@&f=@ToYear@&g=@Candle@"
-     "&z=@GetLine@&y=@GetPosition@",
-     "66"},
-    {"CHN", "UsPortal",
-     "/q/hp?s=@Code@@Market@&a=@FromMonth@&b=@FromDay@&c=@FromYear@&d=@ToMonth@&e=@ToDay@&f=@ToYear@"
-     "&g=@Candle@&z=@GetLine@&y=@GetPosition@",
-     "66"},
-}};
-
 std::string Digits(long value, const char* format) {
     return platform::FormatNumber(static_cast<double>(value), format);
 }
 
-// The Japanese page counts months from 1, the US portal from 0.
+// Each site counts months from its own January.
 std::string MonthText(const std::string& country, int month) {
-    return Digits(country == "JPN" ? month : month - 1, "00");
+    const PriceSite* site = PriceSiteOf(country);
+    return Digits(site != nullptr ? month - 1 + site->january : month - 1, "00");
 }
 
 std::string Lower(std::string text) {
@@ -53,15 +32,15 @@ std::string Lower(std::string text) {
 
 bool GetPriceUrlTemplate(const std::string& country, const std::string& dataKind, PriceUrlTemplate& tpl) {
     if (dataKind != "1000" && dataKind != "0010") return false;
-    for (const TemplateRow& row : kTemplates) {
-        if (country != row.country) continue;
-        tpl.Country = row.country;
-        tpl.DataKind = dataKind;
-        tpl.UrlTemplate = common::SiteBase(row.site) + row.path;
-        tpl.LinesPerPage = row.linesPerPage;
-        return true;
-    }
-    return false;
+    const PriceSite* site = PriceSiteOf(country);
+    if (site == nullptr) return false;
+    const common::Market& market = *common::FindMarket(country);
+    tpl.Country = market.code;
+    tpl.DataKind = dataKind;
+    tpl.UrlTemplate = common::SiteBase(site->site) + site->path;
+    if (market.exchangeSuffixes.empty()) tpl.UrlTemplate = FillMarketSuffix(tpl.UrlTemplate, "");
+    tpl.LinesPerPage = site->linesPerPage;
+    return true;
 }
 
 std::string FillPriceUrl(const PriceUrlTemplate& tpl, const PriceRequest& request) {

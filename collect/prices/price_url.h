@@ -14,15 +14,17 @@ struct PriceUrlTemplate {
     std::string LinesPerPage;  // "50" or "66"
 };
 
-// The template of a market and category (trimmed codes). Hosts come from the
-// settings HpGet\SiteJpPrices (Japan) and HpGet\SiteUsPortal (United States,
-// China). False, and `tpl` untouched, for any other market or category.
+// The template of a market and category (trimmed codes), from the market's
+// price site (price_sites.h): hosts come from the settings
+// HpGet\SiteJpPrices (Japan) and HpGet\SiteUsPortal (United States, China).
+// False, and `tpl` untouched, for a market without price pages or another
+// category.
 bool GetPriceUrlTemplate(const std::string& country, const std::string& dataKind, PriceUrlTemplate& tpl);
 
 // The address with every placeholder filled from the request except
 // "@Market@", which FillMarketSuffix fills afterwards. Days carry no leading
-// zero; months are "01"-"12" on the Japanese page and "00"-"11" on the other
-// two; the candle letter goes in lower case. Error 52 for a code that
+// zero; months count from the site's January ("01"-"12" on the Japanese
+// page, "00"-"11" on the US portal); the candle letter goes in lower case. Error 52 for a code that
 // cannot fill an address (common::RequireSafeNamePart).
 std::string FillPriceUrl(const PriceUrlTemplate& tpl, const PriceRequest& request);
 

@@ -13,6 +13,8 @@
 #include "collect/web/page_fetch.h"
 #include "collect/web/report_numbers.h"
 #include "common/logs/logs.h"
+#include "common/markets/currencies.h"
+#include "common/settings/exchange_rates.h"
 #include "common/settings/settings.h"
 #include "common/startup/process_context.h"
 #include "common/state/procedure_guard.h"
@@ -30,18 +32,8 @@ constexpr const char* kOwnId = "AEXCG15M";
 constexpr const char* kRatesPath = "/investor/market/rates.asp?Region=1&Compare=7";
 constexpr const char* kRatesSite = "Rates";
 
-// The labels of the rates table in their lookup order, each with its place
-// in kRateCodes.
-struct RateLabel {
-    const char* label;
-    std::size_t index;
-};
-constexpr std::array<RateLabel, 7> kRateLabels{{
-    {"日本円", 2}, {"英国ポンド", 6}, {"台湾ドル", 4}, {"中国元", 0}, {"米ドル", 1}, {"香港ドル", 3}, {"ユーロ", 5},
-}};
-
 struct RatesText {
-    std::array<std::string, 7> rates;
+    RateTexts rates;
     std::string generated;
 };
 
@@ -64,11 +56,13 @@ RatesText ReadRatesTable(const PageCellTable& table, std::int32_t startRow, std:
     RatesText out;
     std::int32_t found = 0;
     ScanPageCells(table, startRow, startCol, [&](std::int32_t row, std::int32_t col, const std::string& cell) {
-        for (const RateLabel& label : kRateLabels) {
-            LookupLabelValueContains(cell, kRight, "", found, label.label, out.rates[label.index], table, row, col);
+        // Each currency by its label on the page, into its column of the rates.
+        for (const common::CurrencyRow& currency : common::kCurrencies) {
+            LookupLabelValueContains(cell, kRight, "", found, currency.rateName,
+                                     out.rates[static_cast<std::size_t>(currency.rateColumn)], table, row, col);
         }
         LookupLabelValueContains(cell, kSameCell, "", found, "生成時刻", out.generated, table, row, col);
-        return out.generated.empty() && found <= 7;
+        return out.generated.empty() && found <= static_cast<std::int32_t>(common::kCurrencyCount);
     });
     return out;
 }
@@ -97,7 +91,7 @@ void StoreRates(common::EnvRec& env, const ExchangeRateRec& rec) {
     common::WriteSetting("MirControl\\ComExcg\\ExcgDate", rec.RateDate);
     common::WriteSetting("MirControl\\ComExcg\\ExcgTime", rec.RateTime);
     for (std::size_t i = 0; i < rec.Rates.size(); ++i) {
-        common::WriteSetting(std::string("MirControl\\ComExcg\\Excg") + kRateCodes[i], rec.Rates[i]);
+        common::WriteSetting(common::ExchangeRatePath(kRateCodes[i]), rec.Rates[i]);
     }
     CFEXC55M(env, kExchangeRateFileNumber, 1, "", "", rec);
 }

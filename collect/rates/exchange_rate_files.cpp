@@ -5,12 +5,14 @@
 
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
+#include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
 #include "platform/text/field_text.h"
 
 namespace collect {
 
-std::string RatesLine(std::initializer_list<std::string_view> leading, std::span<const std::string, 7> rates) {
+std::string RatesLine(std::initializer_list<std::string_view> leading,
+                      std::span<const std::string, common::kCurrencyCount> rates) {
     std::string line;
     bool first = true;
     const auto append = [&](std::string_view field) {
@@ -25,7 +27,7 @@ std::string RatesLine(std::initializer_list<std::string_view> leading, std::span
 }
 
 std::string LatestRatesLine(const ExchangeRateRec& rec) {
-    return RatesLine({"JPN", rec.RateDate, rec.RateTime}, rec.Rates);
+    return RatesLine({common::kJapan.code, rec.RateDate, rec.RateTime}, rec.Rates);
 }
 
 void CFEXC53M(common::EnvRec& env, long fileNumber, long n, const std::string& namePart,

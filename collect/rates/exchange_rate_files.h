@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/markets/currencies.h"
 #include "common/state/env_rec.h"
 
 namespace collect {
@@ -14,22 +15,27 @@ namespace collect {
 inline constexpr long kExchangeRateFileNumber = 1017;
 
 // The currencies of a rates line, in their column order.
-inline constexpr std::array<const char*, 7> kRateCodes{"CNY", "USD", "JPY", "HKD", "TWD", "XEU", "GBP"};
+inline constexpr const std::array<const char*, common::kCurrencyCount>& kRateCodes = common::kRateColumnCodes;
+
+// The rate texts of a rates line, one per currency.
+using RateTexts = std::array<std::string, common::kCurrencyCount>;
 
 // The current rates: date "yyyy/mm/dd", time "hh:mm:ss" and the rate texts
 // in the order of kRateCodes.
 struct ExchangeRateRec {
     std::string RateDate;
     std::string RateTime;
-    std::array<std::string, 7> Rates;
+    RateTexts Rates;
 };
 
 // A line of the rate files: the leading fields, then the rates in the order
 // of kRateCodes, tab-separated, their control characters written as blanks
 // (platform/text/field_text.h) and every comma removed.
-std::string RatesLine(std::initializer_list<std::string_view> leading, std::span<const std::string, 7> rates);
+std::string RatesLine(std::initializer_list<std::string_view> leading,
+                      std::span<const std::string, common::kCurrencyCount> rates);
 
-// The one line of the latest-rates file: "JPN", date, time and the rates.
+// The one line of the latest-rates file: "JPN" (the home market's code), date,
+// time and the rates.
 std::string LatestRatesLine(const ExchangeRateRec& rec);
 
 // Replaces the file of the number, name part and extension (blank: the

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "collect/rates/exchange_rate_files.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
 
@@ -15,7 +16,7 @@ namespace collect {
 struct FxHistoryRec {
     std::string Currency;
     std::string Date;
-    std::array<std::string, 7> Rates;
+    RateTexts Rates;
 };
 
 // The date a history without rows counts as reaching.

@@ -57,7 +57,8 @@ std::int32_t FindFxHistoryHeader(const PageCellTable& table, FxColumnMap& map) {
         if (row == triedRow || cell.find(kDateHeader) == std::string::npos) return true;
         triedRow = row;
         FxColumnMap candidate;
-        if (MapFxHistoryColumns(table, row, col, candidate) <= 7) return true;
+        if (MapFxHistoryColumns(table, row, col, candidate) <= static_cast<std::int32_t>(kRateCodes.size()))
+            return true;
         map = candidate;
         header = row;
         return false;

@@ -14,7 +14,7 @@ namespace collect {
 // a column not found.
 struct FxColumnMap {
     std::int32_t DateCol = 0;
-    std::array<std::int32_t, 7> RateCols{};
+    std::array<std::int32_t, common::kCurrencyCount> RateCols{};
 };
 
 // The history page address of the template for the currency and the page

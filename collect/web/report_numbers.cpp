@@ -1,6 +1,7 @@
 #include "collect/web/report_numbers.h"
 
 #include "common/logs/logs.h"
+#include "common/markets/currencies.h"
 #include "common/state/run_state.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
@@ -115,14 +116,11 @@ std::string UnitText(std::string_view labelText) {
 }
 
 void CurrencyFromUnitText(std::string_view labelText, std::string& multiplier, std::string& currency) {
-    static constexpr std::pair<const char*, const char*> kCurrencies[] = {
-        {"元", "CNY"}, {"香港ドル", "HKD"}, {"米ドル", "USD"}, {"台湾ドル", "TWD"}, {"英ポンド", "GBP"}, {"円", "JPY"},
-    };
     const std::string item = SecondUnitItem(labelText).value_or("");
     multiplier = item.find("百万") != std::string::npos ? "1000000" : "1";
-    for (const auto& [name, code] : kCurrencies) {
-        if (item.find(name) != std::string::npos) {
-            currency = code;
+    for (const common::CurrencyRow& known : common::kCurrencies) {
+        if (known.unitName != nullptr && item.find(known.unitName) != std::string::npos) {
+            currency = known.code;
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "marketdata/companies/industry_list.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
+#include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/text/text_compare.h"
@@ -68,8 +70,9 @@ std::vector<std::string*> FieldsOf(IndustryRec& rec) {
 // The sources themselves, not a split run's parts of them: the user writes
 // their industry rows with an editor.
 bool IsHandEdited(const IndustryLoadReq& req) {
-    const bool source = req.FNameIdx == kJapanIndustryFileNumber || req.FNameIdx == kUsaIndustryFileNumber ||
-                        req.FNameIdx == kChinaIndustryFileNumber;
+    const bool source = std::any_of(
+        common::kMarkets.begin(), common::kMarkets.end(),
+        [&](const common::Market& market) { return market.industryFile != 0 && req.FNameIdx == market.industryFile; });
     return source && req.ProcIdx == 0 && req.FNameSeq == 0;
 }
 
@@ -207,15 +210,16 @@ std::string FindIndustryCode(std::string_view market, std::string_view level, st
 }
 
 void FillIndustryLevels(long refillMode, CdmRec& rec, std::span<const IndustryRec> entries) {
-    const std::string market = platform::TrimBlanks(rec.Key.Market);
+    const std::string marketCode = platform::TrimBlanks(rec.Key.Market);
+    const common::Market* market = common::FindMarket(marketCode);
     // The entry found for the level's name; null when the level was not
     // looked at or its name was not found (its code then blank).
     const auto lookUp = [&](const LevelSlot& slot) -> const IndustryRec* {
         std::string& code = rec.Key.*slot.code;
         if (refillMode != 1 && !platform::TrimBlanks(code).empty()) return nullptr;
         long index = 0;
-        code =
-            platform::PadRightChars(FindIndustryCode(market, slot.level, rec.InfoText[slot.name], index, entries), 4);
+        code = platform::PadRightChars(
+            FindIndustryCode(marketCode, slot.level, rec.InfoText[slot.name], index, entries), 4);
         return index > 0 ? &entries[static_cast<std::size_t>(index - 1)] : nullptr;
     };
     lookUp(k0020);
@@ -225,11 +229,11 @@ void FillIndustryLevels(long refillMode, CdmRec& rec, std::span<const IndustryRe
     }
     lookUp(k0040);
     const IndustryRec* found0050 = lookUp(k0050);
-    if (found0050 != nullptr && market == "CHN") {
+    if (found0050 != nullptr && market != nullptr && market->sectorFromIndustry) {
         rec.Key.IndCode0040 = found0050->Key.IndCode0040;
         rec.InfoText[kLevel0040Name] = found0050->Text[16];
     }
-    if (market == "JPN") lookUp(k0060);
+    if (market != nullptr && market->hasReutersIndustry) lookUp(k0060);
 }
 
 }  // namespace marketdata

@@ -7,6 +7,7 @@
 
 #include "common/files/tab_line_sort.h"
 #include "common/logs/progress.h"
+#include "common/markets/markets.h"
 #include "common/state/env_rec.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/records/key.h"
@@ -14,9 +15,10 @@
 namespace marketdata {
 
 inline constexpr long kIndustryListFileNumber = 2;      // Ctrl folder: the merged list
-inline constexpr long kJapanIndustryFileNumber = 3002;  // WebData folder: the collectors' sources
-inline constexpr long kUsaIndustryFileNumber = 3003;
-inline constexpr long kChinaIndustryFileNumber = 3004;
+// WebData folder: the collectors' sources, one per stock market.
+inline constexpr long kJapanIndustryFileNumber = common::kJapan.industryFile;
+inline constexpr long kUsaIndustryFileNumber = common::kUsa.industryFile;
+inline constexpr long kChinaIndustryFileNumber = common::kChina.industryFile;
 inline constexpr long kIndustryTextCount = 33;
 inline constexpr long kIndustryFieldCount = kKeyFieldCount + 3 + kIndustryTextCount;  // 52
 
@@ -97,8 +99,9 @@ std::string FindIndustryCode(std::string_view market, std::string_view level, st
 // Looks up the industry codes of levels "0020" to "0060" of the stock's
 // code-master record from their names (positions 180-184), each level only
 // when its code is blank or `refillMode` is 1. A level-"0030" find also sets
-// level "0020"; for "CHN" a level-"0050" find also sets level "0040"; level
-// "0060" is looked up only for "JPN".
+// level "0020"; in a market whose row says so (common/markets/markets.h), a
+// level-"0050" find also sets level "0040" (China) and level "0060" is looked
+// up (Japan).
 void FillIndustryLevels(long refillMode, CdmRec& rec, std::span<const IndustryRec> entries);
 
 }  // namespace marketdata

@@ -12,6 +12,7 @@
 #include "common/files/text_file_io.h"
 #include "common/files/text_file_read.h"
 #include "common/logs/logs.h"
+#include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/text/text_compare.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr long kNameKeyFileNumber = 51;
 constexpr long kNameDataFileNumber = 52;
-constexpr std::array<const char*, 3> kMarkets{"JPN", "CHN", "USA"};
 
 struct HeadField {
     std::string Key::*member;
@@ -165,8 +165,10 @@ void SelectByMarket(const std::string& market, common::EnvRec& env, common::MSGR
     common::FunctionIdGuard guard("SelectByMarket");
     if (lines.empty()) return;
     std::vector<std::string> markets;
-    if (common::TextEquals(market, "ALL")) {
-        markets.assign(kMarkets.begin(), kMarkets.end());
+    if (common::TextEquals(market, common::kAllMarkets.code)) {
+        for (const common::Market& one : common::kMarkets) {
+            if (one.screenPlace > 0) markets.emplace_back(one.code);
+        }
     } else {
         markets.push_back(market);
     }

@@ -43,8 +43,8 @@ void BuildNameIndex(long fileNumber, long procIdx, long taskSeq, const std::stri
                     common::EnvRec& env, common::MSGRec& msg);
 
 // Parses the code-master lines of `market` (compared ignoring case) and
-// writes its name index; with "ALL", that of each of "JPN", "CHN" and "USA"
-// that has records, other markets dropped. A line that cannot be read is
+// writes its name index; with "ALL", that of each stock market
+// (common/markets/markets.h, in country order) that has records, other markets dropped. A line that cannot be read is
 // logged with its number and skipped. A market without records keeps its
 // previous files.
 void SelectByMarket(const std::string& market, common::EnvRec& env, common::MSGRec& msg,

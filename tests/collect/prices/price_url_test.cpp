@@ -107,7 +107,7 @@ TEST_F(PriceUrl, ChineseSuffixTries) {
                  {0, "CHN", nullptr}, {4, "CHN", nullptr}, {2, "USA", nullptr}};
     for (const auto& c : cases) {
         std::string suffix = "kept";
-        const std::string url = collect::SetChinaMarketSuffix(c.tryNumber, c.country, address, suffix);
+        const std::string url = collect::SetMarketSuffix(c.tryNumber, c.country, address, suffix);
         if (c.suffix == nullptr) {
             EXPECT_EQ(url, address) << c.tryNumber << c.country;
             EXPECT_EQ(suffix, "kept") << c.tryNumber << c.country;
