@@ -19,9 +19,11 @@
 #include "analysis/conditions/display_masks.h"
 #include "analysis/run/judgement_request.h"
 #include "common/logs/message_box.h"
+#include "common/markets/markets.h"
 #include "common/screens/message_style.h"
 #include "common/settings/control_setting.h"
 #include "common/settings/default_settings.h"
+#include "common/settings/screen_control_tables.h"
 #include "common/settings/settings.h"
 #include "platform/text/utf8_text.h"
 #include "ui/widgets/busy_guard.h"
@@ -37,7 +39,8 @@ using common::ControlKind;
 
 constexpr const char* kSection = "MirControl\\Kesen\\";
 
-// The check boxes that keep a setting of their own.
+// The check boxes that keep a setting of their own; the market switches
+// (common::JudgementMarketControls) follow them.
 constexpr common::ControlSetting kCheckBoxes[] = {
     {"CkBoxBasicLawsReset", ControlKind::CheckBox, "MirControl\\Kesen\\EnvBscLR", 0, "0"},
     {"CkBoxLawsAllReset", ControlKind::CheckBox, "MirControl\\Kesen\\EnvLR", 0, "1"},
@@ -48,10 +51,6 @@ constexpr common::ControlSetting kCheckBoxes[] = {
     {"EnvRoaIg2", ControlKind::CheckBox, "MirControl\\Kesen\\EnvRoaIg2", 0, "0"},
     {"EnvRoaIg3", ControlKind::CheckBox, "MirControl\\Kesen\\EnvRoaIg3", 0, "0"},
     {"EnvChange", ControlKind::CheckBox, "MirControl\\Kesen\\EnvChange", 0, "1"},
-    {"CKBox0105_1", ControlKind::CheckBox, "MirControl\\Kesen\\EnvKagi", 1, "1"},
-    {"CKBox0105_2", ControlKind::CheckBox, "MirControl\\Kesen\\EnvKagi", 2, "1"},
-    {"CKBox0105_3", ControlKind::CheckBox, "MirControl\\Kesen\\EnvKagi", 3, "1"},
-    {"CKBox0105_4", ControlKind::CheckBox, "MirControl\\Kesen\\EnvKagi", 4, "1"},
 };
 
 // The rows of the box arrays kept as masks.
@@ -245,9 +244,8 @@ QWidget* RuleDisplayTab(QWidget* parent) {
 QGroupBox* JudgementFrame(QWidget* parent) {
     auto* frame = Named(new QGroupBox(QStringLiteral("　鉤足判定"), parent), "Frame3");
     auto* row = new QHBoxLayout(frame);
-    const char* countries[] = {"国内", "米国", "中国", "ﾃｽﾄ用"};
-    for (int i = 1; i <= 4; ++i) {
-        row->addWidget(CheckBox(ArrayName("CKBox0105", i), QString::fromUtf8(countries[i - 1]), frame));
+    for (int i = 1; i <= common::kAllMarketsSwitch; ++i) {
+        row->addWidget(CheckBox(ArrayName("CKBox0105", i), QString::fromUtf8(common::MarketSwitchCaption(i)), frame));
     }
     row->addSpacing(24);
     row->addWidget(Label("LabelCmbSumRng", QStringLiteral("鉤足判定結果の集計範囲"), frame));
@@ -290,6 +288,7 @@ void JudgementConditionsScreen::Restore() {
         quiet.emplace_back(range);
 
         ui::RestoreControls(*this, kCheckBoxes);
+        ui::RestoreControls(*this, common::JudgementMarketControls());
         for (const MaskRow& row : {kBasicRow, kFamilyRow, kRuleRow}) {
             SetTicked(row.boxName, analysis::BoxesFromMask(common::ReadSetting(SettingPath(row.key)), row.count));
         }
@@ -305,6 +304,7 @@ void JudgementConditionsScreen::Restore() {
 void JudgementConditionsScreen::ConnectStores() {
     storesConnected_ = true;
     ui::ConnectStores(*this, kCheckBoxes);
+    ui::ConnectStores(*this, common::JudgementMarketControls());
     connect(findChild<QComboBox*>("CmbSumRng"), &QComboBox::currentIndexChanged, this, [](int index) {
         ui::RunHandler("frmKsnParm_CmbSumRng_Change",
                        [index] { common::WriteSetting(SettingPath("EnvSumRng"), std::to_string(index)); });

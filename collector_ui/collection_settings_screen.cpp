@@ -1,5 +1,7 @@
 #include "collector_ui/collection_settings_screen.h"
 
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/logs/message_box.h"
+#include "common/markets/markets.h"
 #include "common/settings/price_settings_check.h"
 #include "common/settings/screen_control_tables.h"
 #include "common/settings/settings.h"
@@ -30,7 +33,6 @@ namespace {
 
 using common::RunButton;
 
-constexpr const char* kCountries[] = {"国内", "米国", "中国"};
 constexpr const char* kDateTip = "　「yyyy/mm/dd」　の形式で入力して下さい　";
 
 template <typename Widget>
@@ -55,7 +57,7 @@ QLabel* Label(const char* name, const QString& text, QWidget* parent) {
 
 // A frame of check boxes `boxName`_1.. with its "個別収集" button on the right.
 QGroupBox* BoxFrame(const char* frameName, const char* title, const char* boxName,
-                    std::initializer_list<const char*> captions, const char* buttonName, QWidget* parent) {
+                    const std::vector<const char*>& captions, const char* buttonName, QWidget* parent) {
     QGroupBox* frame = Frame(frameName, title, parent);
     auto* row = new QHBoxLayout(frame);
     int index = 1;
@@ -88,9 +90,16 @@ int Checked(const QWidget& form, const QString& name) {
     return box != nullptr && box->isChecked() ? 1 : 0;
 }
 
-std::array<int, 3> CheckedRow(const QWidget& form, const char* name) {
-    std::array<int, 3> row{};
-    for (int i = 0; i < 3; ++i) row[static_cast<std::size_t>(i)] = Checked(form, QStringLiteral("%1_%2").arg(name).arg(i + 1));
+// The captions of the markets' check boxes, in screen order.
+std::vector<const char*> MarketCaptions() {
+    std::vector<const char*> captions;
+    for (const common::Market* market : common::kScreenMarkets) captions.push_back(market->name);
+    return captions;
+}
+
+common::MarketChecks CheckedRow(const QWidget& form, const char* name) {
+    common::MarketChecks row{};
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = Checked(form, QStringLiteral("%1_%2").arg(name).arg(i + 1));
     return row;
 }
 
@@ -127,14 +136,12 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
     QGroupBox* basic = Frame("TabFrame_1", "　【基本情報の収集】　", this);
     auto* basicLayout = new QGridLayout(basic);
     basicLayout->addWidget(BoxFrame("Frame2", "　為替情報　", "CKBox0100", {"為替情報"}, "BasicCommand0", basic), 0, 0);
-    basicLayout->addWidget(BoxFrame("Frame1", "　企業一覧の収集　", "CKBox0101", {"国内", "米国", "中国"},
-                                    "BasicCommand1", basic),
-                           0, 1);
-    basicLayout->addWidget(BoxFrame("Frame5", "　企業情報の収集　", "CKBox0102", {"国内", "米国", "中国"},
-                                    "BasicCommand2", basic),
-                           1, 0);
-    QGroupBox* reports = BoxFrame("Frame6", "　マーケット速報の収集　", "CKBox0103", {"国内", "米国", "中国"},
-                                  "BasicCommand3", basic);
+    basicLayout->addWidget(
+        BoxFrame("Frame1", "　企業一覧の収集　", "CKBox0101", MarketCaptions(), "BasicCommand1", basic), 0, 1);
+    basicLayout->addWidget(
+        BoxFrame("Frame5", "　企業情報の収集　", "CKBox0102", MarketCaptions(), "BasicCommand2", basic), 1, 0);
+    QGroupBox* reports =
+        BoxFrame("Frame6", "　マーケット速報の収集　", "CKBox0103", MarketCaptions(), "BasicCommand3", basic);
     basicLayout->addWidget(reports, 1, 1);
     basicLayout->addWidget(
         Named(new QCheckBox(
@@ -161,10 +168,10 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
                            0, 0, 2, 1);
     QGroupBox* countries = Frame("FM02012", "国の選択", prices);
     auto* countryColumn = new QVBoxLayout(countries);
-    for (int i = 1; i <= 3; ++i) {
-        countryColumn->addWidget(Named(new QCheckBox(QStringLiteral(" %1銘柄 （指標情報を含む）").arg(QString::fromUtf8(kCountries[i - 1])),
-                                                     countries),
-                                       QStringLiteral("CKBox0201_%1").arg(i)));
+    for (const common::Market* market : common::kScreenMarkets) {
+        countryColumn->addWidget(Named(
+            new QCheckBox(QStringLiteral(" %1銘柄 （指標情報を含む）").arg(QString::fromUtf8(market->name)), countries),
+            QStringLiteral("CKBox0201_%1").arg(market->screenPlace)));
     }
     priceLayout->addWidget(countries, 0, 1);
     QGroupBox* portfolio = Frame("FM02013", "ポートフォリオ", prices);
@@ -232,7 +239,9 @@ void CollectionSettingsScreen::ShowCollectionSettings() {
 
 void CollectionSettingsScreen::EnableByOptions() {
     const int method = ui::CheckedOption(*this, "OBtn0201");
-    for (int i = 1; i <= 3; ++i) findChild<QCheckBox*>(QStringLiteral("CKBox0201_%1").arg(i))->setEnabled(method == 2);
+    for (std::size_t i = 1; i <= common::kScreenMarketCount; ++i) {
+        findChild<QCheckBox*>(QStringLiteral("CKBox0201_%1").arg(i))->setEnabled(method == 2);
+    }
     findChild<QComboBox*>("CmbBox0201")->setEnabled(method == 3);
     const bool period = ui::CheckedOption(*this, "OBtn0203") == 3;
     for (const char* name : {"DateFrom02", "DateTo02", "Lvl02031", "Lvl02032", "Lvl02033"}) {

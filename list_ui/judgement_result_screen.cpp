@@ -1,5 +1,7 @@
 #include "list_ui/judgement_result_screen.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "chart_ui/chart_window.h"
+#include "common/markets/markets.h"
 #include "common/settings/settings.h"
 #include "common/tasks/run_env.h"
 #include "list_ui/chart_opening.h"
@@ -60,7 +63,13 @@ JudgementResultScreen::JudgementResultScreen(chart_ui::ChartWindow& chart, QWidg
 
     Frame1 = Named(new QGroupBox(QStringLiteral(" 抽出条件 "), this), "Frame1");
     LabelCountry = Named(new QLabel(QStringLiteral("国の選択（選択必須）"), Frame1), "LabelCountry");
-    ComboCountry = MakeCombo(Frame1, "ComboCountry", {"CHN", "JPN", "USA"}, 1);
+    // Japan shown first.
+    const std::vector<std::string> countries = common::StockMarketCodes();
+    QStringList countryItems;
+    for (const std::string& code : countries) countryItems.append(QString::fromStdString(code));
+    ComboCountry = MakeCombo(
+        Frame1, "ComboCountry", countryItems,
+        static_cast<int>(std::find(countries.begin(), countries.end(), common::kJapan.code) - countries.begin()));
     LabelSummary = Named(new QLabel(QStringLiteral("集計単位の選択（選択必須）"), Frame1), "LabelSummary");
     ComboSummary = MakeCombo(Frame1, "ComboSummary",
                              {QStringLiteral("Level1 : 陰陽"), QStringLiteral("Level2 : 陰陽・転換出現状況"),

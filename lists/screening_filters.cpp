@@ -2,6 +2,8 @@
 #include <optional>
 
 #include "common/currency_scale.h"
+#include "common/markets/currencies.h"
+#include "common/markets/markets.h"
 #include "common/text/text_compare.h"
 #include "lists/list_numbers.h"
 #include "lists/screening.h"
@@ -88,7 +90,7 @@ bool KindUsedInOtherRow(std::span<const std::string> kinds, std::size_t k) {
 std::vector<std::string> ChoiceItems(const std::string& kind, const ColumnCatalogue& catalogue,
                                      std::span<const common::AnalysisRec> indexRows) {
     const auto is = [&kind](const char* text) { return common::TextEquals(kind, text); };
-    if (is("国")) return {"CHN", "JPN", "USA"};
+    if (is("国")) return common::StockMarketCodes();
     if (is("投資区分")) {
         return CodeNameItems({{"0010", "指標"},
                               {"0020", "市場"},
@@ -104,8 +106,11 @@ std::vector<std::string> ChoiceItems(const std::string& kind, const ColumnCatalo
         if (is(index.name)) return IndexChoices(index.code, catalogue, indexRows);
     }
     if (is(kCurrencyKind)) {
-        return CodeNameItems(
-            {{"JPY", "日本円"}, {"CNY", "人民元"}, {"USD", "米ドル"}, {"HKD", "香港ドル"}, {"TWD", "台湾ドル"}});
+        std::vector<std::string> items;
+        for (const common::CurrencyRow& currency : common::kCurrencies) {
+            if (currency.screeningChoice) items.push_back(std::string(currency.code) + ":" + currency.name);
+        }
+        return items;
     }
     if (is("転換方向")) return CodeNameItems({{"1", "買"}, {"2", "売"}});
     if (is("転換状態")) return CodeNameItems({{"1", "同時"}, {"2", "連続"}});

@@ -1,8 +1,15 @@
 #include "common/markets/markets.h"
 
+#include <algorithm>
+
 #include "common/text/text_compare.h"
 
 namespace common {
+
+const char* MarketSwitchCaption(int n) {
+    if (n < 1 || n >= kAllMarketsSwitch) return kAllMarketsSwitchCaption;
+    return kScreenMarkets[static_cast<std::size_t>(n - 1)]->name;
+}
 
 const Market& MarketOfCountryIndex(long countryIndex) {
     if (countryIndex < 1 || countryIndex > static_cast<long>(kMarkets.size())) return kAllMarkets;
@@ -28,6 +35,13 @@ const Market* MatchMarket(std::string_view text) {
         if (TextEquals(text, market.code)) return &market;
     }
     return TextEquals(text, kAllMarkets.code) ? &kAllMarkets : nullptr;
+}
+
+std::vector<std::string> StockMarketCodes() {
+    std::vector<std::string> codes;
+    for (const Market* market : kScreenMarkets) codes.emplace_back(market->code);
+    std::sort(codes.begin(), codes.end());
+    return codes;
 }
 
 }  // namespace common

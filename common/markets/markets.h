@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -94,6 +96,10 @@ inline constexpr std::array<const Market*, kScreenMarketCount> kScreenMarkets = 
 inline constexpr int kAllMarketsSwitch = static_cast<int>(kScreenMarketCount) + 1;
 inline constexpr const char* kAllMarketsSwitchCaption = "ﾃｽﾄ用";
 
+// The caption of market switch n: the market's name, "ﾃｽﾄ用" for the switch
+// of every market.
+const char* MarketSwitchCaption(int n);
+
 // The row of a country index; kAllMarkets outside 1..kMarkets.size().
 const Market& MarketOfCountryIndex(long countryIndex);
 
@@ -106,5 +112,9 @@ const Market* FindMarket(std::string_view code);
 // The market whose code the text equals as text (common/text/text_compare.h:
 // case and width ignored), "ALL" included; null for none.
 const Market* MatchMarket(std::string_view text);
+
+// The codes of the stock markets in alphabetical order, as the lists offer
+// them for choosing ("CHN", "JPN", "USA").
+std::vector<std::string> StockMarketCodes();
 
 }  // namespace common

@@ -5,10 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/markets/markets.h"
 #include "common/settings/settings.h"
 
 namespace common {
 namespace {
+
+// Indexes that stand for one key per market check box (1..n) or per market
+// switch (1..n and the switch of every market).
+constexpr std::int16_t kEachMarket = -1;
+constexpr std::int16_t kEachSwitch = -2;
 
 // One key as it is written; index 0 is a plain key, 1.. an indexed one ("01").
 struct DefaultSetting {
@@ -43,10 +49,7 @@ constexpr DefaultSetting kKesenDefaults[] = {
     {"Kesen", "EnvRoaIg2", 0, ""},
     {"Kesen", "EnvRoaIg3", 0, ""},
     {"Kesen", "EnvRange", 0, "2"},
-    {"Kesen", "EnvKagi", 1, "1"},
-    {"Kesen", "EnvKagi", 2, "1"},
-    {"Kesen", "EnvKagi", 3, "1"},
-    {"Kesen", "EnvKagi", 4, "1"},
+    {"Kesen", "EnvKagi", kEachSwitch, "1"},
     {"Kesen", "EnvSumRng", 0, "2"},
 };
 
@@ -115,22 +118,14 @@ constexpr DefaultSetting kOtherDefaults[] = {
     {"HpGet", "HpDupSts", 0, ""},
     {"HpGet", "HpSplit", 0, ""},
     {"HpGet", "BscExcg", 0, "1"},
-    {"HpGet", "BscList", 1, "0"},
-    {"HpGet", "BscCorp", 1, "1"},
-    {"HpGet", "BscMark", 1, "1"},
-    {"HpGet", "BscList", 2, "0"},
-    {"HpGet", "BscCorp", 2, "1"},
-    {"HpGet", "BscMark", 2, "1"},
-    {"HpGet", "BscList", 3, "0"},
-    {"HpGet", "BscCorp", 3, "1"},
-    {"HpGet", "BscMark", 3, "1"},
+    {"HpGet", "BscList", kEachMarket, "0"},
+    {"HpGet", "BscCorp", kEachMarket, "1"},
+    {"HpGet", "BscMark", kEachMarket, "1"},
     {"HpGet", "BscOthe", 0, "1"},
     {"HpGet", "BscHpri", 0, ""},
     {"HpGet", "HpRepToHp", 0, "1"},
     {"HpGet", "HpSelect", 0, "2"},
-    {"HpGet", "HpCntry", 1, "1"},
-    {"HpGet", "HpCntry", 2, "1"},
-    {"HpGet", "HpCntry", 3, "1"},
+    {"HpGet", "HpCntry", kEachMarket, "1"},
     {"HpGet", "HpCandle", 0, "1"},
     {"HpGet", "HpPr", 0, "1"},
     {"HpGet", "HpPrFrom", 0, ""},
@@ -183,20 +178,34 @@ constexpr DefaultSetting kOtherDefaults[] = {
     {"KsnMng", "MngSel2To", 5, ""},
     {"KsnMng", "MngSrtAD", 0, ""},
 
-    {"Help", "MngCntry", 1, "1"},
-    {"Help", "MngCntry", 2, "1"},
-    {"Help", "MngCntry", 3, "1"},
-    {"Help", "MngCntry", 4, "1"},
+    {"Help", "MngCntry", kEachSwitch, "1"},
 };
 
+void WriteRow(const DefaultSetting& row, std::int16_t index) {
+    const std::string path = SettingKeyPath(row.section, row.key);
+    if (index == 0) {
+        WriteSetting(path, row.value);
+    } else {
+        WriteIndexedSetting(path, index, row.value);
+    }
+}
+
+// A run of rows for each market is written market by market: all its keys
+// of the first market, then of the second, as the tree has them.
 void WriteDefaults(std::span<const DefaultSetting> table) {
-    for (const DefaultSetting& row : table) {
-        const std::string path = SettingKeyPath(row.section, row.key);
-        if (row.index == 0) {
-            WriteSetting(path, row.value);
-        } else {
-            WriteIndexedSetting(path, row.index, row.value);
+    for (std::size_t i = 0; i < table.size();) {
+        const std::int16_t kind = table[i].index;
+        if (kind >= 0) {
+            WriteRow(table[i++], kind);
+            continue;
         }
+        std::size_t end = i;
+        while (end < table.size() && table[end].index == kind) ++end;
+        const int count = kind == kEachMarket ? static_cast<int>(kScreenMarketCount) : kAllMarketsSwitch;
+        for (int n = 1; n <= count; ++n) {
+            for (std::size_t k = i; k < end; ++k) WriteRow(table[k], static_cast<std::int16_t>(n));
+        }
+        i = end;
     }
 }
 

@@ -74,6 +74,15 @@ const ControlTable& OtherFunctions() {
     return table;
 }
 
+const ControlTable& JudgementMarkets() {
+    static const ControlTable table = [] {
+        ControlTable rows;
+        rows.AddBoxes("CKBox0105", "MirControl\\Kesen\\EnvKagi", kAllMarketsSwitch, "1");
+        return rows;
+    }();
+    return table;
+}
+
 constexpr ControlSetting kMireldaEnvironment[] = {
     {"MultiCount", CountText, "MirControl\\Common\\MultiTask", 0, "2"},
     {"TextListViewMax", CountText, "MirControl\\Common\\ListMax", 0, "1000"},
@@ -88,6 +97,7 @@ constexpr ControlSetting kKorvaneEnvironment[] = {
 
 std::span<const ControlSetting> CollectionSettingsControls() { return CollectionSettings().Rows(); }
 std::span<const ControlSetting> OtherFunctionsControls() { return OtherFunctions().Rows(); }
+std::span<const ControlSetting> JudgementMarketControls() { return JudgementMarkets().Rows(); }
 std::span<const ControlSetting> EnvironmentControls(bool isKorvane) {
     return isKorvane ? std::span<const ControlSetting>(kKorvaneEnvironment) : kMireldaEnvironment;
 }

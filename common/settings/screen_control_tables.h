@@ -11,6 +11,8 @@ namespace common {
 std::span<const ControlSetting> CollectionSettingsControls();
 // `frmGetHelp`, the markets of the analysis information.
 std::span<const ControlSetting> OtherFunctionsControls();
+// `frmKsnParm`, the markets of the judgement run.
+std::span<const ControlSetting> JudgementMarketControls();
 // `frmGetEnv`: the program's own parallelism key and the list limit.
 std::span<const ControlSetting> EnvironmentControls(bool isKorvane);
 

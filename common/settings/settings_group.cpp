@@ -1,4 +1,5 @@
 #include "common/settings/settings_group.h"
+#include "common/markets/markets.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,12 +38,16 @@ struct Group {
     std::span<const GroupKey> keys;
 };
 
+// The keys with one index per market check box, and per market switch.
+constexpr auto kMarkets = static_cast<std::int16_t>(kScreenMarketCount);
+constexpr auto kSwitches = static_cast<std::int16_t>(kAllMarketsSwitch);
+
 constexpr GroupKey kKesenKeys[] = {
-    {"EnvBscLR", 0},  {"EnvLR", 0},     {"EnvLRS", 0},    {"EnvKhn", 0},    {"EnvHsk", 0},    {"EnvTdai", 0},
-    {"EnvRoeN", 0},   {"EnvRoeD", 0},   {"EnvIkoN", 0},   {"EnvIkoD", 0},   {"EnvIkoRng", 0}, {"EnvHnnN", 0},
-    {"EnvHnnD", 0},   {"EnvAnaMin", 0}, {"EnvAnaMax", 0}, {"EnvAnadpt", 0}, {"EnvRoaIgA", 0}, {"EnvRoaIgB", 0},
-    {"EnvRoaIgC", 0}, {"EnvChange", 0}, {"EnvRoaIg1", 0}, {"EnvRoaIg2", 0}, {"EnvRoaIg3", 0}, {"EnvRange", 0},
-    {"EnvKagi", 4},   {"EnvSumRng", 0},
+    {"EnvBscLR", 0},        {"EnvLR", 0},     {"EnvLRS", 0},    {"EnvKhn", 0},    {"EnvHsk", 0},    {"EnvTdai", 0},
+    {"EnvRoeN", 0},         {"EnvRoeD", 0},   {"EnvIkoN", 0},   {"EnvIkoD", 0},   {"EnvIkoRng", 0}, {"EnvHnnN", 0},
+    {"EnvHnnD", 0},         {"EnvAnaMin", 0}, {"EnvAnaMax", 0}, {"EnvAnadpt", 0}, {"EnvRoaIgA", 0}, {"EnvRoaIgB", 0},
+    {"EnvRoaIgC", 0},       {"EnvChange", 0}, {"EnvRoaIg1", 0}, {"EnvRoaIg2", 0}, {"EnvRoaIg3", 0}, {"EnvRange", 0},
+    {"EnvKagi", kSwitches}, {"EnvSumRng", 0},
 };
 
 constexpr GroupKey kKsnSumKeys[] = {
@@ -55,15 +60,33 @@ constexpr GroupKey kKsnMngKeys[] = {
     {"MngSel1", 5}, {"MngSel1Lst", 5}, {"MngSel2", 5}, {"MngSel2Fm", 5}, {"MngSel2To", 5}, {"MngSrtAD", 0},
 };
 
-// The country choices travel as the three indexed keys that the collection
-// settings read, so that the file restores them.
+// The country choices travel as the indexed keys, one per market, that the
+// collection settings read, so that the file restores them.
 constexpr GroupKey kHpGetKeys[] = {
-    {"HpDupSts", 0}, {"HpSplit", 0},  {"BscExcg", 0},   {"BscList", 3},  {"BscCorp", 3}, {"BscMark", 3},
-    {"BscOthe", 0},  {"BscHpri", 3},  {"HpRepToHp", 0}, {"HpSelect", 0}, {"HpCntry", 3}, {"HpCandle", 0},
-    {"HpPr", 0},     {"HpPrFrom", 0}, {"HpPrTo", 0},    {"HpBackUp", 0},
+    {"HpDupSts", 0},
+    {"HpSplit", 0},
+    {"BscExcg", 0},
+    {"BscList", kMarkets},
+    {"BscCorp", kMarkets},
+    {"BscMark", kMarkets},
+    {"BscOthe", 0},
+    {"BscHpri", kMarkets},
+    {"HpRepToHp", 0},
+    {"HpSelect", 0},
+    {"HpCntry", kMarkets},
+    {"HpCandle", 0},
+    {"HpPr", 0},
+    {"HpPrFrom", 0},
+    {"HpPrTo", 0},
+    {"HpBackUp", 0},
     // The hosts of the collectors' sites: not defaulted, set by importing this group.
-    {"SitePortal", 0}, {"SiteChinaStock", 0}, {"SiteUsQuote", 0}, {"SiteUsPortal", 0}, {"SiteJpPrices", 0},
-    {"SiteRates", 0}, {"SiteReport", 0},
+    {"SitePortal", 0},
+    {"SiteChinaStock", 0},
+    {"SiteUsQuote", 0},
+    {"SiteUsPortal", 0},
+    {"SiteJpPrices", 0},
+    {"SiteRates", 0},
+    {"SiteReport", 0},
     // The brand text in the footer of the portal's company-list pages, which
     // ends a page's list: not defaulted either; empty, it ends none.
     {"ListBrand", 0},
@@ -77,7 +100,7 @@ constexpr GroupKey kKsnGrhKeys[] = {
 constexpr GroupKey kMireldaCommonKeys[] = {{"MultiTask", 0}, {"ListMax", 0}};
 constexpr GroupKey kKorvaneCommonKeys[] = {{"MultiTaskKsn", 0}, {"ListMax", 0}};
 
-constexpr GroupKey kHelpKeys[] = {{"MngCntry", 4}};
+constexpr GroupKey kHelpKeys[] = {{"MngCntry", kSwitches}};
 
 std::optional<Group> FindGroup(int group) {
     switch (group) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/logs/message_box.h"
+#include "common/markets/markets.h"
 #include "common/settings/screen_control_tables.h"
 #include "common/startup/run_control.h"
 #include "common/tasks/environment_reset.h"
@@ -63,10 +64,9 @@ OtherFunctionsScreen::OtherFunctionsScreen(bool collectionProgram, std::function
             "「Korvane」が銘柄分析に使う分析情報を、下で選んだ市場について作成します。"},
            frame2);
     auto* markets = new QHBoxLayout;
-    const char* marketNames[] = {"国内", "米国", "中国", "ﾃｽﾄ用"};
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QCheckBox(QString::fromUtf8(marketNames[i]), frame2);
-        box->setObjectName(QStringLiteral("CKBox0105_%1").arg(i + 1));
+    for (int i = 1; i <= common::kAllMarketsSwitch; ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(common::MarketSwitchCaption(i)), frame2);
+        box->setObjectName(QStringLiteral("CKBox0105_%1").arg(i));
         markets->addWidget(box);
     }
     markets->addStretch();
@@ -121,7 +121,7 @@ void OtherFunctionsScreen::Restore(std::function<void()> afterMarketChange) {
     RestoreControls(*this, common::OtherFunctionsControls());
     ConnectStores(*this, common::OtherFunctionsControls());
     if (!afterMarketChange) return;
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= common::kAllMarketsSwitch; ++i) {
         // Connected after the stores, so it runs once the value is in the store.
         connect(findChild<QCheckBox*>(QStringLiteral("CKBox0105_%1").arg(i)), &QCheckBox::toggled, this,
                 [afterMarketChange] { RunHandler("frmGetHelp_CKBox0105_Click", afterMarketChange); });
