@@ -1,10 +1,15 @@
 #include "common/files/file_registry.h"
 
+#include <cctype>
+#include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "platform/numbers/number_format.h"
@@ -44,21 +49,10 @@ constexpr Entry kRegistry[] = {
     {200, Folder::User, "/DspName", ".txt"},
     {1001, Folder::User, "/銘柄登録", ".txt"},
     {1002, Folder::WebData, "/ロイター業種", ".txt"},
-    {1003, Folder::WebData, "/企業一覧(国内)", ".txt"},
-    {1004, Folder::WebData, "/企業一覧(中国)", ".txt"},
-    {1006, Folder::WebData, "/企業一覧(米国)", ".txt"},
-    {1007, Folder::WebData, "/企業情報(国内)", ".txt"},
-    {1008, Folder::WebData, "/企業情報(中国)", ".txt"},
-    {1011, Folder::WebData, "/マーケット速報(国内)", ".txt"},
-    {1012, Folder::WebData, "/マーケット速報(中国)", ".txt"},
-    {1013, Folder::WebData, "/マーケット速報(米国)", ".txt"},
     {1014, Folder::Chart, "/Chart", ".txt"},
     {1015, Folder::Split, "/Split", ".txt"},
     {1017, Folder::WebData, "/為替情報", ".txt"},
     {2002, Folder::Temp, "/UsrToCdm", ".txt"},
-    {3002, Folder::WebData, "/IndustryJpn", ".txt"},
-    {3003, Folder::WebData, "/IndustryUsa", ".txt"},
-    {3004, Folder::WebData, "/IndustryChn", ".txt"},
     {10001, Folder::Work, "/HtmlText", ""},
     {10002, Folder::Work, "/HtmlHref", ""},
     {10003, Folder::Work, "/HtmlStrc", ""},
@@ -79,6 +73,29 @@ constexpr Entry kRegistry[] = {
     {90001, Folder::Ctrl, "/HpMngCtrl", ".dat"},
 };
 
+// The files of each market, named after it: "/企業一覧(国内)", "/IndustryJpn".
+const std::vector<Entry>& MarketEntries() {
+    static std::deque<std::string> stems;  // stable: the entries view them
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> rows;
+        const auto add = [&rows](long number, std::string stem) {
+            if (number != 0) rows.push_back({number, Folder::WebData, stems.emplace_back(std::move(stem)), ".txt"});
+        };
+        for (const Market& market : kMarkets) {
+            const std::string name = std::string("(") + market.name + ")";
+            add(market.companyListFile, "/企業一覧" + name);
+            add(market.profileFile, "/企業情報" + name);
+            add(market.reportFile, "/マーケット速報" + name);
+            std::string code = market.code;
+            for (std::size_t i = 1; i < code.size(); ++i)
+                code[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+            add(market.industryFile, "/Industry" + code);
+        }
+        return rows;
+    }();
+    return entries;
+}
+
 // The analysis program names its portfolio files apart and has no 200.
 std::optional<Entry> Lookup(long number) {
     const bool korvane = State().isKorvane;
@@ -92,6 +109,9 @@ std::optional<Entry> Lookup(long number) {
         if (korvane && number == 7) return Entry{7, Folder::User, "/PFolioM", ".txt"};
         if (korvane && number == 8) return Entry{8, Folder::User, "/PFolioD", ".txt"};
         return entry;
+    }
+    for (const Entry& entry : MarketEntries()) {
+        if (entry.number == number) return entry;
     }
     return std::nullopt;
 }
