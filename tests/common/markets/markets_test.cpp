@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/markets/currencies.h"
 
@@ -64,6 +65,20 @@ TEST(MarketTable, FileNumbersAreUnique) {
             }
         }
     }
+}
+
+// The country index is in every process number and the screen place in
+// every stored check box: both are formats, pinned here.
+TEST(MarketTable, CountryAndScreenOrders) {
+    std::string countries;
+    for (const common::Market& market : kMarkets) countries += std::string(market.code) + " ";
+    EXPECT_EQ(countries, "JPN CHN USA HKG TWN GBR XEU ");
+    std::string screens;
+    for (const common::Market* market : common::kScreenMarkets) screens += std::string(market->name) + " ";
+    EXPECT_EQ(screens, "国内 米国 中国 ");
+    EXPECT_EQ(common::StockMarketCodes(), (std::vector<std::string>{"CHN", "JPN", "USA"}));
+    EXPECT_STREQ(common::MarketSwitchCaption(common::kAllMarketsSwitch), "ﾃｽﾄ用");
+    EXPECT_STREQ(common::MarketSwitchCaption(2), "米国");
 }
 
 TEST(MarketTable, LookUps) {
