@@ -16,13 +16,10 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
 
 // Every industry row of the task, whatever its market and category.
 constexpr ListCollectorKind kChinaKind{.id = kOwnId,
-                                       .preparingLabel = "企業一覧（中国）の取得準備中",
-                                       .listName = "中国・企業一覧",
-                                       .industryFile = common::kChina.industryFile,
+                                       .home = common::kChina,
                                        .industryNamePart = "Market",
                                        .market = "",
                                        .category = "",
-                                       .companyFile = common::kChina.companyListFile,
                                        .recordsFinished = false,
                                        .codeForm = marketdata::IsChineseStockCode,
                                        .denominator = IndustryCount,

@@ -36,7 +36,7 @@ const ListCollectorKind& FilesOfCountry() { return ListCollectorOf(common::State
 bool SplitIndustries(marketdata::SplitRun& run) {
     const ListCollectorKind& files = FilesOfCountry();
     marketdata::IndustryLoadReq request;
-    request.FNameIdx = files.industryFile;
+    request.FNameIdx = files.home.industryFile;
     request.Concati = files.industryNamePart;
     request.MarketFilter = files.market;
     request.CategoryFilter = "0050";
@@ -47,14 +47,14 @@ bool SplitIndustries(marketdata::SplitRun& run) {
         common::ShowWarning("業種情報が存在しません。　", 48);
         return false;
     }
-    for (const long fileNumber : {files.industryFile, files.companyFile}) {
+    for (const long fileNumber : {files.home.industryFile, files.home.companyListFile}) {
         common::CFFIL75M(fileNumber, run.processNumber, run.env);
     }
     for (const long fileNumber : kStatusFiles) common::CFFIL75M(fileNumber, run.processNumber, run.env);
     marketdata::WriteSplitRunTasks(run.processNumber, static_cast<long>(rows.size()), common::ReadMultiTaskCount(),
                                    run.env, run.msg, [&](long sequence, long first, long last) {
-                                       marketdata::BuildIndustryLines(files.industryFile, run.processNumber, sequence,
-                                                                      files.industryNamePart, "", run.env,
+                                       marketdata::BuildIndustryLines(files.home.industryFile, run.processNumber,
+                                                                      sequence, files.industryNamePart, "", run.env,
                                                                       std::span(rows).subspan(first, last - first));
                                    });
     return true;
@@ -66,10 +66,10 @@ bool SplitIndustries(marketdata::SplitRun& run) {
 void RecoverPart(marketdata::SplitRun& run, const marketdata::SplitRunPart& part) {
     const ListCollectorKind& files = FilesOfCountry();
     if (files.recordsFinished) {
-        RecoverListTask(files.industryFile, part.procIdx, part.sequence, run.env, run.msg);
+        RecoverListTask(files.home.industryFile, part.procIdx, part.sequence, run.env, run.msg);
     }
     KeepLastLinePerCompany(
-        common::BuildDataFilePath(files.companyFile, part.procIdx, part.sequence, "", ".tmp", run.env));
+        common::BuildDataFilePath(files.home.companyListFile, part.procIdx, part.sequence, "", ".tmp", run.env));
 }
 
 bool CollectLists(marketdata::SplitRun& run) {
@@ -79,7 +79,7 @@ bool CollectLists(marketdata::SplitRun& run) {
 // The commit point: the parts' company lines are gathered without being
 // deleted, so that a repeat of this step finds them again.
 bool GatherLists(marketdata::SplitRun& run) {
-    if (!marketdata::GatherPartFiles(run, FilesOfCountry().companyFile, ".tmp", RecoverPart)) return false;
+    if (!marketdata::GatherPartFiles(run, FilesOfCountry().home.companyListFile, ".tmp", RecoverPart)) return false;
     marketdata::GatherPartLogs(run);
     return true;
 }
@@ -87,7 +87,7 @@ bool GatherLists(marketdata::SplitRun& run) {
 // The companies of the country's list as entries of its industry source.
 void EnterCompanies(marketdata::SplitRun& run, const ListCollectorKind& files) {
     std::vector<std::string> lines;
-    common::CFFIL21M(common::BuildDataFilePath(files.companyFile, 0, 0, "", "", run.env), lines);
+    common::CFFIL21M(common::BuildDataFilePath(files.home.companyListFile, 0, 0, "", "", run.env), lines);
     std::vector<marketdata::IndustryRec> entries;
     for (const std::string& line : lines) {
         marketdata::ListRec company;
@@ -95,9 +95,9 @@ void EnterCompanies(marketdata::SplitRun& run, const ListCollectorKind& files) {
         marketdata::ListRecToIndustryRec(company, entries.emplace_back());
     }
     if (entries.empty()) return;
-    marketdata::BuildIndustryLines(files.industryFile, 0, 0, "", ".tmp", run.env, entries);
-    marketdata::CommitIndustryList(files.industryFile, 0, 0, "", ".tmp", common::CFFIL03M(files.industryFile), run.env,
-                                   run.msg);
+    marketdata::BuildIndustryLines(files.home.industryFile, 0, 0, "", ".tmp", run.env, entries);
+    marketdata::CommitIndustryList(files.home.industryFile, 0, 0, "", ".tmp", common::CFFIL03M(files.home.industryFile),
+                                   run.env, run.msg);
 }
 
 // Step 04: the gathered lines merged into the country's list by company, the
@@ -107,9 +107,9 @@ void EnterCompanies(marketdata::SplitRun& run, const ListCollectorKind& files) {
 bool BuildCodeMaster(marketdata::SplitRun& run) {
     const ListCollectorKind& files = FilesOfCountry();
     std::vector<std::string> merged;
-    common::RecoverInCompanyOrder(files.companyFile, 0, 0, "", ".tmp", common::CFFIL03M(files.companyFile), run.env,
-                                  run.msg, merged);
-    for (const long fileNumber : {files.industryFile, files.companyFile}) {
+    common::RecoverInCompanyOrder(files.home.companyListFile, 0, 0, "", ".tmp",
+                                  common::CFFIL03M(files.home.companyListFile), run.env, run.msg, merged);
+    for (const long fileNumber : {files.home.industryFile, files.home.companyListFile}) {
         common::CFFIL75M(fileNumber, run.processNumber, run.env);
     }
     EnterCompanies(run, files);

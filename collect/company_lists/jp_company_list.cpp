@@ -58,13 +58,10 @@ long TotalPages(std::span<const marketdata::IndustryRec> industries) {
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
 
 constexpr ListCollectorKind kJapanKind{.id = kOwnId,
-                                       .preparingLabel = "企業一覧（国内）の取得準備中",
-                                       .listName = "国内・企業一覧",
-                                       .industryFile = common::kJapan.industryFile,
+                                       .home = common::kJapan,
                                        .industryNamePart = "",
                                        .market = common::kJapan.code,
                                        .category = "0050",
-                                       .companyFile = common::kJapan.companyListFile,
                                        .recordsFinished = true,
                                        .codeForm = marketdata::IsJapaneseStockCode,
                                        .denominator = TotalPages,

@@ -31,6 +31,8 @@ std::string Count3(long value) { return platform::FormatNumber(static_cast<doubl
 
 }  // namespace
 
+std::string ListName(const ListCollectorKind& kind) { return std::string(kind.home.name) + "・企業一覧"; }
+
 ListCollectorRun::ListCollectorRun(const ListCollectorKind& kind, common::EnvRec& env, common::MSGRec& msg,
                                    common::TSDRec& task)
     : kind_(kind), env_(env), msg_(msg), task_(task) {}
@@ -44,10 +46,12 @@ bool ListCollectorRun::Run() {
     common::State().CancelRequested = false;
     ShowPreparing();
 
-    companyPath_ = common::BuildDataFilePath(kind_.companyFile, task_.ProcIdx, task_.TaskSequence, "", ".tmp", env_);
+    companyPath_ =
+        common::BuildDataFilePath(kind_.home.companyListFile, task_.ProcIdx, task_.TaskSequence, "", ".tmp", env_);
     finishedPath_ =
-        common::BuildDataFilePath(kind_.industryFile, task_.ProcIdx, task_.TaskSequence, "", ".tmp", env_);
-    pagedPath_ = common::BuildDataFilePath(kind_.industryFile, task_.ProcIdx, task_.TaskSequence, "", ".rcv", env_);
+        common::BuildDataFilePath(kind_.home.industryFile, task_.ProcIdx, task_.TaskSequence, "", ".tmp", env_);
+    pagedPath_ =
+        common::BuildDataFilePath(kind_.home.industryFile, task_.ProcIdx, task_.TaskSequence, "", ".rcv", env_);
     ClearOutputOfFailedTask();
 
     if (LoadIndustries() && CollectIndustries()) {
@@ -66,7 +70,7 @@ bool ListCollectorRun::Run() {
 
 void ListCollectorRun::ShowPreparing() {
     msg_.Caption = ProcessName() + " の収集準備中";
-    msg_.LabelText1 = "\r\n\r\n" + std::string(kind_.preparingLabel);
+    msg_.LabelText1 = "\r\n\r\n企業一覧（" + std::string(kind_.home.name) + "）の取得準備中";
     msg_.LabelText2.clear();
     msg_.LabelText3.clear();
     msg_.LabelText4.clear();
@@ -84,7 +88,7 @@ void ListCollectorRun::ShowPreparing() {
 // next one. Without such a record a failed task starts from scratch.
 void ListCollectorRun::ClearOutputOfFailedTask() {
     if (kind_.recordsFinished) {
-        RecoverListTask(kind_.industryFile, task_.ProcIdx, task_.TaskSequence, env_, msg_);
+        RecoverListTask(kind_.home.industryFile, task_.ProcIdx, task_.TaskSequence, env_, msg_);
     } else if (task_.TaskStatus == "E") {
         common::CFFIL70M(companyPath_);
     }
@@ -93,7 +97,7 @@ void ListCollectorRun::ClearOutputOfFailedTask() {
 
 bool ListCollectorRun::LoadIndustries() {
     marketdata::IndustryLoadReq request;
-    request.FNameIdx = kind_.industryFile;
+    request.FNameIdx = kind_.home.industryFile;
     request.ProcIdx = task_.ProcIdx;
     request.FNameSeq = task_.TaskSequence;
     request.Concati = kind_.industryNamePart;
@@ -190,7 +194,7 @@ IndustryEnd ListCollectorRun::ReadCompanyTable(const std::string& url, TableStar
                                                std::int32_t& col) {
     if (!Fetch(fetch, url)) return IndustryEnd::FetchFailed;
     if (findStart(label, row, col, fetch)) return IndustryEnd::Finished;
-    const std::string notFound = std::string(kind_.listName) + "の開始位置が特定出来ません。";
+    const std::string notFound = ListName(kind_) + "の開始位置が特定出来ません。";
     common::WriteErrorLog(common::State().errorLogOn, kind_.id, common::log_tag::kErrApl, "00",
                           notFound + "    URL=" + fetch.Url);
     common::WriteInfoLog(common::LogSwitch(1), kind_.id, common::log_tag::kWarning, "00", notFound);
@@ -247,7 +251,7 @@ bool AcceptListedCode(const ListCollectorKind& kind, const std::string& code, co
                       const std::string& url) {
     if (kind.codeForm(code)) return true;
     common::WriteInfoLog(common::LogSwitch(1), kind.id, common::log_tag::kWarning, "00",
-                         std::string(kind.listName) + (code.empty() ? "のコードが無い" : "のコードが不正な") +
+                         ListName(kind) + (code.empty() ? "のコードが無い" : "のコードが不正な") +
                              "企業を読み飛ばしました。　" + common::ShownInLog(text + "    URL=" + url));
     return false;
 }

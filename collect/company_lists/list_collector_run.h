@@ -7,6 +7,7 @@
 
 #include "collect/web/page_fetch.h"
 #include "common/logs/progress.h"
+#include "common/markets/markets.h"
 #include "common/state/env_rec.h"
 #include "common/tasks/task_records.h"
 #include "marketdata/companies/company_list.h"
@@ -27,13 +28,14 @@ class ListCollectorRun;
 // What a company-list collector brings to the run they all share.
 struct ListCollectorKind {
     const char* id;              // the collector's procedure ID
-    const char* preparingLabel;  // the progress label while the run prepares
-    const char* listName;        // the list as its log lines name it
-    long industryFile;           // the task's industry list, with the number's default extension
+    // The market whose list it collects: its industry file is the task's
+    // industry list (with the number's default extension), its company-list
+    // file the part file (with ".tmp"), and its name names the list in the
+    // progress and the logs.
+    const common::Market& home;
     const char* industryNamePart;
     const char* market;    // the rows collected: this market ("" any), category "0050" ("" any), flag "1"
     const char* category;
-    long companyFile;      // the company-list part file, with ".tmp"
     // The finished industries are appended to the industry ".tmp" file and
     // the industry being paged is kept in ".rcv"; each start folds the
     // finished ones into the task's list, so a task started again skips them.
@@ -43,6 +45,9 @@ struct ListCollectorKind {
     long (*denominator)(std::span<const marketdata::IndustryRec> industries);
     IndustryEnd (*collectIndustry)(ListCollectorRun& run, marketdata::IndustryRec& industry);
 };
+
+// The list as log lines name it ("国内・企業一覧").
+std::string ListName(const ListCollectorKind& kind);
 
 // One task's run, as the collection of an industry sees it.
 class ListCollectorRun {

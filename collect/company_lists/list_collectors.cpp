@@ -9,23 +9,14 @@ namespace collect {
 
 namespace {
 
-struct MarketCollector {
-    const common::Market& market;
-    const ListCollectorKind& (*kind)();
-};
-
 // A new market's collector joins here.
-const MarketCollector kCollectors[] = {
-    {common::kJapan, JapanListCollector},
-    {common::kChina, ChinaListCollector},
-    {common::kUsa, UsaListCollector},
-};
+constexpr const ListCollectorKind& (*kCollectors[])() = {JapanListCollector, ChinaListCollector, UsaListCollector};
 
 }  // namespace
 
 const ListCollectorKind& ListCollectorOf(std::string_view marketCode) {
-    for (const MarketCollector& collector : kCollectors) {
-        if (marketCode == collector.market.code) return collector.kind();
+    for (const auto collector : kCollectors) {
+        if (marketCode == collector().home.code) return collector();
     }
     return JapanListCollector();
 }

@@ -17,13 +17,10 @@ constexpr const char* kOwnId = "AL2US30M";
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry);
 
 constexpr ListCollectorKind kUsaKind{.id = kOwnId,
-                                     .preparingLabel = "企業一覧（米国）の取得準備中",
-                                     .listName = "米国・企業一覧",
-                                     .industryFile = common::kUsa.industryFile,
+                                     .home = common::kUsa,
                                      .industryNamePart = "",
                                      .market = common::kUsa.code,
                                      .category = "0050",
-                                     .companyFile = common::kUsa.companyListFile,
                                      .recordsFinished = true,
                                      .codeForm = marketdata::IsUsTicker,
                                      .denominator = IndustryCount,

@@ -152,7 +152,7 @@ constexpr DefaultSetting kOtherDefaults[] = {
     {"KsnSum", "RsltSrtAD2", 0, ""},
 
     {"KsnMng", "MngSel1", 1, "国"},
-    {"KsnMng", "MngSel1Lst", 1, "JPN"},
+    {"KsnMng", "MngSel1Lst", 1, kJapan.code},
     {"KsnMng", "MngSel2", 1, ""},
     {"KsnMng", "MngSel2Fm", 1, ""},
     {"KsnMng", "MngSel2To", 1, ""},

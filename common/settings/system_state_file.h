@@ -42,14 +42,14 @@ struct SystemStateRec {
     std::string ReservedText2 = "    ";                 // Fixed 4
     std::string DateFromInput;                          // Text: the period's From box as typed
     std::string DateToInput;                            // Text: its To box
-    std::array<std::int32_t, 11> CountryChecks{};       // 11 Long: [1] 国内, [2] 米国, [3] 中国 as ticked
+    std::array<std::int32_t, 11> CountryChecks{};       // 11 Long: [1..] the screen markets as ticked
     std::array<bool, 3> ReservedFlags{true, true, true};  // 3 Flag
     std::int32_t ReservedLong1 = 0;                     // Long
     std::array<std::int32_t, 11> ReservedBlock{};       // 11 Long
     std::string ReservedText3 = "4";                    // Text
     std::array<std::int32_t, 11> ReservedLongs1{};      // 11 Long
     std::array<std::int32_t, 21> ReservedLongs2{};      // 21 Long
-    std::array<std::int32_t, 6> PriceCountryFlags{};    // 6 Long: [1] 国内, [2] 米国, [3] 中国 to collect
+    std::array<std::int32_t, 6> PriceCountryFlags{};    // 6 Long: [1..] the screen markets to collect
     std::array<std::int32_t, 51> ReservedLongs3{};      // 51 Long
     std::int32_t BackupCheck = 0;                       // Long: the backup box as ticked
     std::int32_t ReservedLong2 = 0;                     // Long

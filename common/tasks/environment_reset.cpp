@@ -12,6 +12,7 @@
 #include "common/files/folder_ops.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/markets/markets.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
@@ -40,12 +41,25 @@ constexpr const char* kRunStateKeys[] = {
 };
 
 // Process numbers are process index * 10 + country index: these bases with
-// country indexes 0..3 cover process indexes 1..11.
+// country index 0 and those of the stock markets cover process indexes 1..11.
 constexpr long kProcessBases[] = {80, 100, 40, 50, 60, 70, 10, 90, 20, 30, 110};
 
-// Task files, task logs, part lists and the per-process data files.
-constexpr long kProcessFileNumbers[] = {111,  112,  113,  114,  100,  102,  3,    4,    1,    2,    3002,  3003,
-                                        3004, 1003, 1004, 1006, 1007, 1008, 1011, 1012, 1013, 1002, 40001};
+// Task files, task logs, part lists and the per-process data files, the
+// markets' own among them.
+const std::vector<long>& ProcessFileNumbers() {
+    static const std::vector<long> numbers = [] {
+        std::vector<long> all{111, 112, 113, 114, 100, 102, 3, 4, 1, 2};
+        for (const long Market::*file :
+             {&Market::industryFile, &Market::companyListFile, &Market::profileFile, &Market::reportFile}) {
+            for (const Market& market : kMarkets) {
+                if (market.*file != 0) all.push_back(market.*file);
+            }
+        }
+        all.insert(all.end(), {1002, 40001});
+        return all;
+    }();
+    return numbers;
+}
 
 bool IsTaskWorkFolderName(const std::string& name) { return TextEquals(platform::LeftChars(name, 3), "Htm"); }
 
@@ -96,8 +110,11 @@ void CRSET00M() {
         CFFIL75M(5, 0, env);
         CFFIL70M(BuildDataFilePath(5, 0, 0, "", "", env));
         CFFIL70M(BuildDataFilePath(20002, 0, 0, "", "", env));
-        for (long country = 0; country <= 3; ++country) {
-            for (const long base : kProcessBases) CRSET001(env, base + country);
+        // The processes of every market at once and of each stock market.
+        for (const long base : kProcessBases) CRSET001(env, base);
+        for (const Market& market : kMarkets) {
+            if (market.screenPlace == 0) continue;
+            for (const long base : kProcessBases) CRSET001(env, base + CountryIndexOf(market));
         }
         RemoveTaskWorkFolders(env.folder(Folder::Temp));
         WriteRunLog(LogSwitch(1), kOwnId, log_tag::kEnd, "00", kResetTitle);
@@ -111,7 +128,7 @@ void CRSET00M() {
 
 void CRSET001(EnvRec& env, long processNumber) {
     ProcedureIdGuard procedure("CRSET001");
-    for (const long fileNumber : kProcessFileNumbers) CFFIL75M(fileNumber, processNumber, env);
+    for (const long fileNumber : ProcessFileNumbers()) CFFIL75M(fileNumber, processNumber, env);
 }
 
 }  // namespace common
