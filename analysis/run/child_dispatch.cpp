@@ -3,6 +3,7 @@
 #include "analysis/kagi/judgement_process.h"
 #include "analysis/run/part_judgement.h"
 #include "common/logs/progress.h"
+#include "common/markets/markets.h"
 #include "common/startup/sub_menu.h"
 #include "common/state/procedure_guard.h"
 #include "platform/trapped_error.h"
@@ -11,7 +12,8 @@ namespace analysis {
 
 namespace {
 
-bool IsJudgedCountry(long countryIndex) { return countryIndex >= 1 && countryIndex <= 3; }
+// The stock markets are judged.
+bool IsJudgedCountry(long countryIndex) { return common::MarketOfCountryIndex(countryIndex).screenPlace > 0; }
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 #include "common/startup/sub_menu.h"
 
 #include <string>
+#include <vector>
 
 #include "common/files/folder_ops.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/logs/progress.h"
+#include "common/markets/markets.h"
 #include "common/screens/ui_seam.h"
 #include "common/startup/process_context.h"
 #include "common/startup/program_parts.h"
@@ -27,23 +29,36 @@ constexpr const char* kChildForm = "FormProgress2";
 CollectorChoice ChooseCollector(long processIndex, long countryIndex) {
     struct Row {
         long processIndex;
-        long countryIndex;  // 0: any of 1..7
+        const Market* market;  // null: any country of the table
         const char* collector;
         bool passProcessNumber;
     };
-    static constexpr Row kTable[] = {
-        {1, 1, "AHPJP30M", false}, {1, 2, "AHPJP30M", false}, {1, 3, "AHPJP30M", false},
-        {4, 1, "ALSJP30M", true},  {4, 2, "ALSCN30M", true},  {4, 3, "AL2US30M", true},
-        {5, 1, "ACPJP30M", false}, {5, 2, "ACPCN30M", false}, {6, 1, "ARPJP30M", false},
-        {6, 2, "ARPCH30M", false}, {6, 3, "ARPUS30M", false}, {7, 1, "AMLTX30M", false},
-        {11, 0, "AEXCG30M", false},
-    };
+    // The price collector serves every stock market.
+    static const std::vector<Row> kTable = [] {
+        std::vector<Row> rows;
+        for (const Market& market : kMarkets) {
+            if (market.priceFamily != PriceFamily::kNone) rows.push_back({1, &market, "AHPJP30M", false});
+        }
+        rows.insert(rows.end(), {
+                                    {4, &kJapan, "ALSJP30M", true},
+                                    {4, &kChina, "ALSCN30M", true},
+                                    {4, &kUsa, "AL2US30M", true},
+                                    {5, &kJapan, "ACPJP30M", false},
+                                    {5, &kChina, "ACPCN30M", false},
+                                    {6, &kJapan, "ARPJP30M", false},
+                                    {6, &kChina, "ARPCH30M", false},
+                                    {6, &kUsa, "ARPUS30M", false},
+                                    {7, &kJapan, "AMLTX30M", false},
+                                    {11, nullptr, "AEXCG30M", false},
+                                });
+        return rows;
+    }();
     CollectorChoice choice;
     for (const Row& row : kTable) {
         if (row.processIndex != processIndex) continue;
         choice.processKnown = true;
-        const bool country = row.countryIndex == 0 ? countryIndex >= 1 && countryIndex <= 7
-                                                   : row.countryIndex == countryIndex;
+        const Market& market = MarketOfCountryIndex(countryIndex);
+        const bool country = row.market == nullptr ? &market != &kAllMarkets : row.market == &market;
         if (country) {
             choice.collector = row.collector;
             choice.passProcessNumber = row.passProcessNumber;
