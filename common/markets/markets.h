@@ -45,29 +45,28 @@ struct Market {
 // Hong Kong first, then Shanghai, then Shenzhen.
 inline constexpr const char* kChinaExchangeSuffixes[] = {".hk", ".ss", ".sz"};
 
-// Country index 1 to 7.
+// Country index 1 to 7, one row per country in the columns of Market: code,
+// name, currency, screen place, price family, stock codes, exchange
+// suffixes; then the industry levels (sector from industry, Reuters
+// industry) and the files (company list, profiles, reports, industries).
+// clang-format off
 inline constexpr std::array<Market, 7> kMarkets{{
-    {"JPN",
-     "国内",
-     "JPY",
-     1,
-     PriceFamily::kJapanPortal,
-     StockCodeForm::kDigits,
-     {},
-     false,
-     true,
-     1003,
-     1007,
-     1011,
-     3002},
-    {"CHN", "中国", "CNY", 3, PriceFamily::kUsPortal, StockCodeForm::kDigits, kChinaExchangeSuffixes, true, false, 1004,
-     1008, 1012, 3004},
-    {"USA", "米国", "USD", 2, PriceFamily::kUsPortal, StockCodeForm::kCapitals, {}, false, false, 1006, 0, 1013, 3003},
-    {"HKG", "香港", "HKD", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0},
-    {"TWN", "台湾", "TWD", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0},
-    {"GBR", "英国", "GBP", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0},
-    {"XEU", "欧州", "XEU", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0},
+    {"JPN", "国内", "JPY", 1, PriceFamily::kJapanPortal, StockCodeForm::kDigits,   {},
+     false,  true,    1003, 1007,   1011,  3002},
+    {"CHN", "中国", "CNY", 3, PriceFamily::kUsPortal,    StockCodeForm::kDigits,   kChinaExchangeSuffixes,
+     true,   false,   1004, 1008,   1012,  3004},
+    {"USA", "米国", "USD", 2, PriceFamily::kUsPortal,    StockCodeForm::kCapitals, {},
+     false,  false,   1006, 0,      1013,  3003},
+    {"HKG", "香港", "HKD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {},
+     false,  false,   0,    0,      0,     0},
+    {"TWN", "台湾", "TWD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {},
+     false,  false,   0,    0,      0,     0},
+    {"GBR", "英国", "GBP", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {},
+     false,  false,   0,    0,      0,     0},
+    {"XEU", "欧州", "XEU", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {},
+     false,  false,   0,    0,      0,     0},
 }};
+// clang-format on
 
 // The markets whose own collectors name them.
 inline constexpr const Market& kJapan = kMarkets[0];
