@@ -170,6 +170,14 @@ TEST_F(ScreeningTest, LoadsBothFilesAndListsTheStocksThatPassEveryCondition) {
     EXPECT_TRUE(ui_.presenter->boxes.empty());
 }
 
+// The fixed choices of the code conditions, as the screen offers them.
+TEST_F(ScreeningTest, FixedChoicesOfCountryAndCurrency) {
+    const std::vector<common::AnalysisRec> none;
+    EXPECT_EQ(lists::ChoiceItems("国", catalogue_, none), (std::vector<std::string>{"CHN", "JPN", "USA"}));
+    EXPECT_EQ(lists::ChoiceItems(lists::kCurrencyKind, catalogue_, none),
+              (std::vector<std::string>{"JPY:日本円", "CNY:人民元", "USD:米ドル", "HKD:香港ドル", "TWD:台湾ドル"}));
+}
+
 TEST_F(ScreeningTest, ARowOpensItsOwnStockAlsoAfterASort) {
     common::State().analysisTable = Market();
     const lists::ScreeningResult result = Run();
