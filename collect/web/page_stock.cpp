@@ -1,4 +1,4 @@
-#include "collect/prices/price_page_stock.h"
+#include "collect/web/page_stock.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,7 +26,7 @@ bool IsCodeCharacter(char c) {
     return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || IsLowerCase(c) || c == '.' || c == '-' || c == '^' || c == '=';
 }
 
-// What a market's codes look like on its price pages.
+// What a market's codes look like on its pages.
 struct CodeForm {
     bool opensWithDigit = false;  // Japan and China: "7203", "130A", "0700.HK"
     bool capitals = false;        // the US: "AAPL", "BRK.B", "^ZCI"
@@ -73,14 +73,14 @@ std::string Comparable(std::string_view code) {
 
 }  // namespace
 
-std::vector<std::string> PriceTableStockCodes(const std::string& country, const FetchRec& fetch,
-                                              const PageCellTable& pageText, std::int32_t tableRow) {
+std::vector<std::string> PageStockCodes(const std::string& country, const FetchRec& fetch,
+                                        const PageCellTable& pageText, std::int32_t lastRow) {
     const Brackets brackets = country == "JPN" ? Brackets{"【", "】"} : Brackets{"(", ")"};
     const CodeForm form{.opensWithDigit = country != "USA", .capitals = country == "USA"};
     std::vector<std::string> named;
     AddCodes(fetch.Title, brackets, form, named);
     ScanPageCells(pageText, 1, 1, [&](std::int32_t row, std::int32_t, const std::string& text) {
-        if (row >= tableRow) return false;
+        if (row > lastRow) return false;
         AddCodes(text, brackets, form, named);
         return true;
     });

@@ -8,15 +8,16 @@
 
 namespace collect {
 
-// The codes that a price page of `country` names in its title or above its
-// table (rows before `tableRow`), the title's first. Japanese pages name
+// The codes that a page about a stock of `country` names in its title or in
+// its heading (rows 1 to `lastRow`), the title's first. Japanese pages name
 // their stock in 【】 ("トヨタ自動車(株)【7203】", "【東証1部：7203】"), the
-// portal in parentheses ("Apple Inc. (NasdaqGS:AAPL)", "Tencent (0700.HK)"):
-// the text after the last colon, when it has the form of a code of the
-// market (a Japanese or Chinese code opens with a digit, a US ticker is in
-// capitals, so that "(Daily)" names nothing).
-std::vector<std::string> PriceTableStockCodes(const std::string& country, const FetchRec& fetch,
-                                              const PageCellTable& pageText, std::int32_t tableRow);
+// portals and the China-stock site in parentheses ("Apple Inc.
+// (NasdaqGS:AAPL)", "Tencent (0700.HK)"): the text after the last colon,
+// when it has the form of a code of the market (a Japanese or Chinese code
+// opens with a digit, a US ticker is in capitals, so that "(Daily)" names
+// nothing).
+std::vector<std::string> PageStockCodes(const std::string& country, const FetchRec& fetch,
+                                        const PageCellTable& pageText, std::int32_t lastRow);
 
 // True when a page that names the stocks `named` names others than `code`
 // only. A page names a stock by its code, alone or with a market suffix, in
