@@ -60,9 +60,12 @@ void AddCodes(std::string_view text, const Brackets& brackets, const CodeForm& f
     }
 }
 
-// A code as it compares: in capitals, and a number without its leading
-// zeros, as lists and pages may write one code with more digits or fewer.
+// A code as it compares: in capitals, without the "^" by which the code
+// master marks some listings ("^00700") and pages may leave out, and a
+// number without its leading zeros, as lists and pages may write one code
+// with more digits or fewer.
 std::string Comparable(std::string_view code) {
+    if (code.starts_with('^')) code.remove_prefix(1);
     if (!code.empty() && std::all_of(code.begin(), code.end(), IsAsciiDigit)) {
         code.remove_prefix(std::min(code.find_first_not_of('0'), code.size() - 1));
     }

@@ -21,10 +21,10 @@ std::vector<std::string> PageStockCodes(const std::string& country, const FetchR
 
 // True when a page that names the stocks `named` names others than `code`
 // only. A page names a stock by its code, alone or with a market suffix, in
-// either letter case, a number with or without leading zeros. A page that
-// names `code` anywhere is its page whatever else it names in brackets (a
-// currency, a related stock), so that only a page that is plainly another
-// stock's fails.
+// either letter case, with or without a leading "^", a number with or
+// without leading zeros. A page that names `code` anywhere is its page
+// whatever else it names in brackets (a currency, a related stock), so that
+// only a page that is plainly another stock's fails.
 bool NamesAnotherStock(const std::vector<std::string>& named, const std::string& code);
 
 }  // namespace collect

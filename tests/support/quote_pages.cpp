@@ -119,7 +119,8 @@ std::string ChinaFinancialsPage(const std::string& code) {
         {"流通Ａ株：" + Grouped(issued * 6 / 10) + " 百万株"},
         {"流通Ｂ株：" + Grouped(issued / 10) + " 百万株"},
     };
-    return Page("財務(" + code + ")", Table(rows));
+    const std::string bare = code.starts_with('^') ? code.substr(1) : code;
+    return Page("財務(" + bare + ")", Table(rows));
 }
 
 std::string ChinaQuoteMissingPage() {

@@ -30,9 +30,9 @@ std::string JapanQuoteMissingPage();
 // with values to their right, the volume in millions ("12.5M"), the market
 // value "1.2B", currency 香港ドル and its yen rate 19.5.
 std::string ChinaQuotePage(const std::string& code, const std::string& name);
-// Its financials page, titled "財務(code)", figures in millions of 香港ドル;
-// shares issued "<n> 百万株" with tradable A shares 60 % and B shares 10 % of
-// them.
+// Its financials page, titled "財務(code)" (the code without the "^" it may
+// be asked with), figures in millions of 香港ドル; shares issued "<n> 百万株"
+// with tradable A shares 60 % and B shares 10 % of them.
 std::string ChinaFinancialsPage(const std::string& code);
 std::string ChinaQuoteMissingPage();
 

@@ -84,6 +84,9 @@ TEST(PageStock, AnotherStocksPageNamesOnlyOtherCodes) {
         {{"0700.HK"}, "00700", false},
         {{"0700.HK"}, "0701", true},
         {{"600000.SS"}, "0700", true},
+        {{"00700"}, "^00700", false},
+        {{"^ZCI"}, "ZCI", false},
+        {{"00939"}, "^00700", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(collect::NamesAnotherStock(c.named, c.code), c.another)
