@@ -9,11 +9,11 @@ constexpr PriceSite kSites[] = {
     {common::PriceFamily::kJapanPortal, "JpPrices",
      "/t?c=@FromYear@&a=@FromMonth@&b=@FromDay@&f=@ToYear@&d=@ToMonth@&e=@ToDay@&g=@Candle@&s=@Code@"
      "&y=@GetPosition@&z=@Code@",
-     "50", 1, "【", "】", true},
+     "50", 1, true},
     {common::PriceFamily::kUsPortal, "UsPortal",
      "/q/hp?s=@Code@@Market@&a=@FromMonth@&b=@FromDay@&c=@FromYear@&d=@ToMonth@&e=@ToDay@&f=@ToYear@"
      "&g=@Candle@&z=@GetLine@&y=@GetPosition@",
-     "66", 0, "(", ")", false},
+     "66", 0, false},
 };
 
 }  // namespace

@@ -15,9 +15,7 @@ struct PriceSite {
     // without exchange suffixes.
     const char* path;
     const char* linesPerPage;
-    int january;           // the month number of January in addresses
-    const char* codeOpen;  // the brackets around stock codes in titles and headings
-    const char* codeClose;
+    int january;         // the month number of January in addresses
     bool japaneseDates;  // row dates as "2004/1/5" or "2004年1月5日"; else "5-Jan-04"
 };
 

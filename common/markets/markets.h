@@ -31,6 +31,8 @@ struct Market {
     int screenPlace;           // 1-based place on the screens and in their settings; 0: not a stock market
     PriceFamily priceFamily;
     StockCodeForm codeForm;
+    // The brackets around a stock's code in its pages' titles and headings.
+    std::array<const char*, 2> codeBrackets;
     // The exchange suffixes its price pages try in turn, for a market whose
     // stocks the portal addresses as code plus exchange ("600000.ss").
     std::span<const char* const> exchangeSuffixes;
@@ -46,24 +48,24 @@ struct Market {
 inline constexpr const char* kChinaExchangeSuffixes[] = {".hk", ".ss", ".sz"};
 
 // Country index 1 to 7, one row per country in the columns of Market: code,
-// name, currency, screen place, price family, stock codes, exchange
-// suffixes; then the industry levels (sector from industry, Reuters
+// name, currency, screen place, price family, stock codes, code brackets,
+// exchange suffixes; then the industry levels (sector from industry, Reuters
 // industry) and the files (company list, profiles, reports, industries).
 // clang-format off
 inline constexpr std::array<Market, 7> kMarkets{{
-    {"JPN", "国内", "JPY", 1, PriceFamily::kJapanPortal, StockCodeForm::kDigits,   {},
+    {"JPN", "国内", "JPY", 1, PriceFamily::kJapanPortal, StockCodeForm::kDigits,   {"【", "】"}, {},
      false,  true,    1003, 1007,   1011,  3002},
-    {"CHN", "中国", "CNY", 3, PriceFamily::kUsPortal,    StockCodeForm::kDigits,   kChinaExchangeSuffixes,
+    {"CHN", "中国", "CNY", 3, PriceFamily::kUsPortal,    StockCodeForm::kDigits,   {"(", ")"}, kChinaExchangeSuffixes,
      true,   false,   1004, 1008,   1012,  3004},
-    {"USA", "米国", "USD", 2, PriceFamily::kUsPortal,    StockCodeForm::kCapitals, {},
+    {"USA", "米国", "USD", 2, PriceFamily::kUsPortal,    StockCodeForm::kCapitals, {"(", ")"}, {},
      false,  false,   1006, 0,      1013,  3003},
-    {"HKG", "香港", "HKD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {},
+    {"HKG", "香港", "HKD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {},
      false,  false,   0,    0,      0,     0},
-    {"TWN", "台湾", "TWD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {},
+    {"TWN", "台湾", "TWD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {},
      false,  false,   0,    0,      0,     0},
-    {"GBR", "英国", "GBP", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {},
+    {"GBR", "英国", "GBP", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {},
      false,  false,   0,    0,      0,     0},
-    {"XEU", "欧州", "XEU", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {},
+    {"XEU", "欧州", "XEU", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {},
      false,  false,   0,    0,      0,     0},
 }};
 // clang-format on
@@ -75,7 +77,7 @@ inline constexpr const Market& kUsa = kMarkets[2];
 
 // Country index 0 and any index outside the table: every market at once.
 inline constexpr Market kAllMarkets{
-    "ALL", "全国", "ALL", 0, PriceFamily::kNone, StockCodeForm::kDigits, {}, false, false, 0, 0, 0, 0};
+    "ALL", "全国", "ALL", 0, PriceFamily::kNone, StockCodeForm::kDigits, {"(", ")"}, {}, false, false, 0, 0, 0, 0};
 
 // The stock markets, as many as the screens show.
 inline constexpr std::size_t kScreenMarketCount = static_cast<std::size_t>(
