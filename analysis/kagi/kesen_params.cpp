@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
+#include "common/markets/markets.h"
 #include "common/settings/settings.h"
 #include "platform/numbers/integer_round.h"
 #include "platform/numbers/numeric_text.h"
@@ -35,7 +37,9 @@ constexpr TextSetting kTextSettings[] = {
     {"EnvRoaIg3", &KesenParamSet::EnvRoaIg3}, {"EnvRange", &KesenParamSet::EnvRange},
 };
 
-constexpr std::int16_t kKagiSettingCount = 4;
+// The market switches EnvKagi01..: one per stock market and the one of every market.
+constexpr auto kKagiSettingCount = static_cast<std::int16_t>(common::kAllMarketsSwitch);
+static_assert(kKagiSettingCount < std::tuple_size_v<decltype(KesenParamSet::EnvKagi)>);
 
 std::int32_t LongOf(std::string_view text) {
     const std::optional<double> value = platform::ParseDouble(platform::TrimBlanks(text));

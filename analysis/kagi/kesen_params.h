@@ -35,7 +35,7 @@ struct KesenParamSet {
     std::string EnvRoaIg2;
     std::string EnvRoaIg3;
     std::string EnvRange;
-    std::array<std::string, 6> EnvKagi;  // 1-4 from "EnvKagi01".."EnvKagi04"; 0 and 5 stay empty
+    std::array<std::string, 6> EnvKagi;  // the market switches from "EnvKagi01" on; 0 and the rest stay empty
 
     std::int32_t BscLR = 0;
     std::int32_t LR = 0;
@@ -64,7 +64,7 @@ struct KesenParamSet {
     std::int32_t RoaIg3 = 0;
     std::int32_t Change = 0;  // turn counting: above 0 counts families, else rules
     std::int32_t Range = 0;   // reach of the new-value comparisons
-    std::array<std::int32_t, 6> Kagi{};  // country switches 1-4; 5 has no setting and stays 0
+    std::array<std::int32_t, 6> Kagi{};  // the market switches from 1 on; those without a setting stay 0
 };
 
 // Fills the whole set from the settings store. A text that is not a number

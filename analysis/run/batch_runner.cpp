@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/kagi/judgement_process.h"
 #include "analysis/run/judgement_run.h"
+#include "common/markets/markets.h"
 #include "common/settings/batch_request.h"
 #include "common/settings/settings.h"
 #include "common/startup/batch_chain.h"
@@ -15,13 +17,20 @@ namespace analysis {
 
 namespace {
 
-// The judgement requests of Common\Batch: items 1 to 3 of group 6, for
-// Japan, the United States and China.
+// The judgement requests of Common\Batch: item n of group 6 for the market
+// at screen place n; the switch of every market requests no run of its own.
 struct RequestItem {
     int item;
     long countryIndex;
 };
-constexpr RequestItem kItems[] = {{1, 1}, {2, 3}, {3, 2}};
+
+std::vector<RequestItem> RequestItems() {
+    std::vector<RequestItem> items;
+    for (const common::Market* market : common::kScreenMarkets) {
+        items.push_back({market->screenPlace, common::CountryIndexOf(*market)});
+    }
+    return items;
+}
 
 }  // namespace
 
@@ -30,7 +39,7 @@ void RunBatch() {
         common::RunState& state = common::State();
         common::BatchRequestTable table;
         common::DecodeBatchRequest(table, common::ReadSetting("MirControl\\Common\\Batch"));
-        for (const RequestItem& request : kItems) {
+        for (const RequestItem& request : RequestItems()) {
             if (state.CancelRequested) break;
             std::int32_t& cell = table.cell(request.item, kJudgementGroup);
             if (cell != 1) continue;
