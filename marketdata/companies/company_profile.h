@@ -3,13 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/markets/markets.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/records/key.h"
 
 namespace marketdata {
 
-inline constexpr long kJapanProfileFileNumber = 1007;  // WebData folder
-inline constexpr long kChinaProfileFileNumber = 1008;
+inline constexpr long kJapanProfileFileNumber = common::kJapan.profileFile;  // WebData folder
+inline constexpr long kChinaProfileFileNumber = common::kChina.profileFile;
 inline constexpr long kCpiTextCount = 47;
 inline constexpr long kCpiFieldCount = kKeyFieldCount + kCpiTextCount;  // 63
 

@@ -4,15 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/markets/markets.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_series.h"
 #include "marketdata/records/key.h"
 
 namespace marketdata {
 
-inline constexpr long kJapanReportFileNumber = 1011;  // WebData folder
-inline constexpr long kChinaReportFileNumber = 1012;
-inline constexpr long kUsaReportFileNumber = 1013;
+inline constexpr long kJapanReportFileNumber = common::kJapan.reportFile;  // WebData folder
+inline constexpr long kChinaReportFileNumber = common::kChina.reportFile;
+inline constexpr long kUsaReportFileNumber = common::kUsa.reportFile;
 inline constexpr long kRpiTextCount = 150;
 inline constexpr long kRpiFieldCount = kKeyFieldCount + kRpiTextCount;  // 166
 // Lines written before the record grew carry texts 1-94 only.
