@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/markets/currencies.h"
 #include "common/markets/markets.h"
+#include "common/settings/exchange_rates.h"
 #include "common/settings/settings.h"
 
 namespace common {
@@ -15,6 +17,8 @@ namespace {
 // switch (1..n and the switch of every market).
 constexpr std::int16_t kEachMarket = -1;
 constexpr std::int16_t kEachSwitch = -2;
+// A key that stands for the rate key of each currency (ComExcg\Excg<code>).
+constexpr std::int16_t kEachCurrency = -3;
 
 // One key as it is written; index 0 is a plain key, 1.. an indexed one ("01").
 struct DefaultSetting {
@@ -87,13 +91,7 @@ constexpr DefaultSetting kOtherDefaults[] = {
 
     {"ComExcg", "ExcgDate", 0, ""},
     {"ComExcg", "ExcgTime", 0, ""},
-    {"ComExcg", "ExcgJPY", 0, ""},
-    {"ComExcg", "ExcgCNY", 0, ""},
-    {"ComExcg", "ExcgUSD", 0, ""},
-    {"ComExcg", "ExcgHKD", 0, ""},
-    {"ComExcg", "ExcgTWD", 0, ""},
-    {"ComExcg", "ExcgGBP", 0, ""},
-    {"ComExcg", "ExcgXEU", 0, ""},
+    {"ComExcg", "", kEachCurrency, ""},  // ExcgJPY, ExcgCNY, ...
 
     {"Task", "StartDate", 0, ""},
     {"Task", "StartTime", 0, ""},
@@ -197,6 +195,13 @@ void WriteDefaults(std::span<const DefaultSetting> table) {
         const std::int16_t kind = table[i].index;
         if (kind >= 0) {
             WriteRow(table[i++], kind);
+            continue;
+        }
+        if (kind == kEachCurrency) {
+            for (const CurrencyRow& currency : kCurrencies) {
+                WriteSetting(ExchangeRatePath(currency.code), table[i].value);
+            }
+            ++i;
             continue;
         }
         std::size_t end = i;
