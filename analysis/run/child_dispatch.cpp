@@ -12,8 +12,7 @@ namespace analysis {
 
 namespace {
 
-// The stock markets are judged.
-bool IsJudgedCountry(long countryIndex) { return common::MarketOfCountryIndex(countryIndex).screenPlace > 0; }
+bool IsJudgedCountry(long countryIndex) { return common::IsStockMarket(common::MarketOfCountryIndex(countryIndex)); }
 
 }  // namespace
 

@@ -20,8 +20,8 @@ enum class PriceFamily {
 // or capital letters ("IBM").
 enum class StockCodeForm { kDigits, kCapitals };
 
-// One country of the system. The first ones are the stock markets that the
-// programs collect and judge; the others only have exchange rates. A row's
+// One country of the system. The stock markets, those with a screen place,
+// are collected and judged; the others only have exchange rates. A row's
 // place in kMarkets, counted from 1, is its country index (the last digit of
 // a process number).
 struct Market {
@@ -79,15 +79,18 @@ inline constexpr const Market& kUsa = kMarkets[2];
 inline constexpr Market kAllMarkets{
     "ALL", "全国", "ALL", 0, PriceFamily::kNone, StockCodeForm::kDigits, {"(", ")"}, {}, false, false, 0, 0, 0, 0};
 
+// A market whose stocks the programs collect and judge.
+constexpr bool IsStockMarket(const Market& market) { return market.screenPlace > 0; }
+
 // The stock markets, as many as the screens show.
-inline constexpr std::size_t kScreenMarketCount = static_cast<std::size_t>(
-    std::count_if(kMarkets.begin(), kMarkets.end(), [](const Market& market) { return market.screenPlace > 0; }));
+inline constexpr std::size_t kScreenMarketCount =
+    static_cast<std::size_t>(std::count_if(kMarkets.begin(), kMarkets.end(), IsStockMarket));
 
 // The stock markets in their screen order.
 inline constexpr std::array<const Market*, kScreenMarketCount> kScreenMarkets = [] {
     std::array<const Market*, kScreenMarketCount> markets{};
     for (const Market& market : kMarkets) {
-        if (market.screenPlace > 0) markets[static_cast<std::size_t>(market.screenPlace - 1)] = &market;
+        if (IsStockMarket(market)) markets[static_cast<std::size_t>(market.screenPlace - 1)] = &market;
     }
     return markets;
 }();

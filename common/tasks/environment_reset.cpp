@@ -113,7 +113,7 @@ void CRSET00M() {
         // The processes of every market at once and of each stock market.
         for (const long base : kProcessBases) CRSET001(env, base);
         for (const Market& market : kMarkets) {
-            if (market.screenPlace == 0) continue;
+            if (!IsStockMarket(market)) continue;
             for (const long base : kProcessBases) CRSET001(env, base + CountryIndexOf(market));
         }
         RemoveTaskWorkFolders(env.folder(Folder::Temp));

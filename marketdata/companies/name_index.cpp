@@ -167,7 +167,7 @@ void SelectByMarket(const std::string& market, common::EnvRec& env, common::MSGR
     std::vector<std::string> markets;
     if (common::TextEquals(market, common::kAllMarkets.code)) {
         for (const common::Market& one : common::kMarkets) {
-            if (one.screenPlace > 0) markets.emplace_back(one.code);
+            if (common::IsStockMarket(one)) markets.emplace_back(one.code);
         }
     } else {
         markets.push_back(market);

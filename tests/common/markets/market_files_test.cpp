@@ -53,7 +53,7 @@ protected:
 TEST_F(MarketFilesTest, EachStockMarketsFilesAndProcessNames) {
     std::size_t walked = 0;
     for (const common::Market& market : common::kMarkets) {
-        if (market.screenPlace == 0) continue;
+        if (!common::IsStockMarket(market)) continue;
         ++walked;
         const auto expected = kExpected.find(market.code);
         ASSERT_NE(expected, kExpected.end()) << market.code;
