@@ -8,6 +8,7 @@
 #include "collect/child/collection_steps.h"
 #include "collect/company_lists/list_task_recovery.h"
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/files/key_layout.h"
 #include "common/files/master_merge.h"
@@ -24,8 +25,6 @@
 namespace collect {
 
 namespace {
-
-constexpr long kStatusFiles[] = {111, 112, 113, 114};
 
 // Where a country's industries and companies are kept.
 struct ListFiles {
@@ -62,7 +61,8 @@ bool SplitIndustries(marketdata::SplitRun& run) {
     for (const long fileNumber : {files.industrySource, files.companyList}) {
         common::CFFIL75M(fileNumber, run.processNumber, run.env);
     }
-    for (const long fileNumber : kStatusFiles) common::CFFIL75M(fileNumber, run.processNumber, run.env);
+    for (const long fileNumber : common::file_number::kStatusFiles)
+        common::CFFIL75M(fileNumber, run.processNumber, run.env);
     marketdata::WriteSplitRunTasks(
         run.processNumber, static_cast<long>(rows.size()), common::ReadMultiTaskCount(), run.env, run.msg,
         [&](long sequence, long first, long last) {

@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/file_numbers.h"
 #include "common/state/env_rec.h"
 
 namespace collect {
 
 // The exchange-rate files: the latest-rates file and, with the currency's
 // name part, the history file of one currency.
-inline constexpr long kExchangeRateFileNumber = 1017;
+inline constexpr long kExchangeRateFileNumber = common::file_number::kExchangeRates;
 
 // The currencies of a rates line, in their column order.
 inline constexpr std::array<const char*, 7> kRateCodes{"CNY", "USD", "JPY", "HKD", "TWD", "XEU", "GBP"};

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/files/file_dates.h"
+#include "common/files/file_numbers.h"
 #include "common/files/log_switch_file.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
@@ -84,7 +85,8 @@ void FailChildStart(EnvRec& env, const platform::TrappedError& error) {
         // Logged to the program's log instead.
     }
     TSDRec rec;
-    if (CFTSD10M(102, "", task->first, task->second, "", env, rec)) ReportTaskFailed(rec, env, error.number());
+    if (CFTSD10M(file_number::kTaskDetail, "", task->first, task->second, "", env, rec))
+        ReportTaskFailed(rec, env, error.number());
 }
 
 void RunChild(EnvRec& env) {
@@ -95,7 +97,7 @@ void RunChild(EnvRec& env) {
     // task that another process still works on is not started twice.
     if (!platform::BindToParent() || !HoldTaskLock(processNumber, taskSequence, env)) return;
     TSDRec task;
-    CFTSD10M(102, "", processNumber, taskSequence, "", env, task);
+    CFTSD10M(file_number::kTaskDetail, "", processNumber, taskSequence, "", env, task);
     const std::string& status = task.TaskStatus;
     if ((status == "S" || status == "E" || status == "B" || status == "0") && Parts().subMenu) {
         Parts().subMenu(processNumber, taskSequence, task, env);

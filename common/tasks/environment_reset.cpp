@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/folder_ops.h"
 #include "common/logs/logs.h"
@@ -93,9 +94,9 @@ void CRSET00M() {
         WriteRunLog(LogSwitch(1), kOwnId, log_tag::kStart, "00", kResetTitle);
         for (const char* key : kRunStateKeys) WriteSetting(key, "");
 
-        CFFIL75M(5, 0, env);
-        CFFIL70M(BuildDataFilePath(5, 0, 0, "", "", env));
-        CFFIL70M(BuildDataFilePath(20002, 0, 0, "", "", env));
+        CFFIL75M(file_number::kProcessingControl, 0, env);
+        CFFIL70M(BuildDataFilePath(file_number::kProcessingControl, 0, 0, "", "", env));
+        CFFIL70M(BuildDataFilePath(file_number::kSystemState, 0, 0, "", "", env));
         for (long country = 0; country <= 3; ++country) {
             for (const long base : kProcessBases) CRSET001(env, base + country);
         }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/files/tab_line_sort.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
@@ -13,7 +14,9 @@
 
 namespace marketdata {
 
-inline constexpr long kIndustryListFileNumber = 2;      // Ctrl folder: the merged list
+// Ctrl folder: the merged list.
+inline constexpr long kIndustryListFileNumber = common::file_number::kIndustryList;
+
 inline constexpr long kJapanIndustryFileNumber = 3002;  // WebData folder: the collectors' sources
 inline constexpr long kUsaIndustryFileNumber = 3003;
 inline constexpr long kChinaIndustryFileNumber = 3004;

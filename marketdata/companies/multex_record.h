@@ -4,13 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/files/tab_line_sort.h"
 #include "common/state/env_rec.h"
 #include "marketdata/records/key.h"
 
 namespace marketdata {
 
-inline constexpr long kMultexFileNumber = 1002;  // WebData folder
+inline constexpr long kMultexFileNumber = common::file_number::kMultex;  // WebData folder
 inline constexpr long kMultexTextCount = 14;
 inline constexpr long kMultexFieldCount = 84;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/files/folder_ops.h"
@@ -37,8 +38,6 @@ constexpr const char* kForm = "FormProgress1";
 constexpr long kPartList = kCodeMasterFileNumber;
 constexpr long kRunLog = 3;
 constexpr long kErrorLog = 4;
-constexpr long kTaskControl = 100;
-constexpr long kTaskDetail = 102;
 
 constexpr const char* kNoCompanyText =
     "処理対象の企業が存在しません。　\r\n\r\n"
@@ -147,7 +146,7 @@ void ShowStepList(common::MSGRec& msg, const std::string& caption, std::span<con
 
 SplitRunPart ReadSplitRunPart(SplitRun& run, long sequence) {
     common::TSDRec task;
-    if (!common::CFTSD10M(kTaskDetail, "", run.processNumber, sequence, "", run.env, task)) {
+    if (!common::CFTSD10M(common::file_number::kTaskDetail, "", run.processNumber, sequence, "", run.env, task)) {
         return {run.processNumber, sequence, ""};
     }
     return {task.ProcIdx, task.TaskSequence, platform::TrimBlanks(task.TaskStatus)};
@@ -292,8 +291,8 @@ bool FinishSplitRun(SplitRun& run) {
             }
         }
     }
-    common::CFFIL75M(kTaskControl, run.processNumber, run.env);
-    common::CFFIL75M(kTaskDetail, run.processNumber, run.env);
+    common::CFFIL75M(common::file_number::kTaskControl, run.processNumber, run.env);
+    common::CFFIL75M(common::file_number::kTaskDetail, run.processNumber, run.env);
     // A child killed while it replaced a file left its fresh copy beside it.
     for (const std::string& folder : run.env.folders) {
         if (!folder.empty()) platform::RemoveOrphanedReplacements(folder);
