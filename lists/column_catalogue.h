@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/files/file_numbers.h"
+#include "common/state/analysis_record.h"
 #include "common/state/env_rec.h"
 
 namespace lists {
@@ -49,7 +50,8 @@ inline constexpr std::int32_t kCellRuleSet = 53;
 
 inline constexpr long kCatalogueFileNumber = common::file_number::kColumnCatalogue;
 inline constexpr std::size_t kCatalogueMaxRecords = 20000;
-inline constexpr std::int32_t kAnalysisPositions = 105;
+// The screening lists number the stored analysis values 1 to 105.
+inline constexpr std::int32_t kAnalysisPositions = static_cast<std::int32_t>(common::kAnalysisStoredCount);
 inline constexpr const char* kCompanyCodeCaption = "企業ｺｰﾄﾞ";
 
 // The loaded catalogue (row n is columns[n - 1]) and what its read
