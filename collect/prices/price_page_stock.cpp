@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "collect/web/page_cell_scan.h"
+#include "marketdata/records/key.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
 
 namespace {
-
-constexpr std::size_t kLongestCode = 20;  // the width of CorpCode
 
 struct Brackets {
     std::string_view open;
@@ -40,7 +39,7 @@ std::optional<std::string> CodeIn(std::string_view inner, const CodeForm& form) 
         if (at != std::string_view::npos) inner.remove_prefix(at + colon.size());
     }
     const std::string code = platform::TrimBlanks(inner);
-    if (code.empty() || code.size() > kLongestCode) return std::nullopt;
+    if (code.empty() || code.size() > marketdata::kCorpCodeWidth) return std::nullopt;
     if (!std::all_of(code.begin(), code.end(), IsCodeCharacter)) return std::nullopt;
     if (form.opensWithDigit && !IsAsciiDigit(code.front())) return std::nullopt;
     if (form.capitals && std::any_of(code.begin(), code.end(), IsLowerCase)) return std::nullopt;

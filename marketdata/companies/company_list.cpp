@@ -21,7 +21,7 @@ constexpr std::size_t kOwnNameText = 22;
 
 void ListRecToLine(const ListRec& rec, std::string& line) {
     const std::string flag = FitField(rec.ListFlag, 1, "ListFlag");
-    const std::string code = FitField(rec.ListCode, 4, "ListCode");
+    const std::string code = FitField(rec.ListCode, kCodeWidth, "ListCode");
     std::vector<const std::string*> fields{&flag, &code};
     fields.reserve(kListFieldCount - kKeyFieldCount);
     for (std::size_t n = 1; n < rec.ListText.size(); ++n) fields.push_back(&rec.ListText[n]);
