@@ -38,7 +38,6 @@ constexpr const char* kResearchLevel = "0060";
 constexpr std::size_t kLevel0040Text = 16;
 constexpr std::size_t kLevel0050Text = 17;
 constexpr std::size_t kResearchNameText = 18;  // the name the rows are matched on
-constexpr std::size_t kOwnNameText = 22;
 
 std::string Count(long n) { return platform::FormatNumber(static_cast<double>(n), "####0"); }
 
@@ -115,7 +114,7 @@ IndustryRec NumberedRow(const IndustryRec& blank, long code, const std::string& 
     row.Key.IndCode0060 = CodeText(code);
     row.Key.CorpCode = marketdata::FitField(row.Key.IndCode0060, marketdata::kCorpCodeWidth, "CorpCode");
     row.Text[kResearchNameText] = name;
-    row.Text[kOwnNameText] = name;
+    row.Text[marketdata::kIndustryOwnNameText] = name;
     return row;
 }
 

@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t kFirstIndustryText = 11;
 constexpr std::size_t kLastIndustryText = 21;
 constexpr std::size_t kFirstListText = 8;
-constexpr std::size_t kOwnNameText = 22;
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void ListRecToIndustryRec(const ListRec& company, IndustryRec& entry) {
     for (std::size_t n = kFirstIndustryText; n <= kLastIndustryText; ++n) {
         entry.Text[n] = company.ListText[kFirstListText + n - kFirstIndustryText];
     }
-    entry.Text[kOwnNameText] = company.ListText[1];
+    entry.Text[kIndustryOwnNameText] = company.ListText[1];
 }
 
 }  // namespace marketdata

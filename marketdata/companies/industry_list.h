@@ -35,6 +35,8 @@ struct IndustryRec {
     std::string Fixed6;                                    // field 19, fixed 6
     std::array<std::string, kIndustryTextCount + 1> Text;  // fields 20-52: Text[1..33]; element 0 unused
 };
+// The text holding an entry's own name.
+inline constexpr std::size_t kIndustryOwnNameText = 22;
 
 // What LoadIndustryList reads and which entries it keeps.
 struct IndustryLoadReq {
