@@ -2,6 +2,7 @@
 
 #include "collect/child/child_collection.h"
 #include "collect/company_pages/company_report_run.h"
+#include "collect/web/page_stock.h"
 #include "common/files/data_file.h"
 #include "common/files/file_numbers.h"
 #include "common/files/key_layout.h"
@@ -26,6 +27,11 @@ constexpr const char* kNotRead = "9";
 void MarkCompany(marketdata::CdmRec& company, const char* flag) {
     company.Key.Flag2 = flag;
     company.Attr2 = flag;
+}
+
+// The company as the per-company warnings name it: "7203:トヨタ自動車".
+std::string CompanyText(const marketdata::CdmRec& company) {
+    return platform::TrimBlanks(company.Key.CorpCode) + ":" + marketdata::CompanyName(company);
 }
 
 }  // namespace
@@ -116,8 +122,18 @@ bool CompanyPageRun::Fetch(FetchRec& fetch, const std::string& url, const std::s
 
 void CompanyPageRun::LogMissing(const char* which, const marketdata::CdmRec& company) {
     common::WriteInfoLog(common::LogSwitch(1), kind_.id, common::log_tag::kWarning, "00",
-                         common::State().context.processName + which + platform::TrimBlanks(company.Key.CorpCode) +
-                             ":" + marketdata::CompanyName(company));
+                         common::State().context.processName + which + CompanyText(company));
+}
+
+bool CompanyPageRun::IsAnotherStocksPage(const FetchRec& fetch, std::int32_t headingEnd, const std::string& code,
+                                         const marketdata::CdmRec& company) {
+    const common::ProcessContext& context = common::State().context;
+    const std::vector<std::string> named = PageStockCodes(context.countryCode, fetch, PageText(), headingEnd);
+    if (!NamesAnotherStock(named, code)) return false;
+    common::WriteInfoLog(common::LogSwitch(1), kind_.id, common::log_tag::kWarning, "00",
+                         context.processName + "のページが別の銘柄です。　" + CompanyText(company) +
+                             "　ページの銘柄=<" + named.front() + ">　" + fetch.Url);
+    return true;
 }
 
 std::string CompanyUrl(const std::string& urlTemplate, const std::string& code) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ public:
     // The per-company warning: `which` is "無し(1) " (no such page) or
     // "無し(2) " (no page at all).
     void LogMissing(const char* which, const marketdata::CdmRec& company);
+    // Whether the page in the cell tables, asked for `code` as `fetch`,
+    // names other stocks only in its title or heading (rows 1 to
+    // `headingEnd`): a site that mixed up its answers. Then nothing of the
+    // page may become the company's; one warning names the company and the
+    // page's stock.
+    bool IsAnotherStocksPage(const FetchRec& fetch, std::int32_t headingEnd, const std::string& code,
+                             const marketdata::CdmRec& company);
 
     // The country's industry list (empty when there is none).
     const std::vector<marketdata::IndustryRec>& industries() const { return industries_; }

@@ -29,6 +29,13 @@ bool NoProfile(CompanyPageRun& run, const marketdata::CdmRec& company) {
     return false;
 }
 
+// The profile pages name their company above the profile, which starts at
+// `startRow`.
+bool IsAnotherStocksProfile(CompanyPageRun& run, const marketdata::CdmRec& company, const FetchRec& fetch,
+                            std::int32_t startRow) {
+    return run.IsAnotherStocksPage(fetch, startRow, platform::TrimBlanks(company.Key.CorpCode), company);
+}
+
 bool CollectJapanProfile(CompanyPageRun& run, marketdata::CdmRec& company, std::string& resultLine) {
     FetchRec fetch;
     marketdata::CpiRec profile;
@@ -36,6 +43,7 @@ bool CollectJapanProfile(CompanyPageRun& run, marketdata::CdmRec& company, std::
     std::int32_t col = 0;
     if (!FetchProfilePage(run, company, "ACPJP30M(3)：", fetch)) return false;
     if (CheckJapanProfilePage(PageText(), profile, row, col) == 0) return NoProfile(run, company);
+    if (IsAnotherStocksProfile(run, company, fetch, row)) return false;
     ParseJapanProfile(company, profile, PageText(), row, col);
     // The market codes follow from the market name in the market-report run.
     marketdata::MarketName(company) = profile.Text[25];
@@ -56,6 +64,7 @@ bool CollectChinaProfile(CompanyPageRun& run, marketdata::CdmRec& company, std::
     std::int32_t col = 0;
     if (!FetchProfilePage(run, company, "ACPCN30M(3)：", fetch)) return false;
     if (CheckChinaProfilePage(PageText(), row, col) == 0) return NoProfile(run, company);
+    if (IsAnotherStocksProfile(run, company, fetch, row)) return false;
     ParseChinaProfile(company, profile, PageText(), row, col);
     marketdata::CpiToCdmRec(company, profile);
     std::string& marketName = marketdata::MarketName(company);

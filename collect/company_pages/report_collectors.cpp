@@ -69,15 +69,32 @@ void FinishCompany(CompanyPageRun& run, CdmRec& company, RpiRec& rpi, bool china
     if (Settings().addToSeries && seriesAllowed) UpdatePriceFromReport(run.env, company, rpi, china);
 }
 
-// Fetches the page and finds the quote's start; false after the warning.
-bool ReadQuotePage(CompanyPageRun& run, const CdmRec& company, const std::string& url, const std::string& tag,
-                   std::int32_t (*check)(const PageCellTable&, std::int32_t&, std::int32_t&), std::int32_t& row,
-                   std::int32_t& col) {
+// One page a market-report collector reads.
+struct QuotePage {
+    const char* callerTag;
+    // Finds where the page's figures start; 0 when it shows none.
+    std::int32_t (*check)(const PageCellTable&, std::int32_t&, std::int32_t&);
+    // The rows after the start that still head the page and may name its stock.
+    std::int32_t headingBelowStart = 0;
+};
+
+constexpr QuotePage kJapanQuote{"ARPJP30M(3)：", CheckJapanQuotePage};
+constexpr QuotePage kChinaQuote{"ARPCH30M：", CheckChinaQuotePage};
+constexpr QuotePage kChinaFinancials{"AFINC40M(3)：", CheckChinaFinancialsPage};
+// The name cell, "Apple Inc. (NasdaqGS:AAPL)", stands under the search bar.
+constexpr QuotePage kUsQuote{"ARPUS30M(3)：", CheckUsQuotePage, 1};
+
+// Fetches the page of `code` and finds the quote's start; false after the
+// warning, also for another stock's page.
+bool ReadQuotePage(CompanyPageRun& run, const CdmRec& company, const QuotePage& page, const std::string& urlTemplate,
+                   const std::string& code, std::int32_t& row, std::int32_t& col) {
     FetchRec fetch;
-    if (!run.Fetch(fetch, url, tag, company)) return false;
-    if (check(PageText(), row, col) > 0) return true;
-    run.LogMissing("無し(1) ", company);
-    return false;
+    if (!run.Fetch(fetch, CompanyUrl(urlTemplate, code), page.callerTag, company)) return false;
+    if (page.check(PageText(), row, col) <= 0) {
+        run.LogMissing("無し(1) ", company);
+        return false;
+    }
+    return !run.IsAnotherStocksPage(fetch, row + page.headingBelowStart, code, company);
 }
 
 bool CollectJapan(CompanyPageRun& run, CdmRec& company, std::string& resultLine) {
@@ -85,10 +102,7 @@ bool CollectJapan(CompanyPageRun& run, CdmRec& company, std::string& resultLine)
     rpi.Key = company.Key;
     std::int32_t row = 0, col = 0;
     const std::string code = platform::TrimBlanks(company.Key.CorpCode);
-    if (!ReadQuotePage(run, company, CompanyUrl(common::State().context.urlTemplate1, code), "ARPJP30M(3)：",
-                       CheckJapanQuotePage, row, col)) {
-        return false;
-    }
+    if (!ReadQuotePage(run, company, kJapanQuote, common::State().context.urlTemplate1, code, row, col)) return false;
     ParseJapanQuote(company, rpi, PageText(), row, col);
     ApplyStoredRate(rpi);
     marketdata::MarketName(company) = rpi.Text[3];
@@ -106,18 +120,14 @@ bool CollectChina(CompanyPageRun& run, CdmRec& company, std::string& resultLine)
     const std::string code = platform::TrimBlanks(company.Key.CorpCode);
     std::string quoteCode = code;
     common::ReplaceInPlace(quoteCode, "^", "");
-    if (!ReadQuotePage(run, company, CompanyUrl(context.urlTemplate1, quoteCode), "ARPCH30M：", CheckChinaQuotePage,
-                       row, col)) {
-        return false;
-    }
+    if (!ReadQuotePage(run, company, kChinaQuote, context.urlTemplate1, quoteCode, row, col)) return false;
     ParseChinaQuote(company, rpi, PageText(), row, col);
     // The quote page names no market: the company keeps the market name and
     // codes its profile gave it.
     marketdata::FillIndustryLevels(0, company, run.industries());
     CopyMarketCodes(company, rpi);
     // Without its financials the quote is still written.
-    if (ReadQuotePage(run, company, CompanyUrl(context.urlTemplate2, code), "AFINC40M(3)：",
-                      CheckChinaFinancialsPage, row, col)) {
+    if (ReadQuotePage(run, company, kChinaFinancials, context.urlTemplate2, code, row, col)) {
         ParseChinaFinancials(rpi, PageText(), row, col);
     }
     FinishCompany(run, company, rpi, true, true, resultLine);
@@ -129,10 +139,7 @@ bool CollectUs(CompanyPageRun& run, CdmRec& company, std::string& resultLine) {
     rpi.Key = company.Key;
     std::int32_t row = 0, col = 0;
     const std::string code = platform::TrimBlanks(company.Key.CorpCode);
-    if (!ReadQuotePage(run, company, CompanyUrl(common::State().context.urlTemplate1, code), "ARPUS30M(3)：",
-                       CheckUsQuotePage, row, col)) {
-        return false;
-    }
+    if (!ReadQuotePage(run, company, kUsQuote, common::State().context.urlTemplate1, code, row, col)) return false;
     ParseUsQuote(company, rpi, PageText(), row, col);
     ApplyStoredRate(rpi);
     marketdata::MarketName(company) = rpi.Text[3];

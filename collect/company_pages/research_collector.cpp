@@ -10,6 +10,7 @@
 #include "common/state/run_state.h"
 #include "marketdata/companies/multex_record.h"
 #include "marketdata/companies/research_fields.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 
@@ -35,6 +36,8 @@ bool CollectResearch(CompanyPageRun& run, marketdata::CdmRec& stock, std::string
         run.LogMissing("無し(1) ", stock);
         return false;
     }
+    // The page names its stock above the report, "トヨタ自動車【7203】【東証1部】".
+    if (run.IsAnotherStocksPage(fetch, row, platform::TrimBlanks(stock.Key.CorpCode), stock)) return false;
     marketdata::MultexRec report;
     ParseResearchReportPage(stock, PageText(), report);
     marketdata::MultexRecToLine(report, resultLine);

@@ -11,12 +11,12 @@
 #include "collect/prices/moving_averages.h"
 #include "collect/prices/price_merge.h"
 #include "collect/prices/price_page_fold.h"
-#include "collect/prices/price_page_stock.h"
 #include "collect/prices/price_request.h"
 #include "collect/prices/price_row_files.h"
 #include "collect/prices/price_table.h"
 #include "collect/prices/price_url.h"
 #include "collect/web/page_fetch.h"
+#include "collect/web/page_stock.h"
 #include "common/files/data_file.h"
 #include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
@@ -308,7 +308,7 @@ void StockCollection::ProbeMarketSuffix() {
 // A page that names another stock than the one asked for (a site that mixed
 // up its answers) is not taken as this stock's: logged, it fails the fetch.
 bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
-    const std::vector<std::string> named = PriceTableStockCodes(request_.Country, fetch_, PageText(), tableRow);
+    const std::vector<std::string> named = PageStockCodes(request_.Country, fetch_, PageText(), tableRow - 1);
     if (!NamesAnotherStock(named, request_.Code)) return false;
     RunLog(
         common::log_tag::kWarning, "07",

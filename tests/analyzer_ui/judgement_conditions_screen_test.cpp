@@ -35,6 +35,7 @@
 #include "tests/support/focus_taking_presenter.h"
 #include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/sanitizers.h"
 #include "ui/program/box_answer.h"
 #include "ui/program/progress_dialog.h"
 #include "ui/program/qt_message_presenter.h"
@@ -485,6 +486,7 @@ TEST(JudgementConditionsStart, TheRunsCancelIsAnsweredWithinATenthOfASecondAllTh
     EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Cancel"), "");
     ASSERT_GE(presser.presses, 10);
     EXPECT_EQ(presser.answers.size(), static_cast<std::size_t>(presser.presses));
+    MIR_SKIP_UNDER_SANITIZERS("their checks slow every step of the run, not in proportion to the program's own cost");
     // Nine presses in ten are answered within 100 ms, and none waits for a
     // whole step: a file's flush on a busy disk may hold up the odd one.
     std::vector<double> answers = presser.answers;

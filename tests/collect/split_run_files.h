@@ -58,6 +58,13 @@ protected:
         return rec;
     }
 
+    // The run-log warning of a collector of per-company pages that the page
+    // asked for the Company `asked` is the page of `other`, up to its address.
+    static std::string AnotherStockWarning(const std::string& asked, const std::string& other) {
+        return "90:Worning,00," + common::State().context.processName + "のページが別の銘柄です。　" + asked + ":銘柄" +
+               asked + "　ページの銘柄=<" + other + ">　http://";
+    }
+
     void WriteList(long procIdx, long sequence, const std::string& extension, marketdata::CdmTbl companies) {
         marketdata::WriteCodeMaster(1, procIdx, sequence, "", extension, static_cast<long>(companies.size()), env,
                                     companies);

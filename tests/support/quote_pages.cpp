@@ -99,7 +99,7 @@ std::string ChinaQuotePage(const std::string& code, const std::string& name) {
         {"ＰＥＲ", "15.2", "PER_A", "-", "時価総額", "1.2B"},
         {"取引通貨", "香港ドル", "円換算用のレート：19.5"},
     };
-    return Page(name + " 株価", Table(rows));
+    return Page(name + "(" + code + ") 株価", Table(rows));
 }
 
 std::string ChinaFinancialsPage(const std::string& code) {
@@ -119,7 +119,8 @@ std::string ChinaFinancialsPage(const std::string& code) {
         {"流通Ａ株：" + Grouped(issued * 6 / 10) + " 百万株"},
         {"流通Ｂ株：" + Grouped(issued / 10) + " 百万株"},
     };
-    return Page(code + " 財務", Table(rows));
+    const std::string bare = code.starts_with('^') ? code.substr(1) : code;
+    return Page("財務(" + bare + ")", Table(rows));
 }
 
 std::string ChinaQuoteMissingPage() {

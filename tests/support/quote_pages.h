@@ -25,13 +25,14 @@ QuoteFigures QuoteFiguresOf(const std::string& code);
 std::string JapanQuotePage(const std::string& code, const std::string& name);
 std::string JapanQuoteMissingPage();
 
-// A China-stock site's quote page: the breadcrumb "> 中国株・企業情報", the
-// title "株価速報 name code", labels with values to their right, the volume
-// in millions ("12.5M"), the market value "1.2B", currency 香港ドル and its
-// yen rate 19.5.
+// A China-stock site's quote page: its title "name(code) 株価", the
+// breadcrumb "> 中国株・企業情報", the heading "株価速報 name code", labels
+// with values to their right, the volume in millions ("12.5M"), the market
+// value "1.2B", currency 香港ドル and its yen rate 19.5.
 std::string ChinaQuotePage(const std::string& code, const std::string& name);
-// Its financials page, figures in millions of 香港ドル; shares issued
-// "<n> 百万株" with tradable A shares 60 % and B shares 10 % of them.
+// Its financials page, titled "財務(code)" (the code without the "^" it may
+// be asked with), figures in millions of 香港ドル; shares issued "<n> 百万株"
+// with tradable A shares 60 % and B shares 10 % of them.
 std::string ChinaFinancialsPage(const std::string& code);
 std::string ChinaQuoteMissingPage();
 

@@ -335,6 +335,37 @@ protected:
         return common::CFTSD10M(114, "", process, 1, "S", env, report) ? report.TaskStatus : "";
     }
 
+    // A site that mixed up its answers gives `asked` the profile page of
+    // `other`: nothing of it becomes `asked`'s (no profile line, no market
+    // name, flags "9"), one warning names both stocks, and the part goes on
+    // to read `other` from its own page.
+    using Collector = bool (*)(long, const std::string&, common::EnvRec&, common::MSGRec&, common::TSDRec&);
+    using PageOf = std::string (*)(const std::string& code, const std::string& name);
+    void ExpectAnotherStocksProfileIsNotRead(Collector collector, const std::string& market, long resultFileNumber,
+                                             PageOf page, const std::string& asked, const std::string& other) {
+        pages_ = {{asked, page(other, "銘柄" + other)}, {other, page(other, "銘柄" + other)}};
+        WriteList(process, 1, "", {Listed(market, asked), Listed(market, other)});
+        common::MSGRec msg;
+
+        EXPECT_TRUE(collector(5, "", env, msg, task));
+
+        const std::vector<marketdata::CpiRec> profiles = Profiles(resultFileNumber);
+        ASSERT_EQ(profiles.size(), 1u);
+        EXPECT_EQ(platform::TrimBlanks(profiles[0].Key.CorpCode), other);
+        for (marketdata::CdmRec company : Listed()) {
+            const bool read = platform::TrimBlanks(company.Key.CorpCode) == other;
+            SCOPED_TRACE(company.Key.CorpCode);
+            EXPECT_EQ(company.Key.Flag2, read ? "1" : "9");
+            EXPECT_EQ(company.Attr2, read ? "1" : "9");
+            EXPECT_EQ(company.ProcMark[5].MarkFlag, read ? "1" : "");
+            EXPECT_EQ(marketdata::MarketName(company).empty(), !read);
+        }
+        const std::string log = ReadLog(common::State().runLogPath);
+        EXPECT_NE(log.find(AnotherStockWarning(asked, other)), std::string::npos) << log;
+        EXPECT_EQ(log.find("無し("), std::string::npos) << log;
+        EXPECT_EQ(EndReport(), "Z");
+    }
+
     Pages pages_;
     testsupport::PageServer server_;
 };
@@ -388,6 +419,12 @@ TEST_F(JapanProfileCollector, WritesEachProfileAndListsEveryCompany) {
               std::string::npos);
     EXPECT_EQ(server_.Hits("/fundamental/"), 2 + 10);  // the missing page is tried ten times
     EXPECT_EQ(EndReport(), "Z");
+}
+
+// The portal names the company in 【】 in its title and under its search box.
+TEST_F(JapanProfileCollector, AnotherStocksPageIsNotRead) {
+    ExpectAnotherStocksProfileIsNotRead(collect::ACPJP30M, "JPN", marketdata::kJapanProfileFileNumber,
+                                        testsupport::JapanProfilePage, "1302", "1301");
 }
 
 class ChinaProfileCollector : public ProfileCollector {
@@ -457,6 +494,12 @@ TEST_F(ChinaProfileCollector, DerivesTheMarketOfCompaniesWithoutOne) {
     EXPECT_NE(ReadLog(common::State().runLogPath).find("90:Worning,00,企業情報（中国）無し(1) 00005:銘柄00005"),
               std::string::npos);
     EXPECT_EQ(EndReport(), "Z");
+}
+
+// The China-stock site names the company in parentheses in its title.
+TEST_F(ChinaProfileCollector, AnotherStocksPageIsNotRead) {
+    ExpectAnotherStocksProfileIsNotRead(collect::ACPCN30M, "CHN", marketdata::kChinaProfileFileNumber,
+                                        testsupport::ChinaProfilePage, "00700", "00939");
 }
 
 }  // namespace

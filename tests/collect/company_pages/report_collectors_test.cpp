@@ -134,6 +134,38 @@ protected:
         return common::CFTSD10M(114, "", process, 1, "S", env, report) ? report.TaskStatus : "";
     }
 
+    // A site that mixed up its answers gives `asked` the quote page of
+    // `other`: nothing of it becomes `asked`'s (no report line, no market
+    // values, no row in its series, flags "9"), one warning names both
+    // stocks, and the part goes on to report `other` from its own page.
+    void ExpectAnotherStocksQuoteIsNotRead(const std::string& asked, const std::string& other,
+                                           std::string (*page)(const std::string& code, const std::string& name)) {
+        common::WriteSetting("MirControl\\HpGet\\HpRepToHp", "1");
+        pages[asked] = page(other, "銘柄" + other);
+        WritePart({asked, other});
+        Collect();
+
+        const std::vector<marketdata::RpiRec> reports = Reports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(platform::TrimBlanks(reports[0].Key.CorpCode), other);
+        const std::vector<marketdata::CdmRec> done = Done();
+        ASSERT_EQ(done.size(), 2u);
+        const marketdata::CdmRec& notRead = ByCode(done, asked);
+        EXPECT_EQ(notRead.Key.Flag2, "9");
+        EXPECT_EQ(notRead.Attr2, "9");
+        EXPECT_EQ(notRead.InfoText[181 - 133], "登録市場");
+        EXPECT_EQ(notRead.RptText[1], "");
+        EXPECT_EQ(notRead.Term[1].LastDate, "");
+        std::vector<marketdata::PriceRec> rows;
+        EXPECT_FALSE(marketdata::LoadPriceSeries(1014, env, notRead.Key, "D", "", ".txt", rows));
+        EXPECT_EQ(ByCode(done, other).Key.Flag2, "1");
+        EXPECT_TRUE(marketdata::LoadPriceSeries(1014, env, ByCode(done, other).Key, "D", "", ".txt", rows));
+        const std::string log = ReadLog(common::State().runLogPath);
+        EXPECT_NE(log.find(AnotherStockWarning(asked, other)), std::string::npos) << log;
+        EXPECT_EQ(log.find("無し("), std::string::npos) << log;
+        EXPECT_EQ(EndReport(), "Z");
+    }
+
     Market market_;
     std::string missing;
     std::map<std::string, std::string> pages;  // quote pages by code, in place of the generated ones
@@ -189,6 +221,38 @@ TEST_F(JapanReports, ReportsEveryCompanyAndAddsTheDaysQuote) {
     EXPECT_EQ(ByCode(reports, "8309").Text[10], "0");
     EXPECT_EQ(ByCode(done, "8309").Key.Flag2, "1");
     EXPECT_EQ(ByCode(done, "8309").Term[1].LastDate, "");
+    EXPECT_EQ(EndReport(), "Z");
+}
+
+// The quote pages name their stock in their heading: 【東証1部：1001】 on the
+// Japanese portal, "(NasdaqGS:AAPL)" on the US one, the title "(00939)" on
+// the China-stock site.
+TEST_F(JapanReports, AnotherStocksQuotePageIsNotRead) {
+    ExpectAnotherStocksQuoteIsNotRead("1002", "1001", testsupport::JapanQuotePage);
+}
+TEST_F(ChinaReports, AnotherStocksQuotePageIsNotRead) {
+    ExpectAnotherStocksQuoteIsNotRead("00700", "00939", testsupport::ChinaQuotePage);
+}
+TEST_F(UsReports, AnotherStocksQuotePageIsNotRead) {
+    ExpectAnotherStocksQuoteIsNotRead("IBM", "AAPL", testsupport::UsQuotePage);
+}
+
+// Another stock's financials page is as good as none: the quote is reported
+// without financials, and the warning names the page's stock.
+TEST_F(ChinaReports, AnotherStocksFinancialsPageIsNotRead) {
+    financialsPages["00700"] = testsupport::ChinaFinancialsPage("00939");
+    WritePart({"00700", "00939"});
+    Collect();
+
+    const std::vector<marketdata::RpiRec> reports = Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    const marketdata::RpiRec& tencent = ByCode(reports, "00700");
+    EXPECT_EQ(tencent.Text[10], testsupport::QuoteFiguresOf("00700").price + ".40");
+    EXPECT_EQ(tencent.Text[70], "");
+    EXPECT_EQ(tencent.Text[37], "");
+    EXPECT_EQ(ByCode(reports, "00939").Text[70], "202312");
+    EXPECT_EQ(ByCode(Done(), "00700").Key.Flag2, "1");
+    EXPECT_NE(ReadLog(common::State().runLogPath).find(AnotherStockWarning("00700", "00939")), std::string::npos);
     EXPECT_EQ(EndReport(), "Z");
 }
 

@@ -144,6 +144,43 @@ TEST_F(ResearchCollector, WritesEachReportAndListsEveryStock) {
     EXPECT_EQ(EndReport(), "Z");
 }
 
+// A site that mixed up its answers gives 1302 the report page of 1301, which
+// names its stock above the report ("銘柄1301【1301】【東証1部】"): nothing of it
+// becomes 1302's, one warning names both stocks, and the part goes on.
+TEST_F(ResearchCollector, AnotherStocksPageIsNotRead) {
+    pages_ = {{"1301", testsupport::ResearchReportPage("1301", "銘柄1301")},
+              {"1302", testsupport::ResearchReportPage("1301", "銘柄1301")}};
+    marketdata::CdmTbl list;
+    for (const char* code : {"1301", "1302"}) {
+        marketdata::CdmRec stock = Company(code);
+        marketdata::ResearchMark(stock) = {"1", "2007/01/05", "10:00:00"};
+        list.push_back(stock);
+    }
+    WriteList(process, 1, "", list);
+
+    Collect();
+
+    const std::vector<std::string> lines = Lines(DataPath(marketdata::kMultexFileNumber, process, 1, ".tmp"));
+    ASSERT_EQ(lines.size(), 1u);
+    marketdata::MultexRec rec;
+    ASSERT_TRUE(marketdata::ParseMultexLine(lines[0], rec));
+    EXPECT_EQ(platform::TrimBlanks(rec.Key.CorpCode), "1301");
+    marketdata::CdmTbl listed = Listed();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].Key.Flag2, "1");
+    EXPECT_EQ(marketdata::ResearchIndustryName(listed[0]), testsupport::ResearchIndustryOf("1301"));
+    marketdata::CdmRec& notRead = listed[1];
+    EXPECT_EQ(platform::TrimBlanks(notRead.Key.CorpCode), "1302");
+    EXPECT_EQ(notRead.Key.Flag2, "9");
+    EXPECT_EQ(notRead.Attr2, "9");
+    EXPECT_EQ(marketdata::ResearchMark(notRead).MarkDate, "2007/01/05");
+    EXPECT_EQ(marketdata::ResearchIndustryName(notRead), "");
+    const std::string log = ReadLog(common::State().runLogPath);
+    EXPECT_NE(log.find("AMLTX30M," + AnotherStockWarning("1302", "1301")), std::string::npos) << log;
+    EXPECT_EQ(log.find("無し("), std::string::npos) << log;
+    EXPECT_EQ(EndReport(), "Z");
+}
+
 TEST_F(ResearchCollector, APartWithoutStocksIsAnApplicationError) {
     Collect();
     EXPECT_NE(

@@ -18,6 +18,7 @@
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scoped_env.h"
 
 namespace {
@@ -175,6 +176,7 @@ TEST_F(SplitRun, EveryPlaceIsKeptBusy) {
     MakeRun("000000000", 3);
     const double seconds = Run();
     EXPECT_EQ(Letters(9), "ZZZZZZZZZ");
+    MIR_SKIP_UNDER_SANITIZERS("a checked child takes longer to start than the pause it overlaps");
     EXPECT_EQ(MaxOverlap(Intervals()), 3u);
     // Nine children of 0.3 s, three at a time: about 1 s. The old pacing,
     // one start per pass after the last run report, took 0.4 s a task.

@@ -1,20 +1,20 @@
-// The stock that a price page names above its table, and whether it is
+// The stock that a page names in its title or heading, and whether it is
 // another stock than the one asked for.
-#include "collect/prices/price_page_stock.h"
+#include "collect/web/page_stock.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "collect/prices/price_table.h"
+#include "collect/web/page_cell_scan.h"
 #include "tests/collect/laid_out_page.h"
 
 namespace {
 
 // A page of the title, the text above the table, a price table of one row
-// and the text below it; the codes the page names above its table, joined
-// by blanks.
+// and the text below it; the codes the page names above its table (its
+// heading), joined by blanks.
 std::string NamedCodes(const std::string& country, const std::string& title, const std::string& above,
                        const std::string& below = "") {
     const collect_test::LaidOutPage page = collect_test::LayOutPage(
@@ -22,17 +22,20 @@ std::string NamedCodes(const std::string& country, const std::string& title, con
         "</p><table><tr><th>Date</th><th>Open</th><th>High</th><th>Low</th><th>Close</th></tr>"
         "<tr><td>9-Mar-05</td><td>1</td><td>2</td><td>3</td><td>4</td></tr></table><p>" +
         below + "</p></body></html>");
-    collect::PriceColumnMap map;
-    const std::int32_t header = collect::ParsePriceTable("0010", map, page.fetch, page.text);
+    std::int32_t header = 0;
+    collect::ScanPageCells(page.text, 1, 1, [&](std::int32_t row, std::int32_t, const std::string& text) {
+        if (text == "Date") header = row;
+        return header == 0;
+    });
     EXPECT_GT(header, 0);
     std::string joined;
-    for (const std::string& code : collect::PriceTableStockCodes(country, page.fetch, page.text, header)) {
+    for (const std::string& code : collect::PageStockCodes(country, page.fetch, page.text, header - 1)) {
         joined += (joined.empty() ? "" : " ") + code;
     }
     return joined;
 }
 
-TEST(PricePageStock, CodeNamedAboveTheTable) {
+TEST(PageStock, CodeNamedAboveTheTable) {
     const struct {
         const char* country;
         const char* title;
@@ -58,7 +61,7 @@ TEST(PricePageStock, CodeNamedAboveTheTable) {
     }
 }
 
-TEST(PricePageStock, AnotherStocksPageNamesOnlyOtherCodes) {
+TEST(PageStock, AnotherStocksPageNamesOnlyOtherCodes) {
     const struct {
         std::vector<std::string> named;
         const char* code;
@@ -81,6 +84,9 @@ TEST(PricePageStock, AnotherStocksPageNamesOnlyOtherCodes) {
         {{"0700.HK"}, "00700", false},
         {{"0700.HK"}, "0701", true},
         {{"600000.SS"}, "0700", true},
+        {{"00700"}, "^00700", false},
+        {{"^ZCI"}, "ZCI", false},
+        {{"00939"}, "^00700", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(collect::NamesAnotherStock(c.named, c.code), c.another)

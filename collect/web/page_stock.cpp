@@ -1,4 +1,4 @@
-#include "collect/prices/price_page_stock.h"
+#include "collect/web/page_stock.h"
 
 #include <algorithm>
 #include <optional>
@@ -25,7 +25,7 @@ bool IsCodeCharacter(char c) {
     return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || IsLowerCase(c) || c == '.' || c == '-' || c == '^' || c == '=';
 }
 
-// What a market's codes look like on its price pages.
+// What a market's codes look like on its pages.
 struct CodeForm {
     bool opensWithDigit = false;  // Japan and China: "7203", "130A", "0700.HK"
     bool capitals = false;        // the US: "AAPL", "BRK.B", "^ZCI"
@@ -59,9 +59,12 @@ void AddCodes(std::string_view text, const Brackets& brackets, const CodeForm& f
     }
 }
 
-// A code as it compares: in capitals, and a number without its leading
-// zeros, as lists and pages may write one code with more digits or fewer.
+// A code as it compares: in capitals, without the "^" by which the code
+// master marks some listings ("^00700") and pages may leave out, and a
+// number without its leading zeros, as lists and pages may write one code
+// with more digits or fewer.
 std::string Comparable(std::string_view code) {
+    if (code.starts_with('^')) code.remove_prefix(1);
     if (!code.empty() && std::all_of(code.begin(), code.end(), IsAsciiDigit)) {
         code.remove_prefix(std::min(code.find_first_not_of('0'), code.size() - 1));
     }
@@ -72,14 +75,14 @@ std::string Comparable(std::string_view code) {
 
 }  // namespace
 
-std::vector<std::string> PriceTableStockCodes(const std::string& country, const FetchRec& fetch,
-                                              const PageCellTable& pageText, std::int32_t tableRow) {
+std::vector<std::string> PageStockCodes(const std::string& country, const FetchRec& fetch,
+                                        const PageCellTable& pageText, std::int32_t lastRow) {
     const Brackets brackets = country == "JPN" ? Brackets{"【", "】"} : Brackets{"(", ")"};
     const CodeForm form{.opensWithDigit = country != "USA", .capitals = country == "USA"};
     std::vector<std::string> named;
     AddCodes(fetch.Title, brackets, form, named);
     ScanPageCells(pageText, 1, 1, [&](std::int32_t row, std::int32_t, const std::string& text) {
-        if (row >= tableRow) return false;
+        if (row > lastRow) return false;
         AddCodes(text, brackets, form, named);
         return true;
     });
