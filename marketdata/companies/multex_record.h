@@ -32,6 +32,12 @@ struct MultexRec {
     std::array<std::string, 8> C4;
     std::array<std::string, 8> C5;
 };
+// The line holds the key, the texts and the groups' elements 1 onwards.
+static_assert(kKeyFieldCount + kMultexTextCount + 2 * (std::tuple_size_v<decltype(MultexRec::A1)> - 1) +
+                      3 * (std::tuple_size_v<decltype(MultexRec::B1)> - 1) +
+                      5 * (std::tuple_size_v<decltype(MultexRec::C1)> - 1) ==
+                  kMultexFieldCount,
+              "the field count of a research-provider line");
 
 // Fills `rec` from a line of exactly 84 fields; false, and `rec` untouched,
 // otherwise.
