@@ -14,6 +14,7 @@
 #include "common/files/master_merge.h"
 #include "common/files/text_file_read.h"
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/settings/multi_task_count.h"
 #include "common/state/run_state.h"
 #include "marketdata/companies/code_master.h"
@@ -55,7 +56,7 @@ bool SplitIndustries(marketdata::SplitRun& run) {
     common::SetKeyLayout3(request.SortKeys);
     std::vector<marketdata::IndustryRec> rows;
     if (!marketdata::LoadIndustryList(request, run.env, rows)) {
-        common::ShowWarning("業種情報が存在しません。　", 48);
+        common::ShowWarning("業種情報が存在しません。　", common::msg_style::kExclamation);
         return false;
     }
     for (const long fileNumber : {files.industrySource, files.companyList}) {

@@ -12,6 +12,7 @@
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/screens/message_buttons.h"
+#include "common/screens/message_style.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
@@ -119,12 +120,12 @@ void RunInteractive(EnvRec& env) {
                                      "Main");
     }
     if (!lock->acquired()) {
-        ShowWarning("　既に起動されています。　", 48);
+        ShowWarning("　既に起動されています。　", msg_style::kExclamation);
         EndProgram();
     }
     State().instanceLock = lock;
-    NoteFileDate(1, "DateTrlCdm", env);
-    NoteFileDate(30001, "DateTrlMng", env);
+    NoteFileDate(file_number::kCodeMaster, "DateTrlCdm", env);
+    NoteFileDate(file_number::kAnalysisInfo, "DateTrlMng", env);
     if (Parts().interactiveStart) Parts().interactiveStart();
 }
 

@@ -14,6 +14,7 @@
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/logs/run_end.h"
+#include "common/screens/message_style.h"
 #include "common/screens/ui_seam.h"
 #include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"
@@ -179,7 +180,7 @@ bool ReadTaskControl(SplitRun& run, common::TSCRec& control) {
     return false;
 }
 
-void ShowNoCompanyWarning() { common::ShowWarning(kNoCompanyText, 48); }
+void ShowNoCompanyWarning() { common::ShowWarning(kNoCompanyText, common::msg_style::kExclamation); }
 
 bool SplitCompaniesIntoParts(SplitRun& run) {
     if (CFCDM82M(run.processNumber, 0, run.processName, run.country, run.env, run.msg, "")) return true;
@@ -193,7 +194,7 @@ void GatherPartLogs(SplitRun& run) {
 }
 
 bool StopSplitRun(SplitRun& run, const std::string& warning) {
-    common::ShowWarning(warning, 48);
+    common::ShowWarning(warning, common::msg_style::kExclamation);
     GatherPartLogs(run);
     return false;
 }
