@@ -32,6 +32,7 @@
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_fetch.h"
 #include "collect/web/page_layout.h"
+#include "common/files/file_numbers.h"
 #include "common/files/key_layout.h"
 #include "common/files/text_file_read.h"
 #include "common/startup/process_context.h"
@@ -48,8 +49,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using price_e2e::PriceInstallation;
-
-constexpr long kPageFile = 10005;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -179,7 +178,8 @@ bool TimeStockParts(long sample, platform::Date first, StockParts& parts) {
 
     collect::PriceUrlTemplate tpl;
     collect::GetPriceUrlTemplate("JPN", "1000", tpl);
-    const std::string& pagePath = common::State().fetchWorkPaths[kPageFile - 10000];
+    const std::string& pagePath =
+        common::State().fetchWorkPaths[common::file_number::kFetchedPage - common::file_number::kFetchWorkBase];
     collect::PageCellTable text;
     collect::PageCellTable link;
     for (marketdata::CdmRec& company : companies) {

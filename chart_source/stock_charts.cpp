@@ -9,6 +9,7 @@
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/tasks/run_env.h"
 #include "marketdata/prices/chart_line_files.h"
 
@@ -16,9 +17,7 @@ namespace chart_source {
 
 namespace {
 
-constexpr const char* kNoSeriesWarning = "株価時系列データが存在しません。　";
 constexpr const char* kNoLinesWarning = "引き線する鉤足がありません。 ";
-constexpr int kWarningStyle = 48;
 
 // The binary files and their text exports, with and without "-Temp": none
 // outlasts the drawing it was judged for.
@@ -43,7 +42,7 @@ bool StockCharts::LoadSeries(const charts::ChartTarget& target, std::vector<mark
     if (analysis::LoadChartPriceSeries(0, Env(), target.company, target.currencyCode, daily, chart) && !chart.empty()) {
         return true;
     }
-    common::ShowWarning(kNoSeriesWarning, kWarningStyle);
+    common::ShowWarning(analysis::kNoPriceSeriesMessage, common::msg_style::kExclamation);
     return false;
 }
 
@@ -62,7 +61,7 @@ bool StockCharts::DrawKagi(const charts::ChartFrame& frame, const charts::ChartT
     DeleteJudgedChartLineFiles(Env(), target.key);
     if (!isJudged) return false;  // the judgement told why
     if (charts::AGKSN00M(frame, target, judged.params, judged.lines, scene)) return true;
-    common::ShowWarning(kNoLinesWarning, kWarningStyle);
+    common::ShowWarning(kNoLinesWarning, common::msg_style::kExclamation);
     return false;
 }
 

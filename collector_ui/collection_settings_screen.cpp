@@ -15,6 +15,7 @@
 
 #include "common/logs/message_box.h"
 #include "common/markets/markets.h"
+#include "common/screens/message_style.h"
 #include "common/settings/price_settings_check.h"
 #include "common/settings/screen_control_tables.h"
 #include "common/settings/settings.h"
@@ -291,7 +292,7 @@ bool CollectionSettingsScreen::ValidateAndStorePriceSettings(common::SystemState
     MarkDates(check.field == PriceCheckField::DateFrom || check.field == PriceCheckField::BothDates,
               check.field == PriceCheckField::DateTo || check.field == PriceCheckField::BothDates);
     if (!check.passed) {
-        common::ShowWarning(check.warning, 48);
+        common::ShowWarning(check.warning, common::msg_style::kExclamation);
         if (check.field == PriceCheckField::DateTo) dateTo_->setFocus();
         if (check.field == PriceCheckField::DateFrom || check.field == PriceCheckField::BothDates) dateFrom_->setFocus();
         if (check.field == PriceCheckField::PeriodOption) findChild<QRadioButton*>("OBtn0203_1")->setFocus();

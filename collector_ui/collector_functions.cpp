@@ -7,6 +7,7 @@
 #include "common/files/data_file.h"
 #include "common/logs/message_box.h"
 #include "common/logs/progress.h"
+#include "common/screens/message_style.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/settings.h"
 #include "common/settings/settings_group.h"
@@ -54,7 +55,7 @@ void InitCodeMaster() {
     bool built = false;
     common::RunMarkedBatch(common::OwnRunMark(), [&built](std::string& stepId) { built = RebuildCodeMaster(stepId); });
     if (!built) {
-        common::ShowWarning(kNoIndustries, 48);
+        common::ShowWarning(kNoIndustries, common::msg_style::kExclamation);
         return;
     }
     common::ShowNotice("コードマスターの初期化が終了しました。　", 64);
@@ -72,7 +73,7 @@ void BuildIndustrySeries() {
     if (common::ReadSetting("MirControl\\Common\\Cancel") == "1") return;
     // The run log names each industry that was not built, and why.
     if (written == 0) {
-        common::ShowWarning(kNoIndustrySeries, 48);
+        common::ShowWarning(kNoIndustrySeries, common::msg_style::kExclamation);
         return;
     }
     common::ShowNotice("業種別株価時系列データを作成しました。　", 64);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/files/file_numbers.h"
+#include "common/state/analysis_record.h"
 #include "common/state/env_rec.h"
 
 namespace lists {
@@ -46,9 +48,10 @@ inline constexpr std::int32_t kCellBuySell = 51;
 inline constexpr std::int32_t kCellTurnKind = 52;
 inline constexpr std::int32_t kCellRuleSet = 53;
 
-inline constexpr long kCatalogueFileNumber = 30003;
+inline constexpr long kCatalogueFileNumber = common::file_number::kColumnCatalogue;
 inline constexpr std::size_t kCatalogueMaxRecords = 20000;
-inline constexpr std::int32_t kAnalysisPositions = 105;
+// The screening lists number the stored analysis values 1 to 105.
+inline constexpr std::int32_t kAnalysisPositions = static_cast<std::int32_t>(common::kAnalysisStoredCount);
 inline constexpr const char* kCompanyCodeCaption = "企業ｺｰﾄﾞ";
 
 // The loaded catalogue (row n is columns[n - 1]) and what its read

@@ -1,8 +1,11 @@
 #include "lists/list_cells.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "charts/colour_palette.h"
 #include "common/bit_flags.h"
@@ -33,24 +36,37 @@ void WriteColoured(ListRow& row, std::int32_t& counter, std::string_view text, c
 // always showed them; the other numbers from the exact fixed-point value.
 enum class Value { Double, Fixed };
 
+struct NumberStyle {
+    std::string_view pattern;
+    Value value;
+    std::string_view suffix;
+    bool colourBySign;
+    bool blankWhenEmpty = false;  // a cell never shows empty: " " in its place
+};
+
+// Indexed by NumberCell.
+constexpr NumberStyle kNumberStyles[] = {
+    {"+###,###,##0.000000;-###,###,##0.000000", Value::Double, "%", true},
+    {"+###,###,##0.00;-###,###,##0.00", Value::Double, "%", true},
+    {"###,##0.00000;-###,##0.00000", Value::Double, "", false},
+    {"###,###,###,###,##0.000", Value::Fixed, "", false},
+    {"+###,###,###,###,##0.000;-###,###,###,###,##0.000", Value::Fixed, "", true},
+    {"###,###,###,###,##0", Value::Fixed, "", false},
+    {"+###,###,###,###,##0;-###,###,###,###,##0", Value::Fixed, "", true},
+    {"###,###,###,###,###", Value::Fixed, "", false, true},
+};
+static_assert(static_cast<std::size_t>(NumberCell::kIntOrBlank) + 1 == std::size(kNumberStyles),
+              "one style per number cell");
+
 // A list of thousands of rows formats every number of a column with the
 // same pattern: each pattern is read once.
-void WriteNumber(ListRow& row, std::int32_t& counter, std::string_view text, Value kind,
-                 const platform::NumberFormat& format, std::string_view suffix, bool colourBySign) {
-    ListCell& cell = NextCell(row, counter);
-    const std::optional<platform::Currency> value = ListCurrency(text);
-    if (!value) {
-        cell.text = text;
-        return;
-    }
-    cell.text.clear();
-    if (kind == Value::Double) {
-        format.AppendParsedDouble(cell.text, text, *value);
-    } else {
-        format.AppendTo(cell.text, *value);
-    }
-    cell.text += suffix;
-    if (colourBySign) cell.colour = SignColour(*value);
+const platform::NumberFormat& FormatOf(NumberCell kind) {
+    static const std::vector<platform::NumberFormat> kFormats = [] {
+        std::vector<platform::NumberFormat> formats;
+        for (const NumberStyle& style : kNumberStyles) formats.emplace_back(style.pattern);
+        return formats;
+    }();
+    return kFormats[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace
@@ -71,50 +87,23 @@ void SetNextCellText(ListRow& row, std::int32_t& counter, std::string_view text)
     NextCell(row, counter).text = text;
 }
 
-void SetNextCellPlain(ListRow& row, std::int32_t& counter, std::string_view text) {
-    NextCell(row, counter).text = text;
-}
-
-void SetNextCellPctFine(ListRow& row, std::int32_t& counter, std::string_view text) {
-    static const platform::NumberFormat kFormat("+###,###,##0.000000;-###,###,##0.000000");
-    WriteNumber(row, counter, text, Value::Double, kFormat, "%", true);
-}
-
-void SetNextCellPct(ListRow& row, std::int32_t& counter, std::string_view text) {
-    static const platform::NumberFormat kFormat("+###,###,##0.00;-###,###,##0.00");
-    WriteNumber(row, counter, text, Value::Double, kFormat, "%", true);
-}
-
-void SetNextCellDec5(ListRow& row, std::int32_t& counter, std::string_view text) {
-    static const platform::NumberFormat kFormat("###,##0.00000;-###,##0.00000");
-    WriteNumber(row, counter, text, Value::Double, kFormat, "", false);
-}
-
-void SetNextCellDec3(ListRow& row, std::int32_t& counter, std::string_view text) {
-    static const platform::NumberFormat kFormat("###,###,###,###,##0.000");
-    WriteNumber(row, counter, text, Value::Fixed, kFormat, "", false);
-}
-
-void SetNextCellDec3Signed(ListRow& row, std::int32_t& counter, std::string_view text) {
-    static const platform::NumberFormat kFormat("+###,###,###,###,##0.000;-###,###,###,###,##0.000");
-    WriteNumber(row, counter, text, Value::Fixed, kFormat, "", true);
-}
-
-void SetNextCellInt(ListRow& row, std::int32_t& counter, std::string_view text) {
-    static const platform::NumberFormat kFormat("###,###,###,###,##0");
-    WriteNumber(row, counter, text, Value::Fixed, kFormat, "", false);
-}
-
-void SetNextCellIntSigned(ListRow& row, std::int32_t& counter, std::string_view text) {
-    static const platform::NumberFormat kFormat("+###,###,###,###,##0;-###,###,###,###,##0");
-    WriteNumber(row, counter, text, Value::Fixed, kFormat, "", true);
-}
-
-void SetNextCellIntOrBlank(ListRow& row, std::int32_t& counter, std::string_view text) {
-    static const platform::NumberFormat kFormat("###,###,###,###,###");
-    WriteNumber(row, counter, text, Value::Fixed, kFormat, "", false);
-    std::string& written = row.cells[static_cast<std::size_t>(counter)].text;
-    if (platform::TrimmedBlanks(written).empty()) written = " ";
+void SetNextCellNumber(ListRow& row, std::int32_t& counter, std::string_view text, NumberCell kind) {
+    const NumberStyle& style = kNumberStyles[static_cast<std::size_t>(kind)];
+    ListCell& cell = NextCell(row, counter);
+    const std::optional<platform::Currency> value = ListCurrency(text);
+    if (value) {
+        cell.text.clear();
+        if (style.value == Value::Double) {
+            FormatOf(kind).AppendParsedDouble(cell.text, text, *value);
+        } else {
+            FormatOf(kind).AppendTo(cell.text, *value);
+        }
+        cell.text += style.suffix;
+        if (style.colourBySign) cell.colour = SignColour(*value);
+    } else {
+        cell.text = text;
+    }
+    if (style.blankWhenEmpty && platform::TrimmedBlanks(cell.text).empty()) cell.text = " ";
 }
 
 void SetNextCellDigits8(ListRow& row, std::int32_t& counter, std::string_view text) {

@@ -17,23 +17,19 @@ namespace lists {
 // and keeps its colour.
 
 void SetNextCellText(ListRow& row, std::int32_t& counter, std::string_view text);
-void SetNextCellPlain(ListRow& row, std::int32_t& counter, std::string_view text);
-// "+1,234.567890%" / "-0.500000%", coloured.
-void SetNextCellPctFine(ListRow& row, std::int32_t& counter, std::string_view text);
-// "+12.50%" / "-1.50%", coloured.
-void SetNextCellPct(ListRow& row, std::int32_t& counter, std::string_view text);
-// "1,234.56789"; a negative value keeps its minus sign.
-void SetNextCellDec5(ListRow& row, std::int32_t& counter, std::string_view text);
-// "1,234.500".
-void SetNextCellDec3(ListRow& row, std::int32_t& counter, std::string_view text);
-// "+1,234.500" / "-2.000", coloured.
-void SetNextCellDec3Signed(ListRow& row, std::int32_t& counter, std::string_view text);
-// "1,235".
-void SetNextCellInt(ListRow& row, std::int32_t& counter, std::string_view text);
-// "+1,235" / "-7", coloured.
-void SetNextCellIntSigned(ListRow& row, std::int32_t& counter, std::string_view text);
-// "1,235"; zero is one blank.
-void SetNextCellIntOrBlank(ListRow& row, std::int32_t& counter, std::string_view text);
+
+// The number cells, each with its own format.
+enum class NumberCell {
+    kPctFine,     // "+1,234.567890%" / "-0.500000%", coloured
+    kPct,         // "+12.50%" / "-1.50%", coloured
+    kDec5,        // "1,234.56789"; a negative value keeps its minus sign
+    kDec3,        // "1,234.500"
+    kDec3Signed,  // "+1,234.500" / "-2.000", coloured
+    kInt,         // "1,235"
+    kIntSigned,   // "+1,235" / "-7", coloured
+    kIntOrBlank,  // "1,235"; zero is one blank
+};
+void SetNextCellNumber(ListRow& row, std::int32_t& counter, std::string_view text, NumberCell kind);
 // Trimmed; a numeric text followed by zeros and cut to 8 characters ("2004" -> "20040000").
 void SetNextCellDigits8(ListRow& row, std::int32_t& counter, std::string_view text);
 // "1" -> "買" in red, anything else "売" in blue.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/kagi/chart_price_series.h"
 #include "common/currency_scale.h"
 #include "common/logs/message_box.h"
 #include "common/screens/message_style.h"
@@ -18,7 +19,7 @@ std::optional<charts::ChartTarget> ChartTargetOfCompany(common::EnvRec& env, con
                                  platform::PadRightChars(corpCode, 20);
     marketdata::NameIndexRec found;
     if (!marketdata::FindCompanyListRecord(env, identity, found)) {
-        common::ShowWarning(kNoPriceSeriesMessage, common::msg_style::kExclamation);
+        common::ShowWarning(analysis::kNoPriceSeriesMessage, common::msg_style::kExclamation);
         return std::nullopt;
     }
     charts::ChartTarget target;

@@ -7,9 +7,6 @@
 
 namespace lists {
 
-// The message when a listed stock cannot be charted.
-inline constexpr const char* kNoPriceSeriesMessage = "株価時系列データが存在しません。　";
-
 // The part of a list cell before its first ":" (the whole text without one).
 std::string TextBeforeColon(const std::string& text);
 
@@ -17,7 +14,7 @@ std::string TextBeforeColon(const std::string& text);
 // for the chart and the code-master record, its currency code
 // (StockCurrencyCode of the stored currency and the market), and the
 // country, market, sector, industry and name texts, trimmed. A company the
-// name index does not hold is told to the user (kNoPriceSeriesMessage) and
+// name index does not hold is told to the user (analysis::kNoPriceSeriesMessage) and
 // gives nullopt, so that no other stock is charted in its place.
 std::optional<charts::ChartTarget> ChartTargetOfCompany(common::EnvRec& env, const std::string& country,
                                                         const std::string& category, const std::string& corpCode);

@@ -122,8 +122,9 @@ std::string RuleDetailNames(const analysis::RuleSet& rules) {
 }
 
 void WriteBands(ListRow& row, std::int32_t& counter, const std::array<Currency, 12>& byClass) {
-    SetNextCellIntOrBlank(row, counter, (byClass[0] + byClass[1]).ToText());
-    for (std::size_t band = 2; band <= kBands; ++band) SetNextCellIntOrBlank(row, counter, byClass[band].ToText());
+    SetNextCellNumber(row, counter, (byClass[0] + byClass[1]).ToText(), NumberCell::kIntOrBlank);
+    for (std::size_t band = 2; band <= kBands; ++band)
+        SetNextCellNumber(row, counter, byClass[band].ToText(), NumberCell::kIntOrBlank);
 }
 
 void WriteSummaryRow(ListData& list, const KagiSummaryRec& rec, long level, long i) {
@@ -133,11 +134,11 @@ void WriteSummaryRow(ListData& list, const KagiSummaryRec& rec, long level, long
     SetNextCellText(row, counter, level == 1 ? "-" : (rec.TurnStateMark == "1" ? "同時" : "連続"));
     SetNextCellText(row, counter, level == 5 ? rec.YearKey : "-");
     for (const Currency* count : {&rec.RecordCount, &rec.RisingCount, &rec.FallingCount}) {
-        SetNextCellInt(row, counter, count->ToText());
+        SetNextCellNumber(row, counter, count->ToText(), NumberCell::kInt);
     }
     for (const Currency* rate :
          {&rec.CountRate, &rec.AbsoluteTotal, &rec.RisingTotal, &rec.FallingTotal, &rec.AmountRate}) {
-        SetNextCellPct(row, counter, rate->ToText());
+        SetNextCellNumber(row, counter, rate->ToText(), NumberCell::kPct);
     }
     for (const std::int32_t bit : kFamilyBits) {
         SetNextCellText(row, counter,
@@ -165,9 +166,9 @@ void WriteDetailRow(ListData& list, const KagiJudgeRec& rec, long j) {
     SetNextCellText(row, counter, DateDigits(rec.JudgeDate));
     SetNextCellBuySell(row, counter, rec.Direction);
     SetNextCellText(row, counter, rec.TurnState == "1" ? "同時" : "連続");
-    SetNextCellDec3(row, counter, rec.Signal.SignalPrice.ToText());
-    SetNextCellDec3Signed(row, counter, rec.Signal.SignalGain.ToText());
-    SetNextCellPctFine(row, counter, rec.Signal.SignalGainPct.ToText());
+    SetNextCellNumber(row, counter, rec.Signal.SignalPrice.ToText(), NumberCell::kDec3);
+    SetNextCellNumber(row, counter, rec.Signal.SignalGain.ToText(), NumberCell::kDec3Signed);
+    SetNextCellNumber(row, counter, rec.Signal.SignalGainPct.ToText(), NumberCell::kPctFine);
     SetCellText(row, list.KeyCell(), Digits(j, "000000"));
 }
 

@@ -14,38 +14,24 @@ namespace lists {
 
 namespace {
 
-using CellWriter = void (*)(ListRow&, std::int32_t&, std::string_view);
-
 bool IsPosition(std::int32_t position) { return position >= 1 && position <= kAnalysisPositions; }
 
 bool IsNumericType(std::int32_t cellType) { return cellType >= kCellPct && cellType <= kCellDec5; }
 
-CellWriter WriterOf(std::int32_t cellType) {
+// Writes the next cell as the catalogue's cell type shows it.
+void WriteCell(std::int32_t cellType, ListRow& row, std::int32_t& counter, std::string_view text) {
     switch (cellType) {
-        case kCellPct:
-            return SetNextCellPct;
-        case kCellDec3:
-            return SetNextCellDec3;
-        case kCellDec3Signed:
-            return SetNextCellDec3Signed;
-        case kCellInt:
-            return SetNextCellInt;
-        case kCellIntSigned:
-            return SetNextCellIntSigned;
-        case kCellDec5:
-            return SetNextCellDec5;
-        case kCellDigits8:
-            return SetNextCellDigits8;
-        case kCellPlain:
-            return SetNextCellPlain;
-        case kCellBuySell:
-            return SetNextCellBuySell;
-        case kCellTurnKind:
-            return SetNextCellTurnKind;
-        case kCellRuleSet:
-            return SetNextCellRuleSet;
-        default:
-            return SetNextCellText;
+        case kCellPct: return SetNextCellNumber(row, counter, text, NumberCell::kPct);
+        case kCellDec3: return SetNextCellNumber(row, counter, text, NumberCell::kDec3);
+        case kCellDec3Signed: return SetNextCellNumber(row, counter, text, NumberCell::kDec3Signed);
+        case kCellInt: return SetNextCellNumber(row, counter, text, NumberCell::kInt);
+        case kCellIntSigned: return SetNextCellNumber(row, counter, text, NumberCell::kIntSigned);
+        case kCellDec5: return SetNextCellNumber(row, counter, text, NumberCell::kDec5);
+        case kCellDigits8: return SetNextCellDigits8(row, counter, text);
+        case kCellBuySell: return SetNextCellBuySell(row, counter, text);
+        case kCellTurnKind: return SetNextCellTurnKind(row, counter, text);
+        case kCellRuleSet: return SetNextCellRuleSet(row, counter, text);
+        default: return SetNextCellText(row, counter, text);  // kCellPlain too: written as it stands
     }
 }
 
@@ -88,7 +74,7 @@ void WriteCell(ListRow& row, std::int32_t& counter, const common::AnalysisRec& r
         if (!companion.empty()) row.cells[static_cast<std::size_t>(counter)].text.append(":").append(companion);
         return;
     }
-    WriterOf(column.CellType)(row, counter, value);
+    WriteCell(column.CellType, row, counter, value);
 }
 
 // One warning per column whose positions no analysis row has.

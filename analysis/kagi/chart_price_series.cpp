@@ -6,6 +6,7 @@
 
 #include "common/currency_scale.h"
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/settings/settings.h"
 #include "marketdata/prices/price_periods.h"
 
@@ -19,8 +20,6 @@ using marketdata::kChartAverageWindows;
 using platform::Currency;
 
 constexpr const char* kChartSection = "KsnGrh";
-constexpr const char* kNoSeriesWarning = "株価時系列データが存在しません。　";
-constexpr int kWarningStyle = 48;
 
 // Scales the four prices by adjusted close ÷ close. The product is taken in
 // one exact step: a ratio rounded to four decimals first would leave the
@@ -132,7 +131,7 @@ bool LoadAndPrepare(int showMessage, common::EnvRec& env, const marketdata::CdmR
     if (!loaded) {
         daily.clear();
         chart.clear();
-        if (showMessage == 1) common::ShowWarning(kNoSeriesWarning, kWarningStyle);
+        if (showMessage == 1) common::ShowWarning(kNoPriceSeriesMessage, common::msg_style::kExclamation);
         return false;
     }
     if constexpr (std::is_same_v<Row, PriceRec>) {

@@ -10,6 +10,9 @@
 
 namespace analysis {
 
+// The warning when a stock has no price series to chart.
+inline constexpr const char* kNoPriceSeriesMessage = "株価時系列データが存在しません。　";
+
 // Values of KsnGrh\GrahRange: the chart rows are daily, weekly, or (any other
 // value) monthly.
 inline constexpr std::int32_t kChartRangeDaily = 1;

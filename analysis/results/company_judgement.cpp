@@ -10,7 +10,6 @@ namespace analysis {
 
 namespace {
 
-constexpr std::size_t kJudgementDateWidth = 10;
 constexpr std::size_t kStoredRuleWords = 5;
 
 void StoreLatest(const KagiJudgeRec& latest, marketdata::CdmRec& company) {
@@ -37,7 +36,7 @@ void StoreStats(const DirectionStats& stats, marketdata::NumGroupRec& group) {
 
 }  // namespace
 
-void ClearJudgementDate(marketdata::CdmRec& company) { company.Attr4 = std::string(kJudgementDateWidth, ' '); }
+void ClearJudgementDate(marketdata::CdmRec& company) { company.Attr4 = std::string(platform::kDateTextLength, ' '); }
 
 void StoreJudgements(std::span<const KagiJudgeRec> recs, marketdata::CdmRec& company) {
     if (recs.empty()) {

@@ -6,6 +6,7 @@
 
 #include "analysis/results/judge_list.h"
 #include "analysis/results/judge_result_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
@@ -13,7 +14,7 @@
 
 namespace analysis {
 
-inline constexpr long kSortLineFileNumber = 50001;
+inline constexpr long kSortLineFileNumber = common::file_number::kSortLines;
 inline constexpr long kSortBlockSize = 30000;
 // Name part of the gathered file (and, with a two-digit number, its blocks).
 inline constexpr const char* kGatheredNamePart = "Temp";

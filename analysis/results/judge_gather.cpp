@@ -13,6 +13,7 @@
 #include "analysis/results/judge_record_io.h"
 #include "analysis/results/judge_result_file.h"
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/logs/logs.h"
@@ -30,7 +31,6 @@ namespace analysis {
 
 namespace {
 
-constexpr long kTaskDetailFileNumber = 102;
 constexpr long kGatherStride = 1000;
 constexpr long kDefaultRange = 2;
 constexpr std::array<int, 5> kRangeYears{0, 3, 5, 10, 15};
@@ -47,7 +47,7 @@ long RangeIndex(const std::string& setting) {
 common::EnvRec PartEnvironment(long processNumber, long taskSeq, const common::EnvRec& env) {
     common::EnvRec part = env;
     common::TSDRec detail;
-    if (common::CFTSD10M(kTaskDetailFileNumber, "", processNumber, taskSeq, "", part, detail) &&
+    if (common::CFTSD10M(common::file_number::kTaskDetail, "", processNumber, taskSeq, "", part, detail) &&
         !detail.TaskPath.empty()) {
         part.TaskPath = detail.TaskPath;
     }

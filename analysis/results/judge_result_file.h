@@ -7,6 +7,7 @@
 
 #include "analysis/results/judge_list.h"
 #include "analysis/results/kagi_judge_rec.h"
+#include "common/files/file_numbers.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
@@ -14,8 +15,8 @@
 
 namespace analysis {
 
-inline constexpr long kJudgeResultFileNumber = 40001;
-inline constexpr long kJudgeSummaryFileNumber = 40002;
+inline constexpr long kJudgeResultFileNumber = common::file_number::kJudgeResult;
+inline constexpr long kJudgeSummaryFileNumber = common::file_number::kJudgeSummary;
 // Arrays of the readers grow by this many records.
 inline constexpr std::size_t kJudgeArrayStep = 20000;
 

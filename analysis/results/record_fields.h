@@ -19,7 +19,7 @@ namespace analysis {
 // never disagree.
 
 inline constexpr std::size_t kFlagWidth = 1;    // the one-character texts
-inline constexpr std::size_t kMarketWidth = 3;  // the Key's Market, which leads a record
+using marketdata::kMarketWidth;                 // the Key's Market, which leads a record
 
 // The fields of a date-and-price block, in stored order.
 template <class Block, class Io>

@@ -12,10 +12,12 @@ namespace analysis {
 using AnalysisFileRec = common::AnalysisRec;
 
 // Values 9-106 of an analysis record: Text[position - 9].
-inline constexpr std::size_t kAnalysisTextCount = 98;
 inline constexpr std::size_t kFirstTextPosition = 9;
+inline constexpr std::size_t kAnalysisTextCount = common::kAnalysisPositionCount - (kFirstTextPosition - 1);
 // Position 76 (company text 19) is built but never stored.
 inline constexpr std::size_t kUnstoredPosition = 76;
+static_assert(kUnstoredPosition >= kFirstTextPosition && kUnstoredPosition <= common::kAnalysisPositionCount,
+              "the unstored value is one of the texts");
 // 配当利回り, the market report's yield.
 inline constexpr std::size_t kYieldPosition = 70;
 
@@ -29,6 +31,8 @@ struct AnalysisInfoRec {
     std::string CorpCode;                // 8, 20 characters
     std::array<std::string, kAnalysisTextCount> Text;
 };
+// Market, Category, the industry codes and CorpCode fill the positions before the texts.
+static_assert(2 + std::tuple_size_v<decltype(AnalysisInfoRec::IndCode)> + 1 == kFirstTextPosition - 1);
 
 // The analysis record of one code-master record. Every value the record
 // holds is set, so one record may serve company after company.

@@ -12,6 +12,7 @@
 #include "analysis/results/judge_result_file.h"
 #include "analysis/results/part_results.h"
 #include "common/currency_scale.h"
+#include "common/files/file_numbers.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
@@ -31,8 +32,6 @@ namespace analysis {
 namespace {
 
 constexpr const char* kOwnId = "AKAGI32M";
-constexpr long kRunReport = 111;
-constexpr long kEndReport = 114;
 constexpr std::size_t kIndustryName = 51;  // level-"0060" industry name
 
 // What every company of the part is judged with.
@@ -133,7 +132,7 @@ void JudgePart(common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
     // the part's list, which are never judged again.
     marketdata::CdmTbl companies = RecoverPartResults(env, msg, task.ProcIdx, task.TaskSequence, country);
     const bool found = !companies.empty();
-    common::SetTaskDetailStatus(kRunReport, "S", "B", env, task);
+    common::SetTaskDetailStatus(common::file_number::kRunReport, "S", "B", env, task);
     std::string end = "Z";
     if (found) {
         msg.lngDenominator = static_cast<long>(companies.size());
@@ -146,7 +145,7 @@ void JudgePart(common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
         common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kWarning, "02",
                             "処理対象の企業が存在しません（アプリケーションエラーの可能性があります）　");
     }
-    common::SetTaskDetailStatus(kEndReport, "S", end, env, task);
+    common::SetTaskDetailStatus(common::file_number::kEndReport, "S", end, env, task);
 }
 
 }  // namespace

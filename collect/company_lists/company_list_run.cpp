@@ -9,11 +9,13 @@
 #include "collect/company_lists/list_collectors.h"
 #include "collect/company_lists/list_task_recovery.h"
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/files/key_layout.h"
 #include "common/files/master_merge.h"
 #include "common/files/text_file_read.h"
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/settings/multi_task_count.h"
 #include "common/state/run_state.h"
 #include "marketdata/companies/code_master.h"
@@ -25,8 +27,6 @@
 namespace collect {
 
 namespace {
-
-constexpr long kStatusFiles[] = {111, 112, 113, 114};
 
 // The collector of the country in hand, whose files the run works on.
 const ListCollectorKind& FilesOfCountry() { return ListCollectorOf(common::State().context.countryCode); }
@@ -44,13 +44,15 @@ bool SplitIndustries(marketdata::SplitRun& run) {
     common::SetKeyLayout3(request.SortKeys);
     std::vector<marketdata::IndustryRec> rows;
     if (!marketdata::LoadIndustryList(request, run.env, rows)) {
-        common::ShowWarning("業種情報が存在しません。　", 48);
+        common::ShowWarning("業種情報が存在しません。　", common::msg_style::kExclamation);
         return false;
     }
     for (const long fileNumber : {files.home.industryFile, files.home.companyListFile}) {
         common::CFFIL75M(fileNumber, run.processNumber, run.env);
     }
-    for (const long fileNumber : kStatusFiles) common::CFFIL75M(fileNumber, run.processNumber, run.env);
+    for (const long fileNumber : common::file_number::kStatusFiles) {
+        common::CFFIL75M(fileNumber, run.processNumber, run.env);
+    }
     marketdata::WriteSplitRunTasks(run.processNumber, static_cast<long>(rows.size()), common::ReadMultiTaskCount(),
                                    run.env, run.msg, [&](long sequence, long first, long last) {
                                        marketdata::BuildIndustryLines(files.home.industryFile, run.processNumber,

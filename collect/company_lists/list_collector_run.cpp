@@ -3,6 +3,7 @@
 #include "collect/company_lists/list_task_recovery.h"
 #include "collect/web/html_tag_table.h"
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/key_layout.h"
 #include "common/files/text_file_io.h"
@@ -21,8 +22,6 @@ namespace collect {
 
 namespace {
 
-constexpr long kRunReport = 111;
-constexpr long kEndReport = 114;
 constexpr const char* kNoIndustry = "アプリケーションエラー（業種情報が存在しません）　";
 
 const std::string& ProcessName() { return common::State().context.processName; }
@@ -59,7 +58,7 @@ bool ListCollectorRun::Run() {
         msg_.lngDenominator = 1;
         common::ShowProgress(msg_);
         DeletePagedIndustry();
-        Report(kEndReport, "Z");
+        Report(common::file_number::kEndReport, "Z");
     }
 
     ClearWebWork();
@@ -114,9 +113,9 @@ bool ListCollectorRun::LoadIndustries() {
         // its end report: the task is done, not one to start again.
         common::WriteRunLog(common::LogSwitch(1), kind_.id, common::log_tag::kInfo, "00",
                             "収集済みの業種のみです（全業種の収集が完了しています）　");
-        Report(kRunReport, "B");
+        Report(common::file_number::kRunReport, "B");
         DeletePagedIndustry();
-        Report(kEndReport, "Z");
+        Report(common::file_number::kEndReport, "Z");
         return false;
     }
     common::WriteErrorLog(common::State().errorLogOn, kind_.id, common::log_tag::kErrApl, "01", kNoIndustry);
@@ -125,7 +124,7 @@ bool ListCollectorRun::LoadIndustries() {
 }
 
 bool ListCollectorRun::CollectIndustries() {
-    Report(kRunReport, "B");
+    Report(common::file_number::kRunReport, "B");
     msg_.lngDenominator = kind_.denominator(industries_);
     const long n = static_cast<long>(industries_.size());
     for (position_ = 1; position_ <= n; ++position_) {
@@ -136,7 +135,7 @@ bool ListCollectorRun::CollectIndustries() {
                 RecordFinished(industry);
                 break;
             case IndustryEnd::Cancelled:
-                Report(kEndReport, "S");
+                Report(common::file_number::kEndReport, "S");
                 DeletePagedIndustry();
                 return false;
             // The industry being paged is paged again from its first page at
@@ -144,7 +143,7 @@ bool ListCollectorRun::CollectIndustries() {
             // one still to collect, whatever industry it was.
             case IndustryEnd::FetchFailed:
                 result_ = false;
-                Report(kEndReport, "E");
+                Report(common::file_number::kEndReport, "E");
                 DeletePagedIndustry();
                 return false;
             case IndustryEnd::NoTable:

@@ -4,6 +4,7 @@
 #include "collect/company_pages/company_report_run.h"
 #include "collect/web/page_stock.h"
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/key_layout.h"
 #include "common/files/name_part.h"
 #include "common/files/text_file_write.h"
@@ -20,8 +21,6 @@ namespace collect {
 
 namespace {
 
-constexpr long kRunReport = 111;
-constexpr long kEndReport = 114;
 constexpr const char* kRead = "1";
 constexpr const char* kNotRead = "9";
 
@@ -60,7 +59,7 @@ void CompanyPageRun::Run() {
     std::string end = "Z";
     if (marketdata::CFCDM10M(marketdata::kCodeMasterFileNumber, task.ProcIdx, task.TaskSequence, "",
                              context.countryCode, kind_.categoryFilter, "1", env, keys, companies)) {
-        common::SetTaskDetailStatus(kRunReport, "S", "B", env, task);
+        common::SetTaskDetailStatus(common::file_number::kRunReport, "S", "B", env, task);
         common::State().TaskPhase = "01";
         end = CollectCompanies(companies);
         if (end == "Z") {
@@ -73,7 +72,7 @@ void CompanyPageRun::Run() {
         common::WriteInfoLog(common::LogSwitch(1), kind_.id, common::log_tag::kWarning, "02",
                              "処理対象の企業が存在しません（アプリケーションエラーの可能性があります）　");
     }
-    common::SetTaskDetailStatus(kEndReport, "S", end, env, task);
+    common::SetTaskDetailStatus(common::file_number::kEndReport, "S", end, env, task);
     CloseChildCollection(kind_.id);
 }
 

@@ -16,6 +16,7 @@
 #include "common/logs/logs.h"
 #include "common/state/run_state.h"
 #include "common/text/web_text.h"
+#include "platform/numbers/date.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
@@ -32,7 +33,6 @@ using platform::Currency;
 constexpr std::size_t kReportMark = 6;  // ProcMark of the market report
 constexpr std::size_t kPriceMark = 1;   // ProcMark and Term of the price series
 constexpr const char* kDaily = "D";
-constexpr std::size_t kDateLength = 10;  // "yyyy/mm/dd" opening a series line
 
 std::string Trim(std::string_view text) { return platform::TrimBlanks(text); }
 
@@ -128,8 +128,10 @@ void LogUnusableRate(const CdmRec& cdm) {
 // `line` in place of the lines of its date, else after the last line of an
 // earlier date; every other line stays as it is.
 void PutLineOfItsDate(const std::string& line, std::vector<std::string>& lines) {
-    const std::string_view date = std::string_view(line).substr(0, kDateLength);
-    const auto dateOf = [](const std::string& text) { return std::string_view(text).substr(0, kDateLength); };
+    const std::string_view date = std::string_view(line).substr(0, platform::kDateTextLength);
+    const auto dateOf = [](const std::string& text) {
+        return std::string_view(text).substr(0, platform::kDateTextLength);
+    };
     std::erase_if(lines, [&](const std::string& held) { return dateOf(held) == date; });
     const auto later = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& held) {
         return dateOf(held) <= date;

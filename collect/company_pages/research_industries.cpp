@@ -38,7 +38,6 @@ constexpr const char* kResearchLevel = "0060";
 constexpr std::size_t kLevel0040Text = 16;
 constexpr std::size_t kLevel0050Text = 17;
 constexpr std::size_t kResearchNameText = 18;  // the name the rows are matched on
-constexpr std::size_t kOwnNameText = 22;
 
 std::string Count(long n) { return platform::FormatNumber(static_cast<double>(n), "####0"); }
 
@@ -113,9 +112,9 @@ long NextIndustryCode(const std::vector<IndustryRec>& rows) {
 IndustryRec NumberedRow(const IndustryRec& blank, long code, const std::string& name) {
     IndustryRec row = blank;
     row.Key.IndCode0060 = CodeText(code);
-    row.Key.CorpCode = marketdata::FitField(row.Key.IndCode0060, 20, "CorpCode");
+    row.Key.CorpCode = marketdata::FitField(row.Key.IndCode0060, marketdata::kCorpCodeWidth, "CorpCode");
     row.Text[kResearchNameText] = name;
-    row.Text[kOwnNameText] = name;
+    row.Text[marketdata::kIndustryOwnNameText] = name;
     return row;
 }
 
@@ -215,7 +214,7 @@ bool AMLTX411(common::EnvRec& env, common::MSGRec& msg, long count, CdmTbl& tbl)
             const long code = NextIndustryCode(rows);
             if (code > kLastIndustryCode) {
                 RefuseIndustry(name, code, refused);
-                stock.Key.IndCode0060 = marketdata::FitField("", 4, "IndCode0060");
+                stock.Key.IndCode0060 = marketdata::FitField("", marketdata::kCodeWidth, "IndCode0060");
                 continue;
             }
             rows.push_back(StockIndustryRow(blank, code, stock));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/logs/logs.h"
 #include "common/screens/ui_seam.h"
 #include "common/state/procedure_guard.h"
@@ -19,14 +20,13 @@ namespace {
 
 constexpr const char* kOwnId = "AHPJP50M";
 constexpr const char* kForm = "FormProgress1";
-constexpr long kSeriesFile = 1014;
 constexpr long kPriceKind = 1;
 
 void SetDatesFromSeries(common::EnvRec& env, marketdata::CdmRec& rec) {
     std::vector<marketdata::PriceRec> rows;
     marketdata::TermRec& term = rec.Term[kPriceKind];
     if (marketdata::AcceptStockCode(kOwnId, rec.Key) &&
-        marketdata::LoadPriceSeries(kSeriesFile, env, rec.Key, "D", "", ".txt", rows)) {
+        marketdata::LoadPriceSeries(common::file_number::kPriceSeries, env, rec.Key, "D", "", ".txt", rows)) {
         rec.ProcMark[kPriceKind].MarkFlag = "1";
         term.FirstDate = rows.front().Text[0].substr(0, 10);
         term.LastDate = rows.back().Text[0].substr(0, 10);

@@ -4,6 +4,7 @@
 
 #include "collect/child/child_collection.h"
 #include "collect/prices/price_history_stock.h"
+#include "common/files/file_numbers.h"
 #include "common/files/key_layout.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
@@ -22,8 +23,6 @@ namespace collect {
 namespace {
 
 constexpr const char* kOwnId = "AHPJP30M";
-constexpr long kRunReport = 111;
-constexpr long kEndReport = 114;
 constexpr long kPriceKind = 1;
 
 std::string CandleCaption(const std::string& candle) {
@@ -106,7 +105,7 @@ void CollectPart(long processKind, common::EnvRec& env, common::MSGRec& msg, com
                                             context.countryCode, "", "1", env, keys, companies);
     std::string end = "Z";
     if (found) {
-        common::SetTaskDetailStatus(kRunReport, "S", "B", env, task);
+        common::SetTaskDetailStatus(common::file_number::kRunReport, "S", "B", env, task);
         common::State().TaskPhase = "01";
         common::SystemStateRec settings;
         common::ReadSystemStateFile(env, settings);
@@ -120,7 +119,7 @@ void CollectPart(long processKind, common::EnvRec& env, common::MSGRec& msg, com
         common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kWarning, "02",
                             "処理対象の企業が存在しません（アプリケーションエラーの可能性があります）　");
     }
-    common::SetTaskDetailStatus(kEndReport, "S", end, env, task);
+    common::SetTaskDetailStatus(common::file_number::kEndReport, "S", end, env, task);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "collect/web/page_fetch.h"
 #include "collect/web/page_stock.h"
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
@@ -36,9 +37,6 @@ namespace collect {
 namespace {
 
 constexpr const char* kOwnId = "AHPJP41M";
-constexpr long kSeriesFile = 1014;
-constexpr long kSplitFile = 1015;
-constexpr long kEndReport = 114;
 constexpr long kPriceKind = 1;
 constexpr int kMaxRecoveries = 10;
 constexpr const char* kNoDate = "1900/01/01";
@@ -189,12 +187,12 @@ Outcome StockCollection::Run() {
         return Outcome::Done;
     }
     BuildRequest();
-    files_.Delete(kSeriesFile, ".tmp");
-    files_.Delete(kSplitFile, ".tmp");
+    files_.Delete(common::file_number::kPriceSeries, ".tmp");
+    files_.Delete(common::file_number::kSplit, ".tmp");
     // The rows of the stock before go; their room stays.
     held_.clear();
     collected_.clear();
-    if (!recollecting_) files_.Load(kSplitFile, heldSplits_);
+    if (!recollecting_) files_.Load(common::file_number::kSplit, heldSplits_);
     ReadHeldSeries();
     ChoosePeriod();
     collected_.reserve(kPagedRowRoom);
@@ -202,7 +200,7 @@ Outcome StockCollection::Run() {
 
     switch (CollectPages()) {
         case Paging::Cancelled:
-            common::SetTaskDetailStatus(kEndReport, "S", "S", env_, task_);
+            common::SetTaskDetailStatus(common::file_number::kEndReport, "S", "S", env_, task_);
             return Outcome::Cancelled;
         case Paging::PageFailed:
             // The rows of the pages before would leave a gap between them and
@@ -242,7 +240,7 @@ void StockCollection::BuildRequest() {
 
 void StockCollection::ReadHeldSeries() {
     marketdata::TermRec& term = company_.Term[kPriceKind];
-    fromNothing_ = recollecting_ || !files_.Load(kSeriesFile, held_);
+    fromNothing_ = recollecting_ || !files_.Load(common::file_number::kPriceSeries, held_);
     std::size_t definite = 0;
     while (definite < held_.size() && Trim(held_[definite].Text[7]).empty()) ++definite;
 
@@ -436,7 +434,7 @@ bool StockCollection::HandleEventRows(Rows& splitRows) {
     }
     MergePriceRowsByDate(heldSplits_, events, splitRows);
     // A recollection puts its split rows in place with its series.
-    if (!recollecting_) files_.Replace(kSplitFile, splitRows);
+    if (!recollecting_) files_.Replace(common::file_number::kSplit, splitRows);
     return false;
 }
 
@@ -485,8 +483,8 @@ bool StockCollection::MergeAndWrite(const Rows& splitRows) {
     term.LastDate = merged_.back().Text[0].substr(0, 10);
     // The series first: once it is new, a stopped call is not taken for a
     // new split again.
-    PutInPlace(kSeriesFile, merged_);
-    if (recollecting_) PutInPlace(kSplitFile, splitRows);
+    PutInPlace(common::file_number::kPriceSeries, merged_);
+    if (recollecting_) PutInPlace(common::file_number::kSplit, splitRows);
     return true;
 }
 

@@ -1,12 +1,11 @@
 #include "collect/prices/price_page_fold.h"
-#include "collect/prices/price_sites.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "collect/prices/price_sites.h"
 #include "collect/web/report_numbers.h"
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
@@ -37,116 +36,30 @@ constexpr std::size_t kRowLineColumns = 7;
 constexpr int kWarningSwitch = 1;
 constexpr int kInfoSwitch = 15;
 
-constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-std::optional<int> MonthNumber(std::string_view name) {
-    for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
-        if (name == kMonthNames[i]) return static_cast<int>(i) + 1;
-    }
-    return std::nullopt;
-}
-
-// A run of one to four ASCII digits.
-std::optional<int> SmallNumber(std::string_view text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// One or two digits.
-std::optional<int> DayOrMonth(std::string_view text) {
-    return text.size() <= 2 ? SmallNumber(text) : std::nullopt;
-}
-
-// Price rows never lie in the future, so a two-digit year belongs to the
-// latest century in which it is not after the current year.
-int CenturyOfTwoDigitYear(int twoDigits) {
-    const int year = 2000 + twoDigits;
-    return year <= platform::Now().date.year ? year : year - 100;
-}
-
-// Two digits (a sliding century) or four.
-std::optional<int> YearOf(std::string_view text) {
-    const std::optional<int> number = SmallNumber(text);
-    if (!number || (text.size() != 2 && text.size() != 4)) return std::nullopt;
-    return text.size() == 2 ? CenturyOfTwoDigitYear(*number) : *number;
-}
-
-std::optional<platform::Date> ExistingDate(std::optional<int> year, std::optional<int> month, std::optional<int> day) {
-    if (!year || !month || !day || !platform::IsValidDate(*year, *month, *day)) return std::nullopt;
-    return platform::Date{*year, *month, *day};
-}
-
-// The label of a monthly row: "Mar 05", "Mar 2005".
-std::optional<platform::Date> MonthLabelDate(std::string_view text) {
-    const std::size_t blank = text.find(' ');
-    if (blank == std::string_view::npos) return std::nullopt;
-    return ExistingDate(YearOf(platform::TrimBlanks(text.substr(blank + 1))), MonthNumber(text.substr(0, blank)), 1);
-}
-
-// "9-Mar-05" (day first) or "Mar-9-05"; pieces after the third are ignored.
-std::optional<platform::Date> DashedDate(std::string_view text, bool dayFirst) {
-    const std::vector<std::string_view> parts = platform::SplitAt(text, '-');
-    if (parts.size() < 3) return std::nullopt;
-    const std::string_view day = dayFirst ? parts[0] : parts[1];
-    const std::string_view month = dayFirst ? parts[1] : parts[0];
-    return ExistingDate(YearOf(parts[2]), MonthNumber(month), DayOrMonth(day));
-}
-
-// What may stand between the year and month, or the month and day, of a
-// Japanese date: blanks, "/", "-", "." and the kanji for year and month.
-// Anything else there (the escape sequences of a page read in the wrong
-// charset, say) means the text is no date, though it holds three digit runs.
-bool IsDateSeparator(std::string_view text) {
-    static constexpr std::array<std::string_view, 6> kPieces = {" ", "/", "-", ".", "年", "月"};
-    if (text.empty()) return false;
-    while (!text.empty()) {
-        const auto piece = std::find_if(kPieces.begin(), kPieces.end(),
-                                        [text](std::string_view p) { return text.starts_with(p); });
-        if (piece == kPieces.end()) return false;
-        text.remove_prefix(piece->size());
-    }
-    return true;
-}
-
-// The first three runs of digits as year, month and day, for Japanese dates
-// with trimmings the parser refuses ("2005年3月9日(水)"). A four-digit year
-// after the current one is read as a typing slip for 19yy.
-std::optional<platform::Date> DigitRunsDate(std::string_view text) {
-    std::array<std::string_view, 3> runs;
-    std::size_t found = 0;
-    std::size_t pos = 0;
-    std::size_t afterRun = 0;
-    while (found < runs.size() && pos < text.size()) {
-        if (text[pos] < '0' || text[pos] > '9') {
-            ++pos;
-            continue;
-        }
-        const std::size_t start = pos;
-        if (found > 0 && !IsDateSeparator(text.substr(afterRun, start - afterRun))) return std::nullopt;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-        runs[found++] = text.substr(start, pos - start);
-        afterRun = pos;
-    }
-    if (found < runs.size()) return std::nullopt;
-    std::optional<int> year = YearOf(runs[0]);
-    if (year && runs[0].size() == 4 && *year > platform::Now().date.year) year = 1900 + *year % 100;
-    return ExistingDate(year, DayOrMonth(runs[1]), DayOrMonth(runs[2]));
-}
+// The forms of the row dates by country: a monthly row's label ("Mar 05")
+// anywhere, else "9-Mar-05" for the United States and China and "Mar-9-05"
+// elsewhere, pieces after the year ignored. Japanese dates are read as typed
+// by hand, or by their digit runs. Price rows never lie in the future, so a
+// two-digit year belongs to the latest century in which it is not after
+// this year.
+constexpr std::string_view kMonthLabel[] = {"b y"};
+constexpr std::string_view kDayFirst[] = {"b y", "d-b-y", "d-b-y-*"};
+constexpr std::string_view kMonthFirst[] = {"b y", "b-d-y", "b-d-y-*"};
 
 std::optional<platform::Date> ReadRowDate(const std::string& country, std::string_view text) {
-    if (const std::optional<platform::Date> month = MonthLabelDate(text)) return month;
+    const int thisYear = platform::Now().date.year;
     const PriceSite* site = PriceSiteOf(country);
     if (site != nullptr && site->japaneseDates) {
+        if (const std::optional<platform::Date> month = platform::ParseDateForms(text, kMonthLabel, thisYear)) {
+            return month;
+        }
         if (const std::optional<platform::Date> parsed = platform::ParseDate(text)) return parsed;
-        return DigitRunsDate(text);
+        return platform::ParseDigitRunsDate(text, thisYear);
     }
-    return DashedDate(text, site != nullptr);
+    // The sites of other families write the day first; a country without
+    // price pages is read month first.
+    const bool dayFirst = site != nullptr;
+    return platform::ParseDateForms(text, dayFirst ? std::span(kDayFirst) : std::span(kMonthFirst), thisYear);
 }
 
 // The row date, or nullopt after logging that it cannot be read.

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/state/env_rec.h"
 #include "marketdata/prices/price_series.h"
 
 namespace collect {
 
-inline constexpr long kCalendarFileNumber = 20004;
+inline constexpr long kCalendarFileNumber = common::file_number::kCalendar;
 
 // Writes the rows, in their order, as the series lines of the file of
 // `fileNumber` (1014 series, 1015 split rows), `namePart` and `extension`,

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/file_numbers.h"
 #include "common/markets/currencies.h"
 #include "common/state/env_rec.h"
 
@@ -12,7 +13,7 @@ namespace collect {
 
 // The exchange-rate files: the latest-rates file and, with the currency's
 // name part, the history file of one currency.
-inline constexpr long kExchangeRateFileNumber = 1017;
+inline constexpr long kExchangeRateFileNumber = common::file_number::kExchangeRates;
 
 // The currencies of a rates line, in their column order.
 inline constexpr const std::array<const char*, common::kCurrencyCount>& kRateCodes = common::kRateColumnCodes;

@@ -7,6 +7,7 @@
 #include "collect/child/collection_steps.h"
 #include "collect/rates/current_rates.h"
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/state/run_state.h"
 #include "marketdata/split_runs/split_run_builder.h"
 #include "marketdata/split_runs/split_run_frame.h"
@@ -16,14 +17,14 @@ namespace collect {
 namespace {
 
 constexpr long kCurrencyCount = 7;
-constexpr long kStatusFiles[] = {111, 112, 113, 114};
 
 // Step 01: the current rates (a failure is logged and does not stop the
 // run), then the task of each currency. Parts of one currency each: the
 // child dispatcher takes the currency from the task sequence.
 bool CollectCurrentRates(marketdata::SplitRun& run) {
     AEXCG15M(run.env);
-    for (const long fileNumber : kStatusFiles) common::CFFIL75M(fileNumber, run.processNumber, run.env);
+    for (const long fileNumber : common::file_number::kStatusFiles)
+        common::CFFIL75M(fileNumber, run.processNumber, run.env);
     // A parallelism above the count gives parts of one item each.
     marketdata::WriteSplitRunTasks(run.processNumber, kCurrencyCount, kCurrencyCount + 1, run.env, run.msg,
                                    [](long, long, long) {});

@@ -12,6 +12,7 @@
 #include "collect/rates/fx_history_file.h"
 #include "collect/rates/fx_history_page.h"
 #include "collect/web/page_fetch.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/logs/logs.h"
@@ -27,8 +28,6 @@ namespace collect {
 namespace {
 
 constexpr const char* kOwnId = "AEXCG30M";
-constexpr long kRunReport = 111;
-constexpr long kEndReport = 114;
 constexpr long kPageRows = 20;
 
 enum class Paging { Complete, Stopped, Failed };
@@ -156,7 +155,7 @@ std::string CollectHistory(common::EnvRec& env, common::MSGRec& msg, common::TSD
     HistoryCollection collection(env, msg, task, stored.empty() ? kNoFxHistoryDate : stored.back().Date);
     stored.clear();
 
-    common::SetTaskDetailStatus(kRunReport, "S", "B", env, task);
+    common::SetTaskDetailStatus(common::file_number::kRunReport, "S", "B", env, task);
     common::State().TaskPhase = "01";
     msg.Caption = "為替情報" + namePart + "の収集中";
     const Paging paging = collection.CollectPages();
@@ -175,7 +174,7 @@ bool AEXCG30M(long, const std::string&, common::EnvRec& env, common::MSGRec& msg
 
     const std::string end = CollectHistory(env, msg, task);
 
-    common::SetTaskDetailStatus(kEndReport, "S", end, env, task);
+    common::SetTaskDetailStatus(common::file_number::kEndReport, "S", end, env, task);
     CloseChildCollection(kOwnId);
     return true;
 }

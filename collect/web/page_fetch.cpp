@@ -5,6 +5,7 @@
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_layout.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
@@ -21,8 +22,6 @@ namespace collect {
 namespace {
 
 constexpr int kAttempts = 10;
-constexpr long kPageFile = 10005;
-constexpr long kFetchLogFile = 10006;
 
 // The result of a fetched page too large to parse: the library's result for
 // a page it could not store.
@@ -34,7 +33,7 @@ std::string& LastCommandLine() {
 }
 
 const std::string& WorkPath(long fileNumber) {
-    return common::State().fetchWorkPaths[static_cast<std::size_t>(fileNumber - 10000)];
+    return common::State().fetchWorkPaths[static_cast<std::size_t>(fileNumber - common::file_number::kFetchWorkBase)];
 }
 
 bool IsResearchCaller(const std::string& callerText) {
@@ -134,7 +133,7 @@ std::int32_t FetchAndParsePage(FetchRec& fetch, PageCellTable& pageText, PageCel
     const std::int32_t result = RunW3getv(fetch.Url, &stored);
     if (result > 0) {
         // The page just stored, read as the page file would be.
-        common::ReportUnreadableBytes(stored.unreadable, WorkPath(kPageFile));
+        common::ReportUnreadableBytes(stored.unreadable, WorkPath(common::file_number::kFetchedPage));
         const std::size_t count = CountHtmlItems(stored.text);
         if (count > kMaxHtmlItems) {
             const common::RunState& state = common::State();
@@ -154,8 +153,8 @@ void ParsePage(std::string page, FetchRec& fetch, PageCellTable& pageText, PageC
 std::int32_t RunW3getv(const std::string& url, platform::StoredPage* page) {
     const common::RunState& state = common::State();
     std::string& line = LastCommandLine();
-    line = " -l " + WorkPath(kFetchLogFile) + " -d " + state.fetchedPageFolder + " -o " + state.fetchedPageFileName +
-           " -j sjis " + url;
+    line = " -l " + WorkPath(common::file_number::kFetchLog) + " -d " + state.fetchedPageFolder + " -o " +
+           state.fetchedPageFileName + " -j sjis " + url;
     std::int32_t option = 0;
     return platform::W3getv(line, option, page);
 }
@@ -163,7 +162,7 @@ std::int32_t RunW3getv(const std::string& url, platform::StoredPage* page) {
 const std::string& LastW3getvCommandLine() { return LastCommandLine(); }
 
 void ClearWebWork() {
-    for (long number = 10001; number <= 10006; ++number) {
+    for (long number = common::file_number::kHtmlText; number <= common::file_number::kFetchLog; ++number) {
         if (!WorkPath(number).empty()) common::CFFIL70M(WorkPath(number));
     }
     TagTable() = HtmlTagTable{};

@@ -6,13 +6,12 @@
 
 #include "collect/web/page_cell_scan.h"
 #include "common/markets/markets.h"
+#include "marketdata/records/key.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
 
 namespace {
-
-constexpr std::size_t kLongestCode = 20;  // the width of CorpCode
 
 struct Brackets {
     std::string_view open;
@@ -41,7 +40,7 @@ std::optional<std::string> CodeIn(std::string_view inner, const CodeForm& form) 
         if (at != std::string_view::npos) inner.remove_prefix(at + colon.size());
     }
     const std::string code = platform::TrimBlanks(inner);
-    if (code.empty() || code.size() > kLongestCode) return std::nullopt;
+    if (code.empty() || code.size() > marketdata::kCorpCodeWidth) return std::nullopt;
     if (!std::all_of(code.begin(), code.end(), IsCodeCharacter)) return std::nullopt;
     if (form.opensWithDigit && !IsAsciiDigit(code.front())) return std::nullopt;
     if (form.capitals && std::any_of(code.begin(), code.end(), IsLowerCase)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/markets/markets.h"
@@ -27,50 +28,50 @@ struct Entry {
 
 // The catalogue of data files. Stems begin with the separator.
 constexpr Entry kRegistry[] = {
-    {1, Folder::Ctrl, "/CdmTrial", ".txt"},
-    {2, Folder::Ctrl, "/Ind", ".txt"},
-    {3, Folder::Log, "/AplLog", ".txt"},
-    {4, Folder::Log, "/ErrLog", ".txt"},
-    {5, Folder::Ctrl, "/HpCtrl", ".dat"},
-    {7, Folder::User, "/PfName", ".txt"},
-    {8, Folder::User, "/PfData", ".txt"},
-    {10, Folder::User, "/値幅表", ".txt"},
-    {11, Folder::Keisen, "/Keisen", ".dat"},
-    {12, Folder::Keisen, "/鉤足法則判定結果", ".dat"},
-    {51, Folder::Ctrl, "/NmKey", ".dat"},
-    {52, Folder::Ctrl, "/NmDat", ".dat"},
-    {100, Folder::Temp, "/TSC", ".dat"},
-    {102, Folder::Temp, "/TSD", ".dat"},
-    {111, Folder::Temp, "/TSDRUN", ".dat"},
-    {112, Folder::Temp, "/TSDTRN", ".dat"},
-    {113, Folder::Temp, "/TSDSTS", ".dat"},
-    {114, Folder::Temp, "/TSDDON", ".dat"},
-    {115, Folder::Temp, "/TSDLCK", ".lck"},
-    {200, Folder::User, "/DspName", ".txt"},
-    {1001, Folder::User, "/銘柄登録", ".txt"},
-    {1002, Folder::WebData, "/ロイター業種", ".txt"},
-    {1014, Folder::Chart, "/Chart", ".txt"},
-    {1015, Folder::Split, "/Split", ".txt"},
-    {1017, Folder::WebData, "/為替情報", ".txt"},
-    {2002, Folder::Temp, "/UsrToCdm", ".txt"},
-    {10001, Folder::Work, "/HtmlText", ""},
-    {10002, Folder::Work, "/HtmlHref", ""},
-    {10003, Folder::Work, "/HtmlStrc", ""},
-    {10004, Folder::Work, "/HtmlHtml", ""},
-    {10005, Folder::Work, "/HtmlOrgn", ""},
-    {10006, Folder::Work, "/HtmlLog", ""},
-    {20002, Folder::Ctrl, "/HpSys01", ".dat"},
-    {20003, Folder::Program, "/HpSys901", ".dat"},
-    {20004, Folder::Ctrl, "/Clnd", ".dat"},
-    {20101, Folder::DispData, "/DspSave", ".dat"},
-    {20102, Folder::DispData, "/DspList", ".dat"},
-    {30001, Folder::Ctrl, "/MiningTrial", ".dat"},
-    {30002, Folder::Ctrl, "/MiningIdxTrial", ".dat"},
-    {30003, Folder::DispData, "/MngCtrlTrial", ".dat"},
-    {40001, Folder::Keisen, "/鉤足判定結果", ".dat"},
-    {40002, Folder::Keisen, "/鉤足判定集計結果", ".dat"},
-    {50001, Folder::Temp, "/TempFile", ".tmp"},
-    {90001, Folder::Ctrl, "/HpMngCtrl", ".dat"},
+    {file_number::kCodeMaster, Folder::Ctrl, "/CdmTrial", ".txt"},
+    {file_number::kIndustryList, Folder::Ctrl, "/Ind", ".txt"},
+    {file_number::kRunLog, Folder::Log, "/AplLog", ".txt"},
+    {file_number::kErrorLog, Folder::Log, "/ErrLog", ".txt"},
+    {file_number::kProcessingControl, Folder::Ctrl, "/HpCtrl", ".dat"},
+    {file_number::kPortfolioNames, Folder::User, "/PfName", ".txt"},
+    {file_number::kPortfolioData, Folder::User, "/PfData", ".txt"},
+    {file_number::kPriceBand, Folder::User, "/値幅表", ".txt"},
+    {file_number::kChartLines, Folder::Keisen, "/Keisen", ".dat"},
+    {file_number::kChartLineRules, Folder::Keisen, "/鉤足法則判定結果", ".dat"},
+    {file_number::kNameKey, Folder::Ctrl, "/NmKey", ".dat"},
+    {file_number::kNameData, Folder::Ctrl, "/NmDat", ".dat"},
+    {file_number::kTaskControl, Folder::Temp, "/TSC", ".dat"},
+    {file_number::kTaskDetail, Folder::Temp, "/TSD", ".dat"},
+    {file_number::kRunReport, Folder::Temp, "/TSDRUN", ".dat"},
+    {file_number::kTransfer, Folder::Temp, "/TSDTRN", ".dat"},
+    {file_number::kStopRequest, Folder::Temp, "/TSDSTS", ".dat"},
+    {file_number::kEndReport, Folder::Temp, "/TSDDON", ".dat"},
+    {file_number::kTaskLock, Folder::Temp, "/TSDLCK", ".lck"},
+    {file_number::kDisplayNames, Folder::User, "/DspName", ".txt"},
+    {file_number::kStockRegistration, Folder::User, "/銘柄登録", ".txt"},
+    {file_number::kMultex, Folder::WebData, "/ロイター業種", ".txt"},
+    {file_number::kPriceSeries, Folder::Chart, "/Chart", ".txt"},
+    {file_number::kSplit, Folder::Split, "/Split", ".txt"},
+    {file_number::kExchangeRates, Folder::WebData, "/為替情報", ".txt"},
+    {file_number::kUserToCodeMaster, Folder::Temp, "/UsrToCdm", ".txt"},
+    {file_number::kHtmlText, Folder::Work, "/HtmlText", ""},
+    {file_number::kHtmlHref, Folder::Work, "/HtmlHref", ""},
+    {file_number::kHtmlStructure, Folder::Work, "/HtmlStrc", ""},
+    {file_number::kHtmlHtml, Folder::Work, "/HtmlHtml", ""},
+    {file_number::kFetchedPage, Folder::Work, "/HtmlOrgn", ""},
+    {file_number::kFetchLog, Folder::Work, "/HtmlLog", ""},
+    {file_number::kSystemState, Folder::Ctrl, "/HpSys01", ".dat"},
+    {file_number::kLogSwitches, Folder::Program, "/HpSys901", ".dat"},
+    {file_number::kCalendar, Folder::Ctrl, "/Clnd", ".dat"},
+    {file_number::kSettingsGroup, Folder::DispData, "/DspSave", ".dat"},
+    {file_number::kDisplayList, Folder::DispData, "/DspList", ".dat"},
+    {file_number::kAnalysisInfo, Folder::Ctrl, "/MiningTrial", ".dat"},
+    {file_number::kAnalysisIndex, Folder::Ctrl, "/MiningIdxTrial", ".dat"},
+    {file_number::kColumnCatalogue, Folder::DispData, "/MngCtrlTrial", ".dat"},
+    {file_number::kJudgeResult, Folder::Keisen, "/鉤足判定結果", ".dat"},
+    {file_number::kJudgeSummary, Folder::Keisen, "/鉤足判定集計結果", ".dat"},
+    {file_number::kSortLines, Folder::Temp, "/TempFile", ".tmp"},
+    {file_number::kManagementControl, Folder::Ctrl, "/HpMngCtrl", ".dat"},
 };
 
 // The files of each market, named after it: "/企業一覧(国内)", "/IndustryJpn".
@@ -87,8 +88,9 @@ const std::vector<Entry>& MarketEntries() {
             add(market.profileFile, "/企業情報" + name);
             add(market.reportFile, "/マーケット速報" + name);
             std::string code = market.code;
-            for (std::size_t i = 1; i < code.size(); ++i)
+            for (std::size_t i = 1; i < code.size(); ++i) {
                 code[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+            }
             add(market.industryFile, "/Industry" + code);
         }
         return rows;
@@ -96,18 +98,18 @@ const std::vector<Entry>& MarketEntries() {
     return entries;
 }
 
-// The analysis program names its portfolio files apart and has no 200.
+// The analysis program names its portfolio files apart and has no display names.
 std::optional<Entry> Lookup(long number) {
     const bool korvane = State().isKorvane;
-    if (korvane && number == 200) {
+    if (korvane && number == file_number::kDisplayNames) {
         return std::nullopt;
     }
     for (const Entry& entry : kRegistry) {
         if (entry.number != number) {
             continue;
         }
-        if (korvane && number == 7) return Entry{7, Folder::User, "/PFolioM", ".txt"};
-        if (korvane && number == 8) return Entry{8, Folder::User, "/PFolioD", ".txt"};
+        if (korvane && number == file_number::kPortfolioNames) return Entry{number, Folder::User, "/PFolioM", ".txt"};
+        if (korvane && number == file_number::kPortfolioData) return Entry{number, Folder::User, "/PFolioD", ".txt"};
         return entry;
     }
     for (const Entry& entry : MarketEntries()) {
@@ -122,12 +124,12 @@ std::string NumberPart(long value) {
 
 std::string_view ForcedExtension(long number) {
     switch (number) {
-        case 10001:
-        case 10002:
-        case 10003:
-        case 10006: return ".txt";
-        case 10004:
-        case 10005: return ".htm";
+        case file_number::kHtmlText:
+        case file_number::kHtmlHref:
+        case file_number::kHtmlStructure:
+        case file_number::kFetchLog: return ".txt";
+        case file_number::kHtmlHtml:
+        case file_number::kFetchedPage: return ".htm";
         default: return "";
     }
 }
@@ -166,7 +168,7 @@ std::string CFFIL02M(const FilePathReq& req, EnvRec& env) {
     const std::string folder = env.folder(entry->folder);
     const std::string_view forced = ForcedExtension(req.FNameIdx);
     std::string name = std::string(entry->stem) + NumberPart(req.ProcIdx);
-    if (req.FNameIdx != 100) {
+    if (req.FNameIdx != file_number::kTaskControl) {
         name += NumberPart(req.FNameSeq);
     }
     name += req.Concati;

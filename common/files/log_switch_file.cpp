@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/state/run_state.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t kSwitchFileSize = 330;
 void LoadLogSwitches(EnvRec& env) {
     RunState& state = State();
     state.logSwitch.fill(false);
-    const std::string path = CFFIL02M({20003, 0, 0, "", CFFIL03M(20002)}, env);
+    const std::string path = CFFIL02M({file_number::kLogSwitches, 0, 0, "", CFFIL03M(file_number::kSystemState)}, env);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         state.logSwitch[1] = true;

@@ -3,6 +3,7 @@
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "platform/files/file_system.h"
@@ -19,7 +20,7 @@ bool CFFIL10M(const std::string& path, const std::string& label) {
         const std::string message = "ファイル[ " + label + " ]" + "が存在しません。" + "\r\n";
         WriteErrorLog(state.errorLogOn, "CFFIL10M", log_tag::kErrApl, "00", message);
         WriteErrorLog(state.errorLogOn, "CFFIL10M", log_tag::kErrApl, "00", path);
-        ShowMessage(message, 16);
+        ShowMessage(message, msg_style::kCritical);
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/files/hand_edited_file.h"
 #include "common/files/text_file_read.h"
@@ -24,8 +25,6 @@
 
 namespace common {
 namespace {
-
-constexpr long kGroupFileNumber = 20101;
 
 // A key of a group: plain when count is 0, else indexed 01 to count.
 struct GroupKey {
@@ -132,9 +131,9 @@ std::vector<std::string> KeyPaths(const Group& group) {
 
 std::string GroupFilePath(int group, EnvRec& env) {
     FilePathReq request;
-    request.FNameIdx = kGroupFileNumber;
+    request.FNameIdx = file_number::kSettingsGroup;
     request.Concati = "No" + platform::FormatNumber(static_cast<double>(group), "00");
-    request.FileExt = CFFIL03M(kGroupFileNumber);
+    request.FileExt = CFFIL03M(file_number::kSettingsGroup);
     return CFFIL02M(request, env);
 }
 

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "common/files/file_numbers.h"
 #include "common/settings/batch_request.h"
 #include "common/state/env_rec.h"
 
 namespace common {
 
-inline constexpr long kSystemStateFileNumber = 20002;
+inline constexpr long kSystemStateFileNumber = file_number::kSystemState;
 
 // The system state record: the collection settings screen's snapshot and the
 // settings of a price-history run, handed to the child copies through the

@@ -7,10 +7,12 @@
 #include <utility>
 
 #include "common/files/file_dates.h"
+#include "common/files/file_numbers.h"
 #include "common/files/log_switch_file.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/screens/message_buttons.h"
+#include "common/screens/message_style.h"
 #include "common/screens/ui_seam.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
@@ -84,7 +86,8 @@ void FailChildStart(EnvRec& env, const platform::TrappedError& error) {
         // Logged to the program's log instead.
     }
     TSDRec rec;
-    if (CFTSD10M(102, "", task->first, task->second, "", env, rec)) ReportTaskFailed(rec, env, error.number());
+    if (CFTSD10M(file_number::kTaskDetail, "", task->first, task->second, "", env, rec))
+        ReportTaskFailed(rec, env, error.number());
 }
 
 void RunChild(EnvRec& env) {
@@ -95,7 +98,7 @@ void RunChild(EnvRec& env) {
     // task that another process still works on is not started twice.
     if (!platform::BindToParent() || !HoldTaskLock(processNumber, taskSequence, env)) return;
     TSDRec task;
-    CFTSD10M(102, "", processNumber, taskSequence, "", env, task);
+    CFTSD10M(file_number::kTaskDetail, "", processNumber, taskSequence, "", env, task);
     const std::string& status = task.TaskStatus;
     if ((status == "S" || status == "E" || status == "B" || status == "0") && Parts().subMenu) {
         Parts().subMenu(processNumber, taskSequence, task, env);
@@ -117,12 +120,12 @@ void RunInteractive(EnvRec& env) {
                                      "Main");
     }
     if (!lock->acquired()) {
-        ShowWarning("　既に起動されています。　", 48);
+        ShowWarning("　既に起動されています。　", msg_style::kExclamation);
         EndProgram();
     }
     State().instanceLock = lock;
-    NoteFileDate(1, "DateTrlCdm", env);
-    NoteFileDate(30001, "DateTrlMng", env);
+    NoteFileDate(file_number::kCodeMaster, "DateTrlCdm", env);
+    NoteFileDate(file_number::kAnalysisInfo, "DateTrlMng", env);
     if (Parts().interactiveStart) Parts().interactiveStart();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/settings/settings.h"
 #include "common/startup/batch_chain.h"
 #include "common/state/run_state.h"
@@ -70,7 +71,7 @@ bool WarnWhileOtherProgramRuns() {
     // Taking the other program's lock for a moment tells whether it runs.
     const platform::InstanceLock probe(env.folder(Folder::Ctrl) + "/" + ProgramName(!korvane) + ".lock");
     if (probe.acquired()) return false;
-    ShowWarning(RunMarkedText(korvane ? "1" : "2"), 48);
+    ShowWarning(RunMarkedText(korvane ? "1" : "2"), msg_style::kExclamation);
     return true;
 }
 
@@ -84,7 +85,7 @@ bool TryEnterBusy() {
 bool CheckExclusiveStart(bool korvane) {
     const std::string exec = ReadSetting("MirControl\\Common\\Exec");
     if (!exec.empty()) {
-        ShowWarning(RunMarkedText(exec), 48);
+        ShowWarning(RunMarkedText(exec), msg_style::kExclamation);
         return false;
     }
     if (ReadSetting("MirControl\\Common\\Cancel") != "1") return true;
@@ -95,7 +96,7 @@ bool CheckExclusiveStart(bool korvane) {
     if (id.empty() || IsAnalysisProcessId(id) == korvane) {
         ResumeInterruptedRun();
     } else {
-        ShowWarning(InterruptedElsewhereText(korvane), 48);
+        ShowWarning(InterruptedElsewhereText(korvane), msg_style::kExclamation);
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/files/folder_ops.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
@@ -72,7 +73,7 @@ void ReportTaskFailed(TSDRec& task, EnvRec& env, long errorNumber) {
     const std::string& phase = State().TaskPhase;
     if (phase == "02") return;  // the task has already sent its end report
     task.VbErrorCode = static_cast<std::int32_t>(errorNumber);
-    SetTaskDetailStatus(phase == "00" ? 111 : 114, "S", "E", env, task);
+    SetTaskDetailStatus(phase == "00" ? file_number::kRunReport : file_number::kEndReport, "S", "E", env, task);
 }
 
 void RemoveTaskWorkFolder(const EnvRec& env) {

@@ -5,7 +5,14 @@
 
 namespace common {
 
-inline constexpr std::size_t kAnalysisFieldCount = 106;
+// The analysis values the analysis program builds for a company, numbered
+// 1 to 106: the identity fields (1-8), then the texts (9-106).
+inline constexpr std::size_t kAnalysisPositionCount = 106;
+// One value (position 76) is built but never stored, so the records hold one
+// value fewer than are built; the screening lists number what is stored.
+inline constexpr std::size_t kAnalysisStoredCount = kAnalysisPositionCount - 1;
+// The stored record puts an always empty element 0 before the stored values.
+inline constexpr std::size_t kAnalysisFieldCount = kAnalysisStoredCount + 1;
 
 // One record of the analysis-information files as stored: 106 texts, each a
 // 16-bit length and its code page 932 bytes. Element 0 is always empty;

@@ -1,5 +1,6 @@
 #include "common/tasks/ctr_file.h"
 
+#include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
 #include "common/logs/clock.h"
@@ -11,7 +12,9 @@ namespace common {
 
 namespace {
 
-std::string CtrFilePath(EnvRec& env) { return CFFIL02M({5, 0, 0, "", CFFIL03M(5)}, env); }
+std::string CtrFilePath(EnvRec& env) {
+    return CFFIL02M({file_number::kProcessingControl, 0, 0, "", CFFIL03M(file_number::kProcessingControl)}, env);
+}
 
 std::size_t Offset(long processNumber) {
     return static_cast<std::size_t>(processNumber < 1 ? 0 : processNumber - 1) * kCtrRecSize;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/folder_ops.h"
 #include "common/logs/logs.h"
@@ -48,14 +49,16 @@ constexpr long kProcessBases[] = {80, 100, 40, 50, 60, 70, 10, 90, 20, 30, 110};
 // markets' own among them.
 const std::vector<long>& ProcessFileNumbers() {
     static const std::vector<long> numbers = [] {
-        std::vector<long> all{111, 112, 113, 114, 100, 102, 3, 4, 1, 2};
+        using namespace file_number;
+        std::vector<long> all{kRunReport,  kTransfer, kStopRequest, kEndReport,  kTaskControl,
+                              kTaskDetail, kRunLog,   kErrorLog,    kCodeMaster, kIndustryList};
         for (const long Market::*file :
              {&Market::industryFile, &Market::companyListFile, &Market::profileFile, &Market::reportFile}) {
             for (const Market& market : kMarkets) {
                 if (market.*file != 0) all.push_back(market.*file);
             }
         }
-        all.insert(all.end(), {1002, 40001});
+        all.insert(all.end(), {kMultex, kJudgeResult});
         return all;
     }();
     return numbers;
@@ -107,9 +110,9 @@ void CRSET00M() {
         WriteRunLog(LogSwitch(1), kOwnId, log_tag::kStart, "00", kResetTitle);
         for (const char* key : kRunStateKeys) WriteSetting(key, "");
 
-        CFFIL75M(5, 0, env);
-        CFFIL70M(BuildDataFilePath(5, 0, 0, "", "", env));
-        CFFIL70M(BuildDataFilePath(20002, 0, 0, "", "", env));
+        CFFIL75M(file_number::kProcessingControl, 0, env);
+        CFFIL70M(BuildDataFilePath(file_number::kProcessingControl, 0, 0, "", "", env));
+        CFFIL70M(BuildDataFilePath(file_number::kSystemState, 0, 0, "", "", env));
         // The processes of every market at once and of each stock market.
         for (const long base : kProcessBases) CRSET001(env, base);
         for (const Market& market : kMarkets) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/files/folder_ops.h"
 #include "common/settings/settings.h"
@@ -106,10 +107,14 @@ void SetTaskWorkPaths(long processNumber, long taskSequence, EnvRec& env) {
     env.folder(Folder::Work) = TaskWorkFolder(env, processNumber, taskSequence);
     CFDIR21M(env.folder(Folder::Temp), state.workNamePart, "", 16);
 
-    state.runLogPath = CFFIL02M({3, processNumber, taskSequence, "", CFFIL03M(3)}, copy);
-    state.errorLogPath = CFFIL02M({4, processNumber, taskSequence, "", CFFIL03M(4)}, copy);
-    for (const long number : {10006, 10001, 10002, 10003, 10004, 10005}) {
-        state.fetchWorkPaths[static_cast<std::size_t>(number - 10000)] =
+    state.runLogPath =
+        CFFIL02M({file_number::kRunLog, processNumber, taskSequence, "", CFFIL03M(file_number::kRunLog)}, copy);
+    state.errorLogPath =
+        CFFIL02M({file_number::kErrorLog, processNumber, taskSequence, "", CFFIL03M(file_number::kErrorLog)}, copy);
+    // The fetched page comes last: the fetch is told its folder and name.
+    for (const long number : {file_number::kFetchLog, file_number::kHtmlText, file_number::kHtmlHref,
+                              file_number::kHtmlStructure, file_number::kHtmlHtml, file_number::kFetchedPage}) {
+        state.fetchWorkPaths[static_cast<std::size_t>(number - file_number::kFetchWorkBase)] =
             CFFIL02M({number, processNumber, taskSequence, "", ""}, copy);
     }
     state.fetchedPageFileName = copy.currentFileName;

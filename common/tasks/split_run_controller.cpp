@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/logs/logs.h"
@@ -42,10 +43,6 @@ void FreeSlot(SplitRunState& run, const TSDRec& task) {
 }
 
 [[noreturn]] void StatusError() { EndWithAppError("制御情報のステータス異常。　"); }
-
-constexpr long kRunReport = 111;
-constexpr long kStopRequest = 113;
-constexpr long kEndReport = 114;
 
 // The report files of one kind ("TSDRUN" / "TSDDON") for this process, in name order.
 std::vector<std::string> Reports(const char* stem, long processNumber, const EnvRec& env) {
@@ -144,7 +141,7 @@ void TakeReport(SplitRunState& run, EnvRec& env, const std::string& path, bool e
     } else {
         if (endReport && run.phase[static_cast<std::size_t>(sequence)] == TaskPhaseOfRun::Starting) {
             // The run report came after this pass listed them: it goes first.
-            const std::string runReport = ReportPath(kRunReport, run.processNumber, sequence, env);
+            const std::string runReport = ReportPath(file_number::kRunReport, run.processNumber, sequence, env);
             if (platform::FileExists(runReport)) TakeReport(run, env, runReport, false);
         }
         if (run.phase[static_cast<std::size_t>(sequence)] != TaskPhaseOfRun::Idle) {
@@ -179,8 +176,9 @@ bool AccountForEndedChildren(SplitRunState& run, EnvRec& env) {
         const long sequence = it->first;
         SplitRunState::Child& child = it->second;
         if (!child.ended) child.ended = ReapIfEnded(child.pid);
-        if (!child.ended || platform::FileExists(ReportPath(kRunReport, run.processNumber, sequence, env)) ||
-            platform::FileExists(ReportPath(kEndReport, run.processNumber, sequence, env))) {
+        if (!child.ended ||
+            platform::FileExists(ReportPath(file_number::kRunReport, run.processNumber, sequence, env)) ||
+            platform::FileExists(ReportPath(file_number::kEndReport, run.processNumber, sequence, env))) {
             ++it;
             continue;
         }
@@ -247,7 +245,8 @@ void StartFreeTasks(SplitRunState& run, EnvRec& env) {
 // run, so it is suspended and started again; reports and stop requests left
 // by earlier children are dropped.
 void TakeUpTasks(SplitRunState& run, EnvRec& env) {
-    for (const long fileNumber : {kRunReport, kStopRequest, kEndReport}) CFFIL75M(fileNumber, run.processNumber, env);
+    for (const long fileNumber : {file_number::kRunReport, file_number::kStopRequest, file_number::kEndReport})
+        CFFIL75M(fileNumber, run.processNumber, env);
     for (std::size_t i = 1; i < run.tasks.size(); ++i) {
         TSDRec& task = run.tasks[i];
         if (task.TaskStatus != "B") continue;
@@ -398,7 +397,7 @@ bool CCTSC502(EnvRec& env, SplitRunState& run) {
     for (std::size_t i = 1; i < run.tasks.size(); ++i) {
         const TSDRec& task = run.tasks[i];
         if (task.TaskStatus == "B") {
-            CFTSD70M(113, task.ProcIdx, task.TaskSequence, "M", "", "S", env, task);
+            CFTSD70M(file_number::kStopRequest, task.ProcIdx, task.TaskSequence, "M", "", "S", env, task);
         }
     }
     return true;
@@ -433,7 +432,7 @@ void CCTSC50M(long processNumber, EnvRec& env, MSGRec& msg, const DoneTaskWork& 
         long slots = run.control.SlotCount;
         for (long i = 1; i <= count; ++i) {
             TSDRec& task = run.tasks[static_cast<std::size_t>(i)];
-            CFTSD10M(102, "", processNumber, i, "", env, task);
+            CFTSD10M(file_number::kTaskDetail, "", processNumber, i, "", env, task);
             task.TaskSequence = static_cast<std::int32_t>(i);
             if (task.TaskSlot > slots) slots = task.TaskSlot;
         }
@@ -447,8 +446,8 @@ void CCTSC50M(long processNumber, EnvRec& env, MSGRec& msg, const DoneTaskWork& 
         ReapChildren(run);
         CFTSC50M(processNumber, "", env, run.control);
     }
-    CFFIL75M(113, processNumber, env);
-    CFFIL75M(114, processNumber, env);
+    CFFIL75M(file_number::kStopRequest, processNumber, env);
+    CFFIL75M(file_number::kEndReport, processNumber, env);
     msg.LabelText2.clear();
     msg.LabelText3.clear();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/files/master_merge.h"
@@ -35,7 +36,7 @@ std::vector<SplitTask> ReadSplitTasks(long ProcIdx, const TSCRec& control, const
         TSDRec detail;
         // Without a detail record the task is named by its place in the run,
         // in the parent's folders, which is what the record would say.
-        if (CFTSD10M(102, "", ProcIdx, i, "", task.env, detail)) {
+        if (CFTSD10M(file_number::kTaskDetail, "", ProcIdx, i, "", task.env, detail)) {
             task.ProcIdx = detail.ProcIdx;
             task.TaskSequence = detail.TaskSequence;
             if (!detail.Path.empty()) task.env.Path = detail.Path;

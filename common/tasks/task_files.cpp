@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
@@ -80,7 +81,7 @@ std::string TaskNo(const char* prefix, long processNumber, const std::string& da
 
 bool CFTSC10M(long processNumber, EnvRec& env, TSCRec& rec) {
     FunctionIdGuard guard("CFTSC10M");
-    return ReadRecordFile(RecordPath(100, processNumber, 0, "", env), rec, ParseTSCRec);
+    return ReadRecordFile(RecordPath(file_number::kTaskControl, processNumber, 0, "", env), rec, ParseTSCRec);
 }
 
 void InitTaskControlRec(long processNumber, long taskCount, const EnvRec& env, TSCRec& rec) {
@@ -104,7 +105,7 @@ void InitTaskControlRec(long processNumber, long taskCount, const EnvRec& env, T
 
 bool CFTSC50M(long processNumber, const std::string&, EnvRec& env, const TSCRec& rec) {
     FunctionIdGuard guard("CFTSC50M");
-    platform::AtomicReplace(RecordPath(100, processNumber, 0, "", env), SerializeTSCRec(rec));
+    platform::AtomicReplace(RecordPath(file_number::kTaskControl, processNumber, 0, "", env), SerializeTSCRec(rec));
     Dump("タスクコントロールファイルの出力", "TSCRec",
          HeadFields(rec),
          {{"TaskMax", std::to_string(rec.TaskMax)},
@@ -153,7 +154,8 @@ void InitTaskDetailRec(long processNumber, long taskSequence, const EnvRec& env,
 
 bool CFTSD50M(long processNumber, long taskSequence, EnvRec& env, const TSDRec& rec) {
     FunctionIdGuard guard("CFTSD50M");
-    platform::AtomicReplace(RecordPath(102, processNumber, taskSequence, "", env), SerializeTSDRec(rec));
+    platform::AtomicReplace(RecordPath(file_number::kTaskDetail, processNumber, taskSequence, "", env),
+                            SerializeTSDRec(rec));
     Dump("タスク明細ファイルの出力", "TSDRec",
          HeadFields(rec),
          {{"TaskRequest", rec.TaskRequest},
@@ -173,8 +175,8 @@ bool CFTSD70M(long fileNumber, long processNumber, long taskSequence, const std:
                             SerializeTSDRec(copy));
     // The task phase follows the child's own reports, whoever sends them, so
     // that a failure is reported where the parent expects it, and only once.
-    if (fileNumber == 111 && status == "B") State().TaskPhase = "01";
-    if (fileNumber == 114) State().TaskPhase = "02";
+    if (fileNumber == file_number::kRunReport && status == "B") State().TaskPhase = "01";
+    if (fileNumber == file_number::kEndReport) State().TaskPhase = "02";
     return true;
 }
 
@@ -185,8 +187,8 @@ void SetTaskDetailStatus(long fileNumber, const std::string& namePart, const std
 }
 
 bool TaskStopRequested(EnvRec& env, const TSDRec& task) {
-    constexpr long kStopRequest = 113;
-    return ReadSetting("MirControl\\Common\\Cancel") == "1" || CFTSD11M(kStopRequest, "", 0, 0, "M", env, task);
+    return ReadSetting("MirControl\\Common\\Cancel") == "1" ||
+           CFTSD11M(file_number::kStopRequest, "", 0, 0, "M", env, task);
 }
 
 }  // namespace common

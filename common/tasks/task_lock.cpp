@@ -1,5 +1,6 @@
 #include "common/tasks/task_lock.h"
 
+#include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/logs/logs.h"
 #include "common/state/run_state.h"
@@ -13,14 +14,13 @@ namespace common {
 
 namespace {
 
-constexpr long kTaskLock = 115;
 // How long a process that holds a task lock is given to end by itself, and
 // then, ended at once, to be gone.
 constexpr double kGraceSeconds = 2.0;
 constexpr double kEndSeconds = 10.0;
 
 std::string LockPath(long processNumber, long taskSequence, EnvRec& env) {
-    return CFFIL02M({kTaskLock, processNumber, taskSequence, "", CFFIL03M(kTaskLock)}, env);
+    return CFFIL02M({file_number::kTaskLock, processNumber, taskSequence, "", CFFIL03M(file_number::kTaskLock)}, env);
 }
 
 std::string TaskText(long taskSequence) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/state/analysis_record.h"
 #include "common/state/env_rec.h"
 
@@ -14,8 +15,8 @@ class RecordWriter;
 
 namespace marketdata {
 
-inline constexpr long kAnalysisInfoFileNumber = 30001;
-inline constexpr long kAnalysisIndexFileNumber = 30002;
+inline constexpr long kAnalysisInfoFileNumber = common::file_number::kAnalysisInfo;
+inline constexpr long kAnalysisIndexFileNumber = common::file_number::kAnalysisIndex;
 using common::AnalysisRec;
 using common::kAnalysisFieldCount;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/files/tab_line_sort.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
@@ -17,7 +18,7 @@
 
 namespace marketdata {
 
-inline constexpr long kCodeMasterFileNumber = 1;
+inline constexpr long kCodeMasterFileNumber = common::file_number::kCodeMaster;
 inline constexpr long kCdmFieldCount = 198;     // fields of a full line
 inline constexpr long kCdmMinFieldCount = 188;  // 189 to 198 are optional on reading
 

@@ -73,7 +73,7 @@ void FillFromEntry(const IndustryRec& entry, CdmRec& rec) {
     for (const LevelEntry& level : kLevels) {
         if (category == level.category) {
             name = entry.Text[level.nameText];
-            rec.Key.CorpCode = FitField(entry.Key.*level.code, 20, "CorpCode");
+            rec.Key.CorpCode = FitField(entry.Key.*level.code, kCorpCodeWidth, "CorpCode");
         }
     }
     rec.InfoText[kName1] = name;

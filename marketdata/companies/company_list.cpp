@@ -15,13 +15,12 @@ namespace {
 constexpr std::size_t kFirstIndustryText = 11;
 constexpr std::size_t kLastIndustryText = 21;
 constexpr std::size_t kFirstListText = 8;
-constexpr std::size_t kOwnNameText = 22;
 
 }  // namespace
 
 void ListRecToLine(const ListRec& rec, std::string& line) {
     const std::string flag = FitField(rec.ListFlag, 1, "ListFlag");
-    const std::string code = FitField(rec.ListCode, 4, "ListCode");
+    const std::string code = FitField(rec.ListCode, kCodeWidth, "ListCode");
     std::vector<const std::string*> fields{&flag, &code};
     fields.reserve(kListFieldCount - kKeyFieldCount);
     for (std::size_t n = 1; n < rec.ListText.size(); ++n) fields.push_back(&rec.ListText[n]);
@@ -60,7 +59,7 @@ void ListRecToIndustryRec(const ListRec& company, IndustryRec& entry) {
     for (std::size_t n = kFirstIndustryText; n <= kLastIndustryText; ++n) {
         entry.Text[n] = company.ListText[kFirstListText + n - kFirstIndustryText];
     }
-    entry.Text[kOwnNameText] = company.ListText[1];
+    entry.Text[kIndustryOwnNameText] = company.ListText[1];
 }
 
 }  // namespace marketdata

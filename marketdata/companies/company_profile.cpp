@@ -6,6 +6,7 @@
 
 #include "common/text/web_text.h"
 #include "marketdata/records/text_record_line.h"
+#include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/text/utf8_text.h"
 
@@ -14,7 +15,6 @@ namespace marketdata {
 namespace {
 
 constexpr std::size_t kProfileMark = 5;
-constexpr std::size_t kShortestFullDate = 10;  // "yyyy/mm/dd"
 
 template <class R>
 auto TextsOf(R& rec) {
@@ -33,7 +33,7 @@ std::optional<std::string> AsDateText(std::string_view text) {
 // Text field 19 as the code master keeps it. Shorter texts (a year and a
 // month) stay as they are; a dotted date is also corrected in the profile.
 std::string FoundingDate(std::string& founded) {
-    if (platform::CharCount(founded) < kShortestFullDate) return founded;
+    if (platform::CharCount(founded) < platform::kDateTextLength) return founded;
     if (std::optional<std::string> date = AsDateText(founded)) return *date;
     std::string slashed = founded;
     common::ReplaceInPlace(slashed, ".", "/");

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/files/tab_line_sort.h"
 #include "common/logs/progress.h"
 #include "common/markets/markets.h"
@@ -14,7 +15,9 @@
 
 namespace marketdata {
 
-inline constexpr long kIndustryListFileNumber = 2;      // Ctrl folder: the merged list
+// Ctrl folder: the merged list.
+inline constexpr long kIndustryListFileNumber = common::file_number::kIndustryList;
+
 // WebData folder: the collectors' sources, one per stock market.
 inline constexpr long kJapanIndustryFileNumber = common::kJapan.industryFile;
 inline constexpr long kUsaIndustryFileNumber = common::kUsa.industryFile;
@@ -34,6 +37,8 @@ struct IndustryRec {
     std::string Fixed6;                                    // field 19, fixed 6
     std::array<std::string, kIndustryTextCount + 1> Text;  // fields 20-52: Text[1..33]; element 0 unused
 };
+// The text holding an entry's own name.
+inline constexpr std::size_t kIndustryOwnNameText = 22;
 
 // What LoadIndustryList reads and which entries it keeps.
 struct IndustryLoadReq {

@@ -4,13 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/files/tab_line_sort.h"
 #include "common/state/env_rec.h"
 #include "marketdata/records/key.h"
 
 namespace marketdata {
 
-inline constexpr long kMultexFileNumber = 1002;  // WebData folder
+inline constexpr long kMultexFileNumber = common::file_number::kMultex;  // WebData folder
 inline constexpr long kMultexTextCount = 14;
 inline constexpr long kMultexFieldCount = 84;
 
@@ -31,6 +32,12 @@ struct MultexRec {
     std::array<std::string, 8> C4;
     std::array<std::string, 8> C5;
 };
+// The line holds the key, the texts and the groups' elements 1 onwards.
+static_assert(kKeyFieldCount + kMultexTextCount + 2 * (std::tuple_size_v<decltype(MultexRec::A1)> - 1) +
+                      3 * (std::tuple_size_v<decltype(MultexRec::B1)> - 1) +
+                      5 * (std::tuple_size_v<decltype(MultexRec::C1)> - 1) ==
+                  kMultexFieldCount,
+              "the field count of a research-provider line");
 
 // Fills `rec` from a line of exactly 84 fields; false, and `rec` untouched,
 // otherwise.

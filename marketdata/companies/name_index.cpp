@@ -34,20 +34,20 @@ struct HeadField {
     const char* name;
 };
 
-constexpr HeadField kMarketField{&Key::Market, 3, "Market"};
-constexpr HeadField kCategoryField{&Key::Category, 4, "Category"};
-constexpr HeadField kCorpCodeField{&Key::CorpCode, 20, "CorpCode"};
+constexpr HeadField kMarketField{&Key::Market, kMarketWidth, "Market"};
+constexpr HeadField kCategoryField{&Key::Category, kCodeWidth, "Category"};
+constexpr HeadField kCorpCodeField{&Key::CorpCode, kCorpCodeWidth, "CorpCode"};
 
 const std::array<HeadField, 3> kKeyRecordFields{kMarketField, kCategoryField, kCorpCodeField};
 
 const std::array<HeadField, 8> kDataHeadFields{{
     kMarketField,
     kCategoryField,
-    {&Key::IndCode0020, 4, "IndCode0020"},
-    {&Key::IndCode0030, 4, "IndCode0030"},
-    {&Key::IndCode0040, 4, "IndCode0040"},
-    {&Key::IndCode0050, 4, "IndCode0050"},
-    {&Key::IndCode0060, 4, "IndCode0060"},
+    {&Key::IndCode0020, kCodeWidth, "IndCode0020"},
+    {&Key::IndCode0030, kCodeWidth, "IndCode0030"},
+    {&Key::IndCode0040, kCodeWidth, "IndCode0040"},
+    {&Key::IndCode0050, kCodeWidth, "IndCode0050"},
+    {&Key::IndCode0060, kCodeWidth, "IndCode0060"},
     kCorpCodeField,
 }};
 

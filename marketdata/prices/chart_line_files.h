@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "common/files/file_numbers.h"
 #include "common/state/env_rec.h"
 #include "marketdata/records/key.h"
 
@@ -10,7 +11,7 @@ namespace marketdata {
 // judgement writes them, the chart window deletes them once the stock is
 // judged (it draws the judged lines from memory), and a price collection
 // from nothing clears them.
-inline constexpr long kChartLineFileNumber = 11;  // Keisen folder, ".dat"
+inline constexpr long kChartLineFileNumber = common::file_number::kChartLines;  // Keisen folder, ".dat"
 inline constexpr const char* kChartLineTempSuffix = "-Temp";
 
 // Path of the stock's file of `fileNumber`: `suffix` as the name part, then

@@ -7,6 +7,7 @@
 #include "common/files/hand_edited_file.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/screens/ui_seam.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
@@ -128,7 +129,7 @@ constexpr const char* kSkippedLine = "値幅表の読めない行を読み飛ば
 void ReportSkippedLines(const std::string& path, std::size_t firstLine, std::size_t count) {
     std::string text = std::string(kSkippedLine) + "\r\n\r\n" + path + "\r\n" + std::to_string(firstLine) + "行目";
     if (count > 1) text += "（他に" + std::to_string(count - 1) + "行）";
-    common::ShowWarning(text, 48);
+    common::ShowWarning(text, common::msg_style::kExclamation);
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/state/env_rec.h"
 #include "platform/numbers/currency.h"
 
 namespace marketdata {
 
-inline constexpr long kPriceBandFileNumber = 10;  // User folder, "\値幅表"
+inline constexpr long kPriceBandFileNumber = common::file_number::kPriceBand;  // User folder, "\値幅表"
 inline constexpr long kBuiltInPriceBandCount = 96;
 
 // One band of the price axis: its lowest and highest price, the price width

@@ -15,6 +15,7 @@
 #include "common/state/run_state.h"
 #include "marketdata/prices/price_line_reader.h"
 #include "marketdata/records/company_code.h"
+#include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/field_text.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr std::size_t kFixedColumns = 7;  // date, four prices, quantity, adjusted close
 constexpr std::size_t kValueColumns = kFixedColumns - 1;
-constexpr std::size_t kDateLength = 10;
 
 // The column counts the writers produce: the fixed seven, the optional
 // eighth, then the moving-average texts in groups of four. A line of more
@@ -292,7 +292,7 @@ void SortPriceLines(std::vector<std::string>& lines) {
     common::SortKeyRec keys;
     keys.KeyCount = 1;
     keys.KeyStart[1] = 1;
-    keys.KeyLength[1] = static_cast<long>(kDateLength);
+    keys.KeyLength[1] = static_cast<long>(platform::kDateTextLength);
     common::SortLinesByKeys(lines, keys);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/file_numbers.h"
 #include "common/state/env_rec.h"
 #include "marketdata/records/key.h"
 #include "platform/numbers/currency.h"
@@ -12,8 +13,8 @@
 
 namespace marketdata {
 
-inline constexpr long kPriceSeriesFileNumber = 1014;  // Chart folder
-inline constexpr long kSplitFileNumber = 1015;        // Split folder: rows carrying a split notice
+inline constexpr long kPriceSeriesFileNumber = common::file_number::kPriceSeries;  // Chart folder
+inline constexpr long kSplitFileNumber = common::file_number::kSplit;  // Split folder: rows carrying a split notice
 inline constexpr std::size_t kPriceTextColumns = 20;
 
 // The converted values of one period, as the judgement reads them: a row of

@@ -20,24 +20,31 @@ struct KeyField {
 };
 
 // The sixteen fields in line order.
-const std::array<KeyField, kKeyFieldCount> kKeyFields{{
-    {&Key::Market, 3, "Market"},
-    {&Key::Code1, 4, "Code1"},
-    {&Key::Category, 4, "Category"},
-    {&Key::IndCode0020, 4, "IndCode0020"},
-    {&Key::IndCode0030, 4, "IndCode0030"},
-    {&Key::IndCode0040, 4, "IndCode0040"},
-    {&Key::IndCode0050, 4, "IndCode0050"},
-    {&Key::IndCode0060, 4, "IndCode0060"},
-    {&Key::IndCode0070, 4, "IndCode0070"},
-    {&Key::IndCode0080, 4, "IndCode0080"},
-    {&Key::IndCode0090, 4, "IndCode0090"},
-    {&Key::CorpCode, 20, "CorpCode"},
-    {&Key::Flag1, 1, "Flag1"},
-    {&Key::Flag2, 1, "Flag2"},
-    {&Key::UpdateDate, 10, "UpdateDate"},
-    {&Key::UpdateTime, 8, "UpdateTime"},
+constexpr std::array<KeyField, kKeyFieldCount> kKeyFields{{
+    {&Key::Market, kMarketWidth, "Market"},
+    {&Key::Code1, kCodeWidth, "Code1"},
+    {&Key::Category, kCodeWidth, "Category"},
+    {&Key::IndCode0020, kCodeWidth, "IndCode0020"},
+    {&Key::IndCode0030, kCodeWidth, "IndCode0030"},
+    {&Key::IndCode0040, kCodeWidth, "IndCode0040"},
+    {&Key::IndCode0050, kCodeWidth, "IndCode0050"},
+    {&Key::IndCode0060, kCodeWidth, "IndCode0060"},
+    {&Key::IndCode0070, kCodeWidth, "IndCode0070"},
+    {&Key::IndCode0080, kCodeWidth, "IndCode0080"},
+    {&Key::IndCode0090, kCodeWidth, "IndCode0090"},
+    {&Key::CorpCode, kCorpCodeWidth, "CorpCode"},
+    {&Key::Flag1, kFlagWidth, "Flag1"},
+    {&Key::Flag2, kFlagWidth, "Flag2"},
+    {&Key::UpdateDate, kUpdateDateWidth, "UpdateDate"},
+    {&Key::UpdateTime, kUpdateTimeWidth, "UpdateTime"},
 }};
+static_assert(
+    [] {
+        std::size_t sum = 0;
+        for (const KeyField& field : kKeyFields) sum += field.width;
+        return sum;
+    }() == kKeyRecordLength,
+    "the record length is the sum of the field widths");
 
 // A text of ASCII alone, as nearly every field is, has as many characters as bytes.
 bool FitsAsItIs(std::string_view value, std::size_t width) {
@@ -130,8 +137,8 @@ void ReadKeyRecord(platform::RecordReader& in, Key& key) {
 }
 
 void CdmKeyString(const Key& key, std::string& identity) {
-    identity = FitField(key.Market, 3, "Market") + FitField(key.Category, 4, "Category") +
-               FitField(key.CorpCode, 20, "CorpCode");
+    identity = FitField(key.Market, kMarketWidth, "Market") + FitField(key.Category, kCodeWidth, "Category") +
+               FitField(key.CorpCode, kCorpCodeWidth, "CorpCode");
 }
 
 }  // namespace marketdata

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/numbers/date.h"
+
 namespace platform {
 class RecordWriter;
 class RecordReader;
@@ -34,10 +36,22 @@ struct Key {
     std::string UpdateTime;   // 8, "hh:mm:ss"
 };
 
+// The field widths in characters.
+inline constexpr std::size_t kMarketWidth = 3;
+inline constexpr std::size_t kCodeWidth = 4;  // Code1, Category and the IndCodes
+inline constexpr std::size_t kCorpCodeWidth = 20;
+inline constexpr std::size_t kFlagWidth = 1;
+inline constexpr std::size_t kUpdateDateWidth = platform::kDateTextLength;
+inline constexpr std::size_t kUpdateTimeWidth = 8;  // "hh:mm:ss"
+
 inline constexpr long kKeyFieldCount = 16;
-inline constexpr std::size_t kKeyLineLength = 98;     // 83 characters of fields and 15 TABs
-inline constexpr std::size_t kKeyIdentityLength = 27;  // Market & Category & CorpCode
-inline constexpr std::size_t kKeyRecordLength = 83;    // the sixteen fields back to back in a record file
+// The sixteen fields back to back in a record file: 83 characters.
+inline constexpr std::size_t kKeyRecordLength =
+    kMarketWidth + 10 * kCodeWidth + kCorpCodeWidth + 2 * kFlagWidth + kUpdateDateWidth + kUpdateTimeWidth;
+// The fields joined by a TAB each: 98 characters.
+inline constexpr std::size_t kKeyLineLength = kKeyRecordLength + kKeyFieldCount - 1;
+// Market & Category & CorpCode: 27 characters.
+inline constexpr std::size_t kKeyIdentityLength = kMarketWidth + kCodeWidth + kCorpCodeWidth;
 
 // Exactly `width` characters of `value`: padded with blanks, or cut at the
 // width. A cut is written to the run log, naming `fieldName` and the value.

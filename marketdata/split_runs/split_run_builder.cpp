@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/files/key_layout.h"
 #include "common/logs/logs.h"
@@ -25,7 +26,9 @@ namespace {
 constexpr const char* kOwnId = "CFCDM82M";
 constexpr long kStageCount = 8;
 // The part lists and the status files a run of the process leaves behind.
-constexpr long kFilesOfProcess[] = {kCodeMasterFileNumber, 111, 112, 113, 114};
+constexpr long kFilesOfProcess[] = {kCodeMasterFileNumber, common::file_number::kRunReport,
+                                    common::file_number::kTransfer, common::file_number::kStopRequest,
+                                    common::file_number::kEndReport};
 
 void LogStep(const std::string& step) {
     common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kStep, step,

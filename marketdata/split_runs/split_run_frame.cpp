@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/files/folder_ops.h"
@@ -13,6 +14,7 @@
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/logs/run_end.h"
+#include "common/screens/message_style.h"
 #include "common/screens/ui_seam.h"
 #include "common/state/run_state.h"
 #include "common/tasks/ctr_file.h"
@@ -37,8 +39,6 @@ constexpr const char* kForm = "FormProgress1";
 constexpr long kPartList = kCodeMasterFileNumber;
 constexpr long kRunLog = 3;
 constexpr long kErrorLog = 4;
-constexpr long kTaskControl = 100;
-constexpr long kTaskDetail = 102;
 
 constexpr const char* kNoCompanyText =
     "処理対象の企業が存在しません。　\r\n\r\n"
@@ -147,7 +147,7 @@ void ShowStepList(common::MSGRec& msg, const std::string& caption, std::span<con
 
 SplitRunPart ReadSplitRunPart(SplitRun& run, long sequence) {
     common::TSDRec task;
-    if (!common::CFTSD10M(kTaskDetail, "", run.processNumber, sequence, "", run.env, task)) {
+    if (!common::CFTSD10M(common::file_number::kTaskDetail, "", run.processNumber, sequence, "", run.env, task)) {
         return {run.processNumber, sequence, ""};
     }
     return {task.ProcIdx, task.TaskSequence, platform::TrimBlanks(task.TaskStatus)};
@@ -180,7 +180,7 @@ bool ReadTaskControl(SplitRun& run, common::TSCRec& control) {
     return false;
 }
 
-void ShowNoCompanyWarning() { common::ShowWarning(kNoCompanyText, 48); }
+void ShowNoCompanyWarning() { common::ShowWarning(kNoCompanyText, common::msg_style::kExclamation); }
 
 bool SplitCompaniesIntoParts(SplitRun& run) {
     if (CFCDM82M(run.processNumber, 0, run.processName, run.country, run.env, run.msg, "")) return true;
@@ -194,7 +194,7 @@ void GatherPartLogs(SplitRun& run) {
 }
 
 bool StopSplitRun(SplitRun& run, const std::string& warning) {
-    common::ShowWarning(warning, 48);
+    common::ShowWarning(warning, common::msg_style::kExclamation);
     GatherPartLogs(run);
     return false;
 }
@@ -292,8 +292,8 @@ bool FinishSplitRun(SplitRun& run) {
             }
         }
     }
-    common::CFFIL75M(kTaskControl, run.processNumber, run.env);
-    common::CFFIL75M(kTaskDetail, run.processNumber, run.env);
+    common::CFFIL75M(common::file_number::kTaskControl, run.processNumber, run.env);
+    common::CFFIL75M(common::file_number::kTaskDetail, run.processNumber, run.env);
     // A child killed while it replaced a file left its fresh copy beside it.
     for (const std::string& folder : run.env.folders) {
         if (!folder.empty()) platform::RemoveOrphanedReplacements(folder);

@@ -1,5 +1,6 @@
 #pragma once
 #include <compare>
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -38,6 +39,8 @@ double ToDaySerial(const DateTime& dateTime);
 // or lies outside the years 100..9999 gives the invalid Date{} (0/0/0).
 Date FromDaySerial(double serial);
 
+// The width of a DateText, which the record and series files keep dates at.
+inline constexpr std::size_t kDateTextLength = 10;
 std::string DateText(const Date& date);                     // "yyyy/mm/dd"
 std::string TimeText(int hour, int minute, int second);     // "hh:mm:ss"
 std::string CompactStamp(const DateTime& dateTime);         // "yyyymmddhhmmss"

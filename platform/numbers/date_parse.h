@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string_view>
 #include <tuple>
 
@@ -27,6 +28,30 @@ std::optional<Date> ParseDate(std::string_view text);
 // ParseDate into `date`, left untouched when the text is no date: for
 // readers of millions of dates, with nothing to unpack.
 bool ParseDateInto(std::string_view text, Date& date);
+
+// The latest year a two-digit year of ParseDate stands for.
+inline constexpr int kLatestTwoDigitYear = 2029;
+
+// Reads `text` (blanks trimmed) in the first of `forms` it fits, for readers
+// that know which forms their source writes. A form is written in tokens:
+//   Y four-digit year, y two- or four-digit year, m month number, d day
+//     (one or two digits)
+//   M English month name, three-letter or full, any case
+//   b English month name of three letters as written: "Jan" to "Dec"
+//   t time "h:mm" or "h:mm:ss", checked and ignored
+//   ' ' one or more blanks, '*' the rest of the text, ignored
+//   any other character stands for itself.
+// A form without a day reads day 1. A two-digit year is the latest year with
+// those last digits not after `latestYear`. ParseDate reads its forms above
+// with kLatestTwoDigitYear.
+std::optional<Date> ParseDateForms(std::string_view text, std::span<const std::string_view> forms, int latestYear);
+
+// The first three runs of digits in `text` as year, month and day, for dates
+// with trimmings no form takes ("2005年3月9日(水)"). Between the runs may
+// stand only blanks, "/", "-", ".", "年" and "月"; before and after them,
+// anything. A two-digit year is read as by ParseDateForms; a four-digit year
+// after `latestYear` is taken for a slip for 19yy.
+std::optional<Date> ParseDigitRunsDate(std::string_view text, int latestYear);
 
 // Reads "h:mm" or "h:mm:ss" (hour of one or two digits) into hour 0..23,
 // minute 0..59 and second 0..59 (0 when not written). Blanks are trimmed.

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/settings/screen_control_tables.h"
 #include "common/settings/settings.h"
 #include "platform/numbers/integer_round.h"
@@ -52,7 +53,7 @@ bool CheckCount(QLineEdit& box, const std::string& path, long low, long high, co
         common::WriteSetting(path, std::to_string(count));
         return true;
     }
-    common::ShowWarning(warning, 48);
+    common::ShowWarning(warning, common::msg_style::kExclamation);
     box.setText(QString::number(low));
     common::WriteSetting(path, std::to_string(low));
     box.setFocus();

@@ -10,6 +10,7 @@
 
 #include "common/logs/message_box.h"
 #include "common/markets/markets.h"
+#include "common/screens/message_style.h"
 #include "common/settings/screen_control_tables.h"
 #include "common/startup/run_control.h"
 #include "common/tasks/environment_reset.h"
@@ -149,7 +150,7 @@ void OtherFunctionsScreen::ResumeInterrupted() {
     const BusyGuard busy;
     if (!busy.entered()) return;
     RunHandler("frmGetHelp_HelpCommand3_Click", [this] {
-        if (checkExclusive_()) common::ShowWarning("中断中の処理はありません。", 48);
+        if (checkExclusive_()) common::ShowWarning("中断中の処理はありません。", common::msg_style::kExclamation);
     });
     button("HelpCommand3")->setFocus();
 }

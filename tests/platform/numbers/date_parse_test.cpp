@@ -1,6 +1,7 @@
 #include "platform/numbers/date_parse.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,97 @@ TEST(ParseDate, RefusesAnythingElse) {
     };
     for (const std::string& text : refused) {
         EXPECT_EQ(ParseDate(text), std::nullopt) << '"' << text << '"';
+    }
+}
+
+// The forms a price page writes its row dates in, read as price rows are:
+// never after this year (here 2026).
+constexpr std::string_view kPageForms[] = {"b y", "d-b-y", "d-b-y-*"};
+constexpr int kPageYear = 2026;
+
+TEST(ParseDateForms, ReadsTheFormsGiven) {
+    const AcceptedCase cases[] = {
+        {"5-Jan-27", {1927, 1, 5}},   {"5-Jan-26", {2026, 1, 5}},      {"5-Jan-00", {2000, 1, 5}},
+        {"9-Mar-2005", {2005, 3, 9}}, {" 19-Dec-99 ", {1999, 12, 19}}, {"Mar 05", {2005, 3, 1}},
+        {"Mar 1999", {1999, 3, 1}},   {"Dec  21", {2021, 12, 1}},      {"9-Mar-05-x", {2005, 3, 9}},
+        {"9-Mar-05-", {2005, 3, 9}},
+    };
+    for (const AcceptedCase& c : cases) {
+        EXPECT_EQ(ParseDateForms(c.text, kPageForms, kPageYear), c.date) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseDateForms, RefusesWhatTheFormsDoNotTake) {
+    const std::string refused[] = {
+        "Mar-9-05",  "Mar 9, 2005", "9 Mar 2005", "2005/03/09", "9-Mar",  "9-Mar-005", "9-Mrz-05",
+        "31-Feb-05", "9-mar-05",    "9-MAR-05",   "9-March-05", "mar 05", "Mar-2005",  "9-Mar-05x",
+    };
+    for (const std::string& text : refused) {
+        EXPECT_EQ(ParseDateForms(text, kPageForms, kPageYear), std::nullopt) << '"' << text << '"';
+    }
+}
+
+// A two-digit year is the latest year with its digits not after the latest year
+// given; ParseDate's latest year gives its pivot at 30.
+TEST(ParseDateForms, TwoDigitYearsEndAtTheLatestYear) {
+    struct Case {
+        int latestYear;
+        const char* text;
+        int year;
+    };
+    const Case cases[] = {
+        {kLatestTwoDigitYear, "1-Jan-29", 2029},
+        {kLatestTwoDigitYear, "1-Jan-30", 1930},
+        {2026, "1-Jan-26", 2026},
+        {2026, "1-Jan-27", 1927},
+        {2000, "1-Jan-00", 2000},
+        {2000, "1-Jan-01", 1901},
+        {2100, "1-Jan-00", 2100},
+        {2100, "1-Jan-01", 2001},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Date> date = ParseDateForms(c.text, kPageForms, c.latestYear);
+        ASSERT_TRUE(date.has_value()) << c.text;
+        EXPECT_EQ(date->year, c.year) << c.text << " by " << c.latestYear;
+    }
+}
+
+TEST(ParseDigitRunsDate, ReadsTheFirstThreeRuns) {
+    const AcceptedCase cases[] = {
+        {"2005年3月9日(水)", {2005, 3, 9}},
+        {"取引日 2005-03-09 終値", {2005, 3, 9}},
+        {"2005. 3. 9", {2005, 3, 9}},
+        {"05/3/9", {2005, 3, 9}},
+        {"27/1/2", {1927, 1, 2}},
+        // A four-digit year after the latest is a slip for 19yy.
+        {"2099年3月9日", {1999, 3, 9}},
+        {"2026/1/2", {2026, 1, 2}},
+        {"2005/3/9 12:00", {2005, 3, 9}},
+    };
+    for (const AcceptedCase& c : cases) {
+        EXPECT_EQ(ParseDigitRunsDate(c.text, kPageYear), c.date) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseDigitRunsDate, RefusesOtherRunsAndSeparators) {
+    const std::string refused[] = {
+        "",
+        "Dividend",
+        "2005年3月",
+        "2005(3)9",
+        "2005/3x9",
+        "12345/1/1",
+        "205/1/1",
+        "5/1/1",
+        "2005/123/1",
+        "2005/1/123",
+        "2005/2/30",
+        "2005/13/1",
+        // An ISO-2022-JP date read as ASCII: three digit runs, but no date.
+        "2026\x1B$BG/\x1B(B6\x1B$B7n\x1B(B1\x1B$BF|\x1B(B",
+    };
+    for (const std::string& text : refused) {
+        EXPECT_EQ(ParseDigitRunsDate(text, kPageYear), std::nullopt) << '"' << text << '"';
     }
 }
 
