@@ -1,5 +1,4 @@
 #include "common/settings/settings_group.h"
-#include "common/markets/markets.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/markets/markets.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
