@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/kagi/judgement_bands.h"
 #include "analysis/kagi/judgement_process.h"
 #include "analysis/run/judgement_run.h"
 #include "common/markets/markets.h"
@@ -12,6 +13,7 @@
 #include "common/startup/batch_chain.h"
 #include "common/startup/process_context.h"
 #include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 
 namespace analysis {
 
@@ -32,6 +34,13 @@ std::vector<RequestItem> RequestItems() {
     return items;
 }
 
+bool BandsReadable() {
+    common::EnvRec env;
+    common::CCENV00M(env);
+    std::vector<marketdata::PriceLimitRec> bands;
+    return LoadJudgementBands(env, "AKAGI00M", "01", bands);
+}
+
 }  // namespace
 
 void RunBatch() {
@@ -39,10 +48,17 @@ void RunBatch() {
         common::RunState& state = common::State();
         common::BatchRequestTable table;
         common::DecodeBatchRequest(table, common::ReadSetting("MirControl\\Common\\Batch"));
+        bool bandsChecked = false;
         for (const RequestItem& request : RequestItems()) {
             if (state.CancelRequested) break;
             std::int32_t& cell = table.cell(request.item, kJudgementGroup);
             if (cell != 1) continue;
+            // Every market is judged by the one price-band table: a user's
+            // table that cannot be read stops the judgement here, told once,
+            // before any run starts children that would each find it so. The
+            // requests stay for the run after the table is mended.
+            if (!bandsChecked && !BandsReadable()) return;
+            bandsChecked = true;
             stepId = "AKAGI00M";
             state.procedureId = stepId;
             const bool completed =

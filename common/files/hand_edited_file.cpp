@@ -1,87 +1,128 @@
 #include "common/files/hand_edited_file.h"
 
 #include <algorithm>
-#include <string_view>
+#include <optional>
+#include <utility>
 
 #include "common/files/text_file_io.h"
-#include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
-#include "common/logs/message_box.h"
-#include "common/screens/message_style.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
+#include "platform/files/unreadable_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/edited_text_encoding.h"
-#include "platform/text/utf8_text.h"
 
 namespace common {
 
 namespace {
 
-// The lines of UTF-8 text, its mark left out: CR LF or a lone LF ends a
-// line, and a last line without a line end counts.
-std::vector<std::string> Utf8Lines(std::string_view text) {
-    if (text.starts_with(platform::kUtf8Mark)) text.remove_prefix(platform::kUtf8Mark.size());
-    std::vector<std::string> lines;
-    std::vector<std::string_view> pieces = platform::SplitAt(text, '\n');
-    if (pieces.back().empty()) pieces.pop_back();
-    for (std::string_view piece : pieces) {
-        if (piece.ends_with('\r')) piece.remove_suffix(1);
-        lines.emplace_back(piece);
-    }
-    return lines;
+void Warn(const std::string& text) {
+    WriteErrorLog(State().errorLogOn, State().procedureId, log_tag::kWarning, "00", text);
 }
 
-// The 1-based number of the first line holding a byte that is not CP932; 0
-// when there is none.
+EditedFile Refused(std::string warning) {
+    EditedFile file;
+    file.state = EditedFile::State::kRefused;
+    file.warning = std::move(warning);
+    return file;
+}
+
+EditedFile Unreadable(const platform::UnreadableFile& error) {
+    Warn("ファイルを読み込めませんでした。　" + error.path() + "　" + error.reason());
+    return Refused("次のファイルを読み込めませんでした。　\r\n\r\n" + error.path() + "\r\n" + error.reason() +
+                   "\r\n\r\nファイルを確認して下さい。　");
+}
+
+// The 1-based number of the first line holding a byte that is not CP932.
 std::size_t FirstLineNotCp932(std::string_view bytes) {
-    std::size_t number = 1;
-    for (std::size_t start = 0; start < bytes.size(); ++number) {
-        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-        if (platform::FromCp932(bytes.substr(start, end - start)).invalid > 0) return number;
-        start = end + 1;
+    const std::vector<std::string_view> lines = EditedLines(bytes);
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        if (platform::FromCp932(lines[number - 1]).invalid > 0) return number;
     }
     return 0;
 }
 
-void RefuseFile(const std::string& path, std::size_t line) {
-    const std::string where = path + "　" + std::to_string(line) + "行目";
-    WriteErrorLog(State().errorLogOn, State().procedureId, log_tag::kWarning, "00",
-                  "CP932 でも UTF-8 でもないファイルを読み込みませんでした。　" + where);
-    ShowWarning("次のファイルは文字コードが CP932（シフトJIS）でも UTF-8 でもないため、読み込みませんでした。　\r\n\r\n" +
-                    where + "\r\n\r\nCP932 または UTF-8 で保存し直してから再実行して下さい。　",
-                msg_style::kExclamation);
+EditedFile InNeitherEncoding(const std::string& path, std::string_view bytes) {
+    // A file marked as UTF-8 that is not is named at its first line, as the
+    // mark is no CP932.
+    const std::string where = path + "　" + std::to_string(FirstLineNotCp932(bytes)) + "行目";
+    Warn("CP932 でも UTF-8 でもないファイルを読み込みませんでした。　" + where);
+    return Refused(
+        "次のファイルは文字コードが CP932（シフトJIS）でも UTF-8 でもないため、読み込みませんでした。　\r\n\r\n" +
+        where + "\r\n\r\nCP932 または UTF-8 で保存し直してから再実行して下さい。　");
+}
+
+// Empties every line holding a character no Japanese text holds, each
+// logged; the warning names the first.
+void RefuseForeignLines(const std::string& path, EditedFile& file) {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    for (std::size_t number = 1; number <= file.lines.size(); ++number) {
+        std::string& line = file.lines[number - 1];
+        if (!platform::HoldsNoTextCharacter(line)) continue;
+        line.clear();
+        Warn("日本語の文書にない文字を含む行を読み込みませんでした。　" + path + "　" + std::to_string(number) +
+             "行目");
+        if (count++ == 0) first = number;
+    }
+    if (count == 0) return;
+    file.linesRefused = true;
+    std::string where = path + "　" + std::to_string(first) + "行目";
+    if (count > 1) where += "（他に" + std::to_string(count - 1) + "行）";
+    file.warning =
+        "次のファイルには日本語の文書にない文字（私用領域の文字など）を含む行があるため、"
+        "その行を読み込みませんでした。　\r\n\r\n" +
+        where + "\r\n\r\n文字コードを確認し、CP932（シフトJIS）または UTF-8 で保存し直して下さい。　";
 }
 
 }  // namespace
 
-bool ReadHandEditedFile(const std::string& path, std::vector<std::string>& lines) {
-    FunctionIdGuard guard("ReadHandEditedFile");
-    lines.clear();
-    const std::string bytes = ReadFileBytes(path);
-    switch (platform::GuessEditedTextEncoding(bytes)) {
-        case platform::EditedTextEncoding::kUtf8:
-            CFFIL30M(Utf8Lines(bytes), path);
-            WriteRunLog(LogSwitch(1), State().procedureId, log_tag::kInfo, "00",
-                        "UTF-8 のファイルを CP932 に書き直しました。　" + path);
-            // What every later reader sees: a character CP932 cannot hold reads as "?".
-            lines = DecodeLines(ReadFileBytes(path), path);
-            return true;
-        case platform::EditedTextEncoding::kNeither:
-            // A file marked as UTF-8 that is not is named at its first line,
-            // as the mark is no CP932.
-            RefuseFile(path, FirstLineNotCp932(bytes));
-            return false;
-        case platform::EditedTextEncoding::kCp932: break;
+std::vector<std::string_view> EditedLines(std::string_view text) {
+    // No CP932 trail byte and no byte of a UTF-8 sequence is CR or LF.
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
     }
-    lines = DecodeLines(bytes, path);
-    return true;
+    return lines;
 }
 
-std::vector<std::string> ReadEditedFileLines(const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
-    if (platform::GuessEditedTextEncoding(bytes) == platform::EditedTextEncoding::kUtf8) return Utf8Lines(bytes);
-    return DecodeLines(bytes, path);
+EditedFile ReadEditedFile(const std::string& path, const EditedFileKind& kind) {
+    FunctionIdGuard guard("ReadEditedFile");
+    std::optional<FileBytes> read;
+    try {
+        read = ReadRegularFileBytes(path, kind.maxBytes);
+    } catch (const platform::UnreadableFile& error) {
+        return Unreadable(error);
+    }
+    if (!read) return {};
+    const std::string_view bytes = read->view();
+    EditedFile file;
+    file.state = EditedFile::State::kRead;
+    // CP932 as the program writes it, or as the guess found it: every byte
+    // reads as a character.
+    const auto readCp932 = [&file, bytes] {
+        for (const std::string_view line : EditedLines(bytes)) file.lines.push_back(platform::FromCp932(line).text);
+    };
+    if (kind.writtenByProgram && kind.writtenByProgram(bytes)) {
+        readCp932();
+        return file;
+    }
+    switch (platform::GuessEditedTextEncoding(bytes)) {
+        case platform::EditedTextEncoding::kNeither: return InNeitherEncoding(path, bytes);
+        case platform::EditedTextEncoding::kUtf8: {
+            file.utf8 = true;
+            std::string_view text = bytes;
+            if (text.starts_with(platform::kUtf8Mark)) text.remove_prefix(platform::kUtf8Mark.size());
+            for (const std::string_view line : EditedLines(text)) file.lines.emplace_back(line);
+            break;
+        }
+        case platform::EditedTextEncoding::kCp932: readCp932(); break;
+    }
+    RefuseForeignLines(path, file);
+    return file;
 }
 
 }  // namespace common

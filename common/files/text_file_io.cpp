@@ -16,6 +16,7 @@
 #include "common/logs/progress.h"
 #include "common/state/run_state.h"
 #include "platform/files/file_system.h"
+#include "platform/files/unreadable_file.h"
 #include "platform/numbers/integer_round.h"
 #include "platform/text/cp932.h"
 #include "platform/trapped_error.h"
@@ -159,19 +160,25 @@ void FileBytes::Reserve(std::size_t capacity, std::size_t keep) {
     capacity_ = capacity;
 }
 
-std::optional<FileBytes> ReadRegularFileBytes(const std::string& path) {
-    // Opened without waiting, so that a FIFO in its place is no file as it is
-    // for the existence check, instead of a wait for a writer.
+std::optional<FileBytes> ReadRegularFileBytes(const std::string& path, std::uint64_t maxBytes) {
+    // Opened without waiting, so that a FIFO in its place is refused at once
+    // instead of waiting for a writer.
     const int fd = OpenFile(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
-        if (!platform::FileExists(path)) return std::nullopt;
-        RaiseFileFailure(std::error_code(error, std::generic_category()), path, kReadSource);
+        if (!platform::PathExists(path)) return std::nullopt;
+        // A process out of descriptors fails on any file, as ReadFileBytes does.
+        if (error == EMFILE || error == ENFILE) {
+            RaiseFileFailure(std::error_code(error, std::generic_category()), path, kReadSource);
+        }
+        platform::RaiseUnopenable(path, error, kReadSource);
     }
     FileHandle file(fd, path, kReadSource);
     struct stat info {};
     const std::size_t size = SizeOf(file, info);
-    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    if (S_ISDIR(info.st_mode)) platform::RaiseUnopenable(path, EISDIR, kReadSource);
+    if (!S_ISREG(info.st_mode)) throw platform::UnreadableFile(path, "通常のファイルではありません", kReadSource);
+    if (size > maxBytes) throw platform::UnreadableFile(path, platform::TooLargeReason(size, maxBytes), kReadSource);
     FileBytes bytes;
     bytes.Reserve(size + 1, 0);
     bytes.SetSize(ReadToEnd(file, size, bytes, 0));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,10 +52,15 @@ private:
     std::size_t size_ = 0;
 };
 
-// ReadFileBytes of a regular file, for a caller that reads file after file;
-// nothing when `path` is no regular file (or nothing at all), as
-// platform::FileExists says, at the one opening of the file.
-std::optional<FileBytes> ReadRegularFileBytes(const std::string& path);
+// No limit to the bytes of a file that ReadRegularFileBytes reads.
+inline constexpr std::uint64_t kAnySize = UINT64_MAX;
+
+// ReadFileBytes of a regular file, for a caller that reads file after file,
+// at the one opening of the file: nothing when there is nothing at `path`
+// (platform::PathExists). Anything else that is no readable regular file of
+// at most `maxBytes` bytes raises platform::UnreadableFile: a larger one is
+// refused before a byte of it is read.
+std::optional<FileBytes> ReadRegularFileBytes(const std::string& path, std::uint64_t maxBytes = kAnySize);
 
 // A file that one writer appends to block after block, kept open between
 // them. It is opened (created when missing) at the first block, so a writer

@@ -18,9 +18,10 @@ namespace common {
 // reported in the error log and in a critical box.
 bool CFFIL10M(const std::string& path, const std::string& label);
 
-// CFFIL10M(path, "") and, for a file, its bytes (ReadRegularFileBytes) at one
-// opening of the file: nothing when it is missing, its path recorded as
-// CFFIL10M records it.
+// The file's bytes (ReadRegularFileBytes) at one opening of the file:
+// nothing when there is nothing at the path, which is recorded as CFFIL10M
+// records a missing file. A path that is there but is no readable file (a
+// folder, a link loop) raises platform::UnreadableFile.
 std::optional<FileBytes> ReadFileIfPresent(const std::string& path);
 
 // Every line of the file. A missing file raises error 53 (76 when its folder

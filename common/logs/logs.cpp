@@ -29,9 +29,10 @@ std::string OrStars(const std::string& value) {
 bool LogSwitch(int n) { return n >= 1 && n <= 17 && State().logSwitch[static_cast<std::size_t>(n)]; }
 
 std::string ShownInLog(std::string_view text) {
+    const std::string excerpt = platform::LeftChars(text, kLogExcerptChars);
     std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
+    shown.reserve(excerpt.size());
+    for (const char c : excerpt) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             shown += "\\x";
@@ -40,6 +41,7 @@ std::string ShownInLog(std::string_view text) {
             shown += c;
         }
     }
+    if (excerpt.size() < text.size()) shown += "…（" + std::to_string(text.size()) + "バイト）";
     return shown;
 }
 
@@ -47,9 +49,17 @@ void AppendLogLine(const std::string& logPath, long processNumber, long taskSequ
     if (logPath.empty()) {
         return;
     }
+    std::string_view shown = text;
+    if (shown.size() > kLogLineBytes) {
+        // Cut before a character, never inside one.
+        std::size_t cut = kLogLineBytes;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+        shown = shown.substr(0, cut);
+    }
     const std::string line = platform::DateText(platform::Now().date) + "," + TimeOfDayText() + "," +
                              platform::FormatNumber(static_cast<double>(processNumber), "000") + "," +
-                             platform::FormatNumber(static_cast<double>(taskSequence), "000") + "," + text + "\r\n";
+                             platform::FormatNumber(static_cast<double>(taskSequence), "000") + "," +
+                             std::string(shown) + (shown.size() < text.size() ? "…" : "") + "\r\n";
     // Opened and closed per line, so that every line written survives a crash.
     // A log that cannot be written must not stop the work it reports on.
     std::ofstream out(logPath, std::ios::binary | std::ios::app);

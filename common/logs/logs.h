@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,10 +44,18 @@ void WriteErrorLog(bool enabled, const std::string& procedureId, const std::stri
 // `procedureId`, which the message names with the current process name.
 void WriteAbendLine(const std::string& procedureId);
 
+// The most characters of a text from outside that a log line copies.
+inline constexpr std::size_t kLogExcerptChars = 100;
+
 // A text from outside (a page, a hand-edited file) as a log line shows it:
 // every control character as "\xNN", so that it neither breaks the line nor
-// hides in it.
+// hides in it, and only its first kLogExcerptChars characters, a longer text
+// followed by "…" and its size in bytes, so that no line copies a file.
 std::string ShownInLog(std::string_view text);
+
+// The most bytes of one log line's text: a message that would be longer
+// (one that copied a whole file) is cut there.
+inline constexpr std::size_t kLogLineBytes = 8192;
 
 // Opens the log for appending, writes one dated line and closes it again.
 void AppendLogLine(const std::string& logPath, long processNumber, long taskSequence, const std::string& text);

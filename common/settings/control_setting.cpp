@@ -18,7 +18,7 @@ void LogOutOfRange(const ControlSetting& control, const std::string& value) {
     const std::string path = SettingPathOf(control);
     if (!logged.insert(path).second) return;
     WriteErrorLog(State().errorLogOn, control.objectName, log_tag::kWarning, "00",
-                  "設定値が範囲外のため初期値を使います：" + path + "=" + value);
+                  "設定値が範囲外のため初期値を使います：" + path + "=" + ShownInLog(value));
 }
 
 }  // namespace

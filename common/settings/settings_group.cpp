@@ -10,18 +10,18 @@
 
 #include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
-#include "common/files/hand_edited_file.h"
-#include "common/files/text_file_read.h"
-#include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/markets/markets.h"
+#include "common/screens/message_style.h"
+#include "common/settings/own_edited_file.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/field_text.h"
 #include "platform/text/utf8_text.h"
+#include "platform/trapped_error.h"
 
 namespace common {
 namespace {
@@ -142,6 +142,16 @@ std::string WithEvery(std::string text, char from, char to) {
     return text;
 }
 
+// A group file holds a line per key of its group, and the user may add a
+// line of their own: at most the thousand keys the key list has room for,
+// each path and value well within a kilobyte. A file of far more is no
+// settings-group file, and is refused before it is read.
+constexpr std::uint64_t kGroupFileMaxBytes = 1000 * 1024;
+
+void Warn(const std::string& text) {
+    WriteErrorLog(State().errorLogOn, State().functionId, log_tag::kWarning, "00", text);
+}
+
 [[noreturn]] void UnknownGroup(int group) {
     const std::string message = "アプリケーションエラー（設定グループ№が不正）";
     const RunState& state = State();
@@ -156,36 +166,48 @@ void ExportSettingsGroup(int group, EnvRec& env) {
     FunctionIdGuard guard("ExportSettingsGroup");
     const std::optional<Group> found = FindGroup(group);
     if (!found) UnknownGroup(group);
+    const std::string file = GroupFilePath(group, env);
+    if (State().keptGroupFiles.contains(file)) {
+        Warn("読み込めなかった設定ファイルを書き換えずに残しました：" + file);
+        return;
+    }
     std::vector<std::string> lines;
     for (const std::string& path : KeyPaths(*found)) {
         lines.push_back(WithEvery(path, '\\', '_') + "=" + platform::TrimBlanks(ReadSetting(path)));
     }
-    CFFIL30M(lines, GroupFilePath(group, env));
+    try {
+        WriteOwnEditedFile(lines, file);
+    } catch (const platform::TrappedError& error) {
+        // One file that cannot be written keeps none of the other groups
+        // from being written, nor the program from ending.
+        Warn("設定ファイルを書き込めませんでした：" + error.description());
+        ShowWarning("次の設定ファイルを書き込めませんでした。　\r\n\r\n" + error.description() +
+                        "\r\n\r\nファイルを確認して下さい。　",
+                    msg_style::kExclamation);
+    }
 }
 
 bool ImportSettingsGroup(int group, EnvRec& env) {
     FunctionIdGuard guard("ImportSettingsGroup");
     const std::string path = GroupFilePath(group, env);
-    if (!CFFIL10M(path, "")) {
-        return false;
+    const EditedFile file = ReadOwnEditedFile(path, kGroupFileMaxBytes);
+    if (file.state == EditedFile::State::kMissing) return false;
+    if (!file.warning.empty()) {
+        State().keptGroupFiles.insert(path);
+        ShowWarning(file.warning, msg_style::kExclamation);
     }
-    std::vector<std::string> lines;
-    if (!ReadHandEditedFile(path, lines)) return false;
-    const auto warn = [&](const std::string& text) {
-        WriteErrorLog(State().errorLogOn, State().functionId, log_tag::kWarning, "00", text);
-    };
-    for (std::size_t number = 1; number <= lines.size(); ++number) {
-        const std::string& read = lines[number - 1];
+    if (file.state == EditedFile::State::kRefused) return false;
+    for (std::size_t number = 1; number <= file.lines.size(); ++number) {
+        const std::string& read = file.lines[number - 1];
         if (platform::TrimBlanks(read).empty()) {
             continue;
         }
+        const std::string where = path + "：" + std::to_string(number) + "行目：";
         // A TAB, a stray CR or a NUL would be stored, and written later into
         // the fields of data files: blanked as the text of a page is.
         std::string line;
         platform::AppendFieldText(line, read);
-        if (line != read) {
-            warn("設定ファイルの制御文字を空白にしました：" + path + "：" + std::to_string(number) + "行目：" + line);
-        }
+        if (line != read) Warn("設定ファイルの制御文字を空白にしました：" + where + ShownInLog(line));
         // Every key the file names is written, also one the group does not
         // export (the store ignores letter case in its keys); only a line that
         // names no settings path at all is skipped, as writing it would end
@@ -193,7 +215,7 @@ bool ImportSettingsGroup(int group, EnvRec& env) {
         const std::size_t equals = line.find('=');
         const std::string keyPath = WithEvery(line.substr(0, equals), '_', '\\');
         if (equals == std::string::npos || std::ranges::count(keyPath, '\\') < 2) {
-            warn("設定ファイルの行を読み飛ばしました：" + path + "：" + line);
+            Warn("設定ファイルの行を読み飛ばしました：" + where + ShownInLog(line));
             continue;
         }
         WriteSetting(keyPath, line.substr(equals + 1));

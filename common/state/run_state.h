@@ -79,6 +79,10 @@ struct RunState {
     std::string errStep;
     std::vector<std::string> listing;
     std::size_t listingNext = 0;
+    // Settings-group files that could not be read whole at the start: the
+    // user's file stays as it is, for them to mend, instead of being
+    // replaced by the exports of this run of the program.
+    std::set<std::string> keptGroupFiles;
 
     bool busy = false;
     std::set<pid_t> liveChildren;  // child copies of split runs not yet reaped

@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "common/files/data_file.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
-#include "common/files/hand_edited_file.h"
 #include "common/files/key_layout.h"
 #include "common/files/master_merge.h"
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
+#include "common/logs/message_box.h"
 #include "common/markets/markets.h"
+#include "common/screens/message_style.h"
+#include "common/settings/own_edited_file.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/text/text_compare.h"
@@ -67,6 +70,12 @@ std::vector<std::string*> FieldsOf(IndustryRec& rec) {
     return fields;
 }
 
+// A source holds the entries of every industry level of its market, a few
+// hundred where the classifications are large: ten thousand entries of
+// lines well within two kilobytes are far more than one holds. A larger file
+// is no industry source, and is refused before it is read.
+constexpr std::uint64_t kIndustryFileMaxBytes = 10000 * 2048;
+
 // The sources themselves, not a split run's parts of them: the user writes
 // their industry rows with an editor.
 bool IsHandEdited(const IndustryLoadReq& req) {
@@ -82,17 +91,27 @@ bool Passes(const IndustryRec& rec, const IndustryLoadReq& req) {
            (req.MarketFilter.empty() || rec.Key.Market == req.MarketFilter);
 }
 
+// The source's lines, as the user's editor or the program wrote them; none
+// when there is nothing at its path or it is refused, which a warning box
+// names, as it names refused lines.
+bool ReadIndustrySource(const std::string& path, std::vector<std::string>& lines) {
+    common::EditedFile file = common::ReadOwnEditedFile(path, kIndustryFileMaxBytes);
+    if (!file.warning.empty()) common::ShowWarning(file.warning, common::msg_style::kExclamation);
+    lines = std::move(file.lines);
+    return file.state == common::EditedFile::State::kRead;
+}
+
 }  // namespace
 
 bool LoadIndustryList(const IndustryLoadReq& req, common::EnvRec& env, std::vector<IndustryRec>& entries) {
     entries.clear();
-    std::string path;
-    if (!common::FindDataFile(req.FNameIdx, req.ProcIdx, req.FNameSeq, req.Concati, "", env, path)) return false;
     std::vector<std::string> lines;
-    if (!IsHandEdited(req)) {
+    const std::string path = common::BuildDataFilePath(req.FNameIdx, req.ProcIdx, req.FNameSeq, req.Concati, "", env);
+    if (IsHandEdited(req)) {
+        if (!ReadIndustrySource(path, lines)) return false;
+    } else {
+        if (!common::CFFIL10M(path, "")) return false;
         common::CFFIL20M(path, lines);
-    } else if (!common::ReadHandEditedFile(path, lines)) {
-        return false;
     }
     entries.reserve(lines.size());
     IndustryRec rec;

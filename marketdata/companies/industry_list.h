@@ -57,8 +57,10 @@ struct IndustryLoadReq {
 // without exactly 52 fields is logged with the file and its line number and
 // skipped. True when at least one entry was kept; a missing file, or none
 // kept, leaves `entries` empty. A source the user writes (3002 to 3004
-// outside a split run's parts) may be CP932 or UTF-8 (ReadHandEditedFile);
-// one in neither leaves `entries` empty.
+// outside a split run's parts) may be CP932 or UTF-8, its lines ended by
+// CR LF, LF or a lone CR (ReadOwnEditedFile); one that is there but cannot be
+// read, or is in neither, is named in a warning box and leaves `entries`
+// empty.
 bool LoadIndustryList(const IndustryLoadReq& req, common::EnvRec& env, std::vector<IndustryRec>& entries);
 
 // Fills `rec` from a line of exactly 52 fields, the fixed fields fitted to

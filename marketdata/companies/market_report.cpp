@@ -71,7 +71,7 @@ std::string DerivedText(const CdmRec& cdm, const char* field, Compute compute) {
         common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
                               "計算結果が範囲を超えたため0としました。　" + std::string(field) + "　" +
                                   platform::TrimBlanks(cdm.Key.Market) + "-" + platform::TrimBlanks(cdm.Key.CorpCode) +
-                                  "　株価=" + cdm.RptText[9]);
+                                  "　株価=" + common::ShownInLog(cdm.RptText[9]));
         return "0";
     }
 }

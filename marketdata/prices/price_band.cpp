@@ -1,6 +1,7 @@
 #include "marketdata/prices/price_band.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "common/files/data_file.h"
@@ -123,6 +124,11 @@ constexpr std::string_view kBuiltInBands[kBuiltInPriceBandCount] = {
     "1\t49\t4\t1",
 };
 
+// A row per band: at most the thousand rows the built-in table is made in,
+// each of four numbers well within a kilobyte. A file of far more is no
+// price-band table, and is refused before it is read.
+constexpr std::uint64_t kPriceBandFileMaxBytes = 1000 * 1024;
+
 constexpr const char* kVbError = "ＶＢエラーを検出しました。　";
 constexpr const char* kSkippedLine = "値幅表の読めない行を読み飛ばしました。　";
 
@@ -164,13 +170,20 @@ void BuildBuiltInPriceBands(std::vector<PriceLimitRec>& table) {
     for (std::size_t k = 0; k < table.size(); ++k) ParsePriceBandLine(kBuiltInBands[k], table[k]);
 }
 
-bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env, std::vector<PriceLimitRec>& table) {
+bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env, std::vector<PriceLimitRec>& table,
+              std::string& refusal) {
     common::FunctionIdGuard guard("CFNHB10M");
     table.clear();
-    std::string path;
-    std::vector<std::string> lines;
+    refusal.clear();
     // The user writes the table, possibly in UTF-8 with its mark.
-    if (common::FindDataFile(fileNumber, 0, 0, extraName, "", env, path)) lines = common::ReadEditedFileLines(path);
+    const std::string path = common::BuildDataFilePath(fileNumber, 0, 0, extraName, "", env);
+    const common::EditedFile file = common::ReadEditedFile(path, {kPriceBandFileMaxBytes, {}});
+    if (file.state == common::EditedFile::State::kRefused) {
+        refusal = file.warning;
+        return false;
+    }
+    if (file.linesRefused) common::ShowWarning(file.warning, common::msg_style::kExclamation);
+    const std::vector<std::string>& lines = file.lines;
     table.reserve(lines.size());
     std::size_t firstBadLine = 0;
     std::size_t badLines = 0;
@@ -182,8 +195,9 @@ bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env
             continue;
         }
         const common::RunState& state = common::State();
-        common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
-                              kSkippedLine + path + "　" + std::to_string(j + 1) + "行目　" + lines[j]);
+        common::WriteErrorLog(
+            state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
+            kSkippedLine + path + "　" + std::to_string(j + 1) + "行目　" + common::ShownInLog(lines[j]));
         if (badLines++ == 0) firstBadLine = j + 1;
     }
     if (badLines > 0) ReportSkippedLines(path, firstBadLine, badLines);
@@ -210,7 +224,11 @@ void AHNHB00M() {
         common::EnvRec env;
         common::CCENV00M(env);
         std::vector<PriceLimitRec> table;
-        CFNHB10M(kPriceBandFileNumber, "", env, table);
+        std::string refusal;
+        if (!CFNHB10M(kPriceBandFileNumber, "", env, table, refusal)) {
+            common::ShowWarning(refusal, common::msg_style::kExclamation);
+            return;
+        }
         common::ShowNotice("pCnt=" + platform::FormatNumber(static_cast<double>(table.size()), "0"), 0);
     } catch (const platform::TrappedError& error) {
         common::LogVbError(kVbError, 16, "AHNHB00M", error);

@@ -36,11 +36,17 @@ bool ParsePriceBandLine(std::string_view line, PriceLimitRec& row);
 void BuildBuiltInPriceBands(std::vector<PriceLimitRec>& table);
 
 // The table from the user's table file (file number `fileNumber`, normally
-// 10, with `extraName`; CP932 or UTF-8, ReadEditedFileLines), in file order,
-// blank lines skipped; the built-in
-// bands when the file is missing or gives no row. Lines that do not parse
-// are logged, named in one warning for the file, and skipped. True.
-bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env, std::vector<PriceLimitRec>& table);
+// 10, with `extraName`; CP932 or UTF-8, ReadEditedFile), in file order,
+// blank lines skipped; the built-in bands when there is nothing at the
+// file's path or the file gives no row. Lines that do not parse, and lines
+// holding characters no Japanese text holds, are logged, named in one
+// warning box, and skipped. True with the table; false, the table empty,
+// when the user's file is there but cannot be read (a folder, a link loop,
+// no permission, a size far beyond a table's, neither CP932 nor UTF-8):
+// judging by other bands than the user's would change every judgement.
+// `refusal` then says why, naming the file, as the error log does.
+bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env, std::vector<PriceLimitRec>& table,
+              std::string& refusal);
 
 // The band of `price`: the first row from the top whose BandLow is at most
 // the price (BandHigh is not consulted). Below every BandLow the row of the

@@ -43,6 +43,12 @@ void LogSkippedLine(const std::string& path, std::size_t lineNumber, const std::
                               "行目　" + reason);
 }
 
+[[gnu::cold, gnu::noinline]] void LogEmptyFile(const std::string& path) {
+    const common::RunState& state = common::State();
+    common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
+                          "株価時系列ファイルが空です。　" + path);
+}
+
 // Out of the reading loop, which runs for every line.
 [[gnu::cold, gnu::noinline]] void LogColumnCount(const std::string& path, std::size_t lineNumber,
                                                  std::size_t columnCount) {
@@ -135,7 +141,9 @@ bool Passes(RowFilter filter, const std::array<platform::Currency, kValueColumns
 template <class Row>
 bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, std::vector<Row>& rows) {
     const std::optional<common::FileBytes> read = common::ReadFileIfPresent(path);
-    if (!read) {
+    if (!read || read->view().empty()) {
+        // A series is never written empty: one that is has lost its rows.
+        if (read && fileNumber == kPriceSeriesFileNumber) LogEmptyFile(path);
         rows.clear();
         return false;
     }
@@ -173,9 +181,11 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
         std::size_t column = 0;
         switch (isSeries ? ConvertColumns(line.columns, values, column) : Conversion::kDone) {
             case Conversion::kDone: break;
-            case Conversion::kNoDate: LogSkippedLine(path, line.number, "日付=" + std::string(line.columns[0])); continue;
+            case Conversion::kNoDate:
+                LogSkippedLine(path, line.number, "日付=" + common::ShownInLog(line.columns[0]));
+                continue;
             case Conversion::kOutOfRange:
-                LogSkippedLine(path, line.number, "範囲外の数値=" + std::string(line.columns[column]));
+                LogSkippedLine(path, line.number, "範囲外の数値=" + common::ShownInLog(line.columns[column]));
                 continue;
         }
         if (!Passes(filter, values.values)) continue;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/files/replace_group.h"
+#include "platform/files/unreadable_file.h"
 #include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
 
@@ -188,8 +189,8 @@ bool NameBefore(const std::string& a, const std::string& b) {
 }  // namespace
 
 void RaiseFileError(long number, const fs::path& path, std::error_code reason, const std::string& source) {
-    throw TrappedError(number, StandardErrorDescription(number) + " (" + path.string() + ": " + reason.message() + ")",
-                       source);
+    throw TrappedError(
+        number, StandardErrorDescription(number) + " (" + path.string() + ": " + FileErrorReason(reason) + ")", source);
 }
 
 void AtomicReplace(const fs::path& target, std::string_view bytes) {

@@ -62,4 +62,15 @@ EditedTextEncoding GuessEditedTextEncoding(std::string_view bytes) {
     return utf8Score > JapaneseTextScore(bytes) ? EditedTextEncoding::kUtf8 : EditedTextEncoding::kCp932;
 }
 
+bool HoldsNoTextCharacter(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = 0;
+        NextCodePoint(utf8, pos, cp);
+        const bool privateUse = (cp >= 0xE000 && cp <= 0xF8FF) || cp >= 0xF0000;
+        const bool noCharacter = (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+        if (privateUse || noCharacter) return true;
+    }
+    return false;
+}
+
 }  // namespace platform

@@ -41,4 +41,10 @@ EditedTextEncoding GuessEditedTextEncoding(std::string_view bytes);
 // single bytes.
 long JapaneseTextScore(std::string_view cp932);
 
+// True when the UTF-8 text holds a character that no Japanese text holds,
+// which an editor never writes: one of the private-use areas, where CP932's
+// user-defined characters and another encoding's bytes read as CP932 land,
+// or a code point Unicode sets aside as no character at all.
+bool HoldsNoTextCharacter(std::string_view utf8);
+
 }  // namespace platform

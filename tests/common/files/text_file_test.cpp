@@ -151,14 +151,15 @@ TEST_F(TextFile, CFFIL10MReportsOnlyWithALabel) {
 }
 
 // The read at one opening finds a file where CFFIL10M finds one and reads
-// what ReadFileBytes reads.
+// what ReadFileBytes reads; only where nothing is at the path is there no
+// file, while a folder or a FIFO there is refused as no file to read.
 TEST_F(TextFile, ReadFileIfPresentAgreesWithTheExistenceCheck) {
     WriteBytes(Path("long.txt"), std::string(5000, 'x') + "\r\n");
     WriteBytes(Path("short.txt"), "a\r\nb");
     WriteBytes(Path("empty.txt"), "");
     std::filesystem::create_directory(Path("folder"));
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
-    for (const char* name : {"long.txt", "short.txt", "empty.txt", "none.txt", "no/none.txt", "folder", "fifo"}) {
+    for (const char* name : {"long.txt", "short.txt", "empty.txt", "none.txt", "no/none.txt"}) {
         SCOPED_TRACE(name);
         common::State().missingFilePath = "old";
         const bool exists = common::CFFIL10M(Path(name), "");
@@ -170,6 +171,13 @@ TEST_F(TextFile, ReadFileIfPresentAgreesWithTheExistenceCheck) {
         if (bytes) {
             EXPECT_EQ(bytes->view(), common::ReadFileBytes(Path(name)));
         }
+    }
+    for (const char* name : {"folder", "fifo"}) {
+        const std::optional<platform::TrappedError> error =
+            testsupport::CaughtError([&] { common::ReadFileIfPresent(Path(name)); });
+        ASSERT_TRUE(error.has_value()) << name;
+        EXPECT_EQ(error->number(), platform::error_number::kPathFileAccess) << name;
+        EXPECT_NE(error->description().find(Path(name)), std::string::npos) << error->description();
     }
     EXPECT_TRUE(ErrorLog().empty());
     EXPECT_TRUE(ui_.presenter->boxes.empty());

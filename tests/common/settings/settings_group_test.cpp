@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/settings/default_settings.h"
@@ -16,6 +17,7 @@
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/unreadable_paths.h"
 
 namespace {
 
@@ -190,8 +192,9 @@ TEST_F(SettingsGroup, ImportWritesEveryKeyTheFileNames) {
     }
 }
 
-// A TAB, a stray CR or a NUL in a line is stored as a blank, as page text
-// is, with a warning that names the file and the line.
+// A TAB or a NUL in a line is stored as a blank, as page text is, with a
+// warning that names the file and the line; a lone CR ends a line, as an
+// editor may save it.
 TEST_F(SettingsGroup, ImportBlanksControlCharacters) {
     const std::string bytes = std::string("MirControl_HpGet_SitePortal=portal\t.example\r\n") +
                               "MirControl_HpGet_HpSelect=1\r2\r\n" + "\r\n" +
@@ -200,7 +203,7 @@ TEST_F(SettingsGroup, ImportBlanksControlCharacters) {
     testsupport::WriteBytes(GroupFile(4), bytes);
     EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal .example");
-    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpSelect"), "1 2");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpSelect"), "1");
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "a b ");
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpPr"), "1");
 
@@ -208,27 +211,130 @@ TEST_F(SettingsGroup, ImportBlanksControlCharacters) {
     ASSERT_EQ(log.size(), 3u) << ErrorLog();
     const std::string file = GroupFile(4).string();
     EXPECT_TRUE(log[0].ends_with(file + "：1行目：MirControl_HpGet_SitePortal=portal .example")) << log[0];
-    EXPECT_TRUE(log[1].ends_with(file + "：2行目：MirControl_HpGet_HpSelect=1 2")) << log[1];
-    EXPECT_TRUE(log[2].ends_with(file + "：4行目：MirControl_HpGet_ListBrand=a b ")) << log[2];
+    EXPECT_TRUE(log[1].ends_with("設定ファイルの行を読み飛ばしました：" + file + "：3行目：2")) << log[1];
+    EXPECT_TRUE(log[2].ends_with(file + "：5行目：MirControl_HpGet_ListBrand=a b ")) << log[2];
     for (const std::string& line : log) EXPECT_NE(line.find("90:Worning"), std::string::npos) << line;
 }
 
+// A file an editor saved in UTF-8 is written back in CP932 at once, and from
+// then on read as the program wrote it: "霆ｽ" in CP932 (E8 BB BD) would be
+// guessed to be "軽" in UTF-8.
 TEST_F(SettingsGroup, ImportTakesAFileAnEditorSavedInUtf8) {
     testsupport::WriteBytes(GroupFile(4),
                             "MirControl_HpGet_SitePortal=portal.example\n"
-                            "MirControl_HpGet_ListBrand=株価ナビ・テストポータル\n");
+                            "MirControl_HpGet_ListBrand=霆ｽ\n");
     EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal.example");
-    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "株価ナビ・テストポータル");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "霆ｽ");
+    const std::string rewritten =
+        "MirControl_HpGet_SitePortal=portal.example\r\nMirControl_HpGet_ListBrand=\xE8\xBB\xBD\r\n";
+    EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), rewritten);
+    common::WriteSetting("MirControl\\HpGet\\ListBrand", "changed");
+    EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "霆ｽ");
+    EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), rewritten);
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(ui_.presenter->boxes.empty());
+
+    // Edited since, the file is read by its encoding again.
+    testsupport::WriteBytes(GroupFile(4), "MirControl_HpGet_ListBrand=軽\n");
+    EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "軽");
+}
+
+// Lines ended by a lone CR, as some editors save them, are lines.
+TEST_F(SettingsGroup, ImportTakesEveryLineEnd) {
+    testsupport::WriteBytes(GroupFile(4), Cp932("MirControl_HpGet_SitePortal=portal.example\r"
+                                                "MirControl_HpGet_ListBrand=株価ナビ\r"));
+    EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal.example");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "株価ナビ");
+    EXPECT_EQ(ErrorLog(), "");
+}
+
+// A group file that is there but cannot be read is no missing one: a
+// warning box names it and why, the store keeps its values, and the
+// exports of this run leave the file as it is for the user to mend, while
+// the other groups are written.
+TEST_F(SettingsGroup, FileThatCannotBeReadIsNamedAndLeftAsItIs) {
+    common::WriteSetting("MirControl\\HpGet\\HpBackUp", "7");
+    std::vector<std::pair<std::string, std::string>> cases;  // name, reason
+    for (const testsupport::UnreadableCase& c : testsupport::UnreadableCases()) cases.push_back({c.name, c.reason});
+    cases.push_back({"64 MB of NUL", "大き過ぎます（67108864バイト。このファイルは1024000バイトまでです）"});
+    cases.push_back({"neither encoding", "CP932（シフトJIS）でも UTF-8 でもない"});
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        common::State().keptGroupFiles.clear();
+        fs::remove_all(GroupFile(4));
+        if (name == "64 MB of NUL") {
+            testsupport::MakeSparseFile(GroupFile(4), 64ULL << 20);
+        } else if (name == "neither encoding") {
+            testsupport::WriteBytes(GroupFile(4), "MirControl_HpGet_HpBackUp=\xFF\r\n");
+        } else {
+            for (const testsupport::UnreadableCase& c : testsupport::UnreadableCases()) {
+                if (c.name == name) testsupport::MakeUnreadable(GroupFile(4), c.kind);
+            }
+        }
+        const fs::file_status before = fs::symlink_status(GroupFile(4));
+        ui_.presenter->boxes.clear();
+        EXPECT_FALSE(common::ImportSettingsGroup(4, env_));
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpBackUp"), "7");
+        ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
+        EXPECT_NE(ui_.presenter->boxes[0].text.find(GroupFile(4).string()), std::string::npos);
+        EXPECT_NE(ui_.presenter->boxes[0].text.find(reason), std::string::npos) << ui_.presenter->boxes[0].text;
+        EXPECT_EQ(ui_.presenter->boxes[0].style, 48);
+
+        fs::remove(GroupFile(6));
+        common::ExportCollectorSettings(env_);
+        EXPECT_EQ(fs::symlink_status(GroupFile(4)).type(), before.type());
+        EXPECT_TRUE(fs::exists(GroupFile(6)));
+        EXPECT_EQ(ui_.presenter->boxes.size(), 1u);
+        EXPECT_NE(ErrorLog().find("読み込めなかった設定ファイルを書き換えずに残しました：" + GroupFile(4).string()),
+                  std::string::npos);
+    }
+    // No line of the log copies the file.
+    for (const std::string& line : Lines(ErrorLog())) EXPECT_LT(line.size(), 1000u) << line.substr(0, 200);
+}
+
+// A file that cannot be written at the end (here a folder has taken its
+// place since the start) is named in a warning box; the other groups are
+// written all the same.
+TEST_F(SettingsGroup, ExportThatCannotWriteAFileGoesOn) {
+    fs::create_directories(GroupFile(4));
+    common::ExportCollectorSettings(env_);
+    EXPECT_TRUE(fs::is_directory(GroupFile(4)));
+    EXPECT_TRUE(fs::is_regular_file(GroupFile(6)));
+    ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
+    const std::string& text = ui_.presenter->boxes[0].text;
+    EXPECT_TRUE(text.starts_with("次の設定ファイルを書き込めませんでした。　")) << text;
+    EXPECT_NE(text.find(GroupFile(4).string() + ": フォルダです"), std::string::npos) << text;
+    EXPECT_EQ(ui_.presenter->boxes[0].style, 48);
+    EXPECT_NE(ErrorLog().find("設定ファイルを書き込めませんでした"), std::string::npos);
+}
+
+// A value read as characters no Japanese text holds (a file saved in
+// EUC-JP) is refused with the file and the line, and the file stays as the
+// user saved it; the other lines are taken.
+TEST_F(SettingsGroup, ValueOfNoJapaneseTextIsRefusedAndItsFileKept) {
+    const std::string bytes =
+        "MirControl_HpGet_HpBackUp=3\r\nMirControl_HpGet_ListBrand=\xB3\xF4\xB2\xC1\xA5\xCA\xA5\xD3\r\n";
+    testsupport::WriteBytes(GroupFile(4), bytes);
+    common::WriteSetting("MirControl\\HpGet\\ListBrand", "株価ナビ");
+    EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpBackUp"), "3");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "株価ナビ");
+    ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
+    EXPECT_NE(ui_.presenter->boxes[0].text.find(GroupFile(4).string() + "　2行目"), std::string::npos)
+        << ui_.presenter->boxes[0].text;
+    common::ExportCollectorSettings(env_);
+    EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), bytes);
 }
 
 // Every file the program writes reads back as it was written, also where
 // its CP932 bytes are valid UTF-8 as well (ﾍｱ is CD B1, 鬘連 E9 A1 98 41),
 // and stays as it is.
 TEST_F(SettingsGroup, ImportReadsBackWhatTheExportWrote) {
-    for (const std::string value : {"ﾍｱ", "鬘連", "ﾊﾟﾙﾌﾟ", "日本", "髙島屋", "①ﾃｩ"}) {
+    for (const std::string value : {"ﾍｱ", "鬘連", "ﾊﾟﾙﾌﾟ", "日本", "髙島屋", "①ﾃｩ", "霆ｽ"}) {
         common::WriteSetting("MirControl\\HpGet\\ListBrand", value);
         common::ExportSettingsGroup(4, env_);
         const std::string bytes = testsupport::ReadBytes(GroupFile(4));

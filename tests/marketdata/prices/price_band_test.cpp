@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
@@ -12,6 +14,7 @@
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/unreadable_paths.h"
 
 namespace {
 
@@ -31,7 +34,9 @@ protected:
 
     std::vector<marketdata::PriceLimitRec> Load() {
         std::vector<marketdata::PriceLimitRec> table;
-        EXPECT_TRUE(marketdata::CFNHB10M(marketdata::kPriceBandFileNumber, "", env_, table));
+        std::string refusal = "old";
+        EXPECT_TRUE(marketdata::CFNHB10M(marketdata::kPriceBandFileNumber, "", env_, table, refusal));
+        EXPECT_EQ(refusal, "");
         return table;
     }
 
@@ -127,7 +132,8 @@ TEST_F(PriceBand, UnreadableLinesSkipped) {
     EXPECT_NE(warning.find("2行目（他に2行）"), std::string::npos) << warning;
     EXPECT_EQ(ui_.presenter->boxes[0].style, 48);
     const std::string log = ErrorLog();
-    for (const char* line : {"2行目　abc", "4行目　100", "5行目　1\t49"}) {
+    // A line's TABs show as their codes in the log.
+    for (const char* line : {"2行目　abc", "4行目　100", "5行目　1\\x0949"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     }
 
@@ -151,13 +157,48 @@ TEST_F(PriceBand, WidthOfZeroOrLessRefused) {
     EXPECT_NE(warning.find(TablePath()), std::string::npos) << warning;
     EXPECT_NE(warning.find("2行目（他に1行）"), std::string::npos) << warning;
     const std::string log = ErrorLog();
-    for (const char* line : {"2行目　100\t999\t0\t1", "3行目　10\t99\t-0.5\t1"}) {
+    for (const char* line : {"2行目　100\\x09999\\x090\\x091", "3行目　10\\x0999\\x09-0.5\\x091"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     }
 
     // With every line refused the built-in bands stand in.
     WriteTable({"1\t49\t0\t1"});
     EXPECT_EQ(Load().size(), 96u);
+}
+
+// An editor may end the lines with a lone CR.
+TEST_F(PriceBand, EveryLineEndEndsARow) {
+    testsupport::WriteBytes(TablePath(), "100\t199\t10\t1\r50\t99\t5\t1\r1\t49\t4\t1");
+    const std::vector<marketdata::PriceLimitRec> table = Load();
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[2].Width, Currency(4));
+    EXPECT_TRUE(ui_.presenter->boxes.empty());
+}
+
+// A user's table that is there but cannot be read gives no table at all, so
+// that nothing is judged by bands the user did not choose; only a path where
+// nothing is gives the built-in bands. The check run shows why.
+TEST_F(PriceBand, TableThatCannotBeReadGivesNoBands) {
+    for (const testsupport::UnreadableCase& c : testsupport::UnreadableCases()) {
+        std::filesystem::remove(TablePath());
+        testsupport::MakeUnreadable(TablePath(), c.kind);
+        std::vector<marketdata::PriceLimitRec> table(1);
+        std::string refusal;
+        EXPECT_FALSE(marketdata::CFNHB10M(marketdata::kPriceBandFileNumber, "", env_, table, refusal)) << c.name;
+        EXPECT_TRUE(table.empty()) << c.name;
+        EXPECT_NE(refusal.find(TablePath() + "\r\n" + c.reason), std::string::npos) << refusal;
+        std::filesystem::remove_all(TablePath());
+    }
+    testsupport::MakeSparseFile(TablePath(), 64ULL << 20);
+    marketdata::AHNHB00M();
+    testsupport::WriteBytes(TablePath(), "100\t199\t10\t\xFF\r\n");
+    marketdata::AHNHB00M();
+    ASSERT_EQ(ui_.presenter->boxes.size(), 2u);
+    EXPECT_NE(ui_.presenter->boxes[0].text.find(TablePath() + "\r\n大き過ぎます（67108864バイト"), std::string::npos)
+        << ui_.presenter->boxes[0].text;
+    EXPECT_NE(ui_.presenter->boxes[1].text.find("CP932（シフトJIS）でも UTF-8 でもない"), std::string::npos)
+        << ui_.presenter->boxes[1].text;
+    EXPECT_EQ(ui_.presenter->boxes[1].style, 48);
 }
 
 TEST_F(PriceBand, CheckRunShowsCount) {

@@ -1,0 +1,64 @@
+#include "common/settings/own_edited_file.h"
+
+#include <filesystem>
+
+#include "common/files/text_file_io.h"
+#include "common/logs/logs.h"
+#include "common/settings/settings.h"
+#include "common/state/procedure_guard.h"
+#include "common/state/run_state.h"
+#include "platform/files/file_system.h"
+
+namespace common {
+
+namespace {
+
+std::string MemoryPath(const std::string& path) {
+    return SettingKeyPath("WrittenFile", std::filesystem::path(path).filename().string());
+}
+
+// The size and a 64-bit FNV-1a digest of the bytes: an edit that keeps both
+// is beyond any editor's chance.
+std::string Fingerprint(std::string_view bytes) {
+    std::uint64_t digest = 0xCBF29CE484222325ULL;
+    for (const char c : bytes) {
+        digest ^= static_cast<unsigned char>(c);
+        digest *= 0x100000001B3ULL;
+    }
+    std::string text = std::to_string(bytes.size()) + " ";
+    for (int shift = 60; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[(digest >> shift) & 0x0F];
+    return text;
+}
+
+void WriteAndRemember(const std::string& path, const std::string& bytes) {
+    platform::AtomicReplace(path, bytes);
+    WriteSetting(MemoryPath(path), Fingerprint(bytes));
+}
+
+}  // namespace
+
+bool IsAsWritten(const std::string& path, std::string_view bytes) {
+    return ReadSetting(MemoryPath(path)) == Fingerprint(bytes);
+}
+
+EditedFile ReadOwnEditedFile(const std::string& path, std::uint64_t maxBytes) {
+    EditedFile file =
+        ReadEditedFile(path, {maxBytes, [&path](std::string_view bytes) { return IsAsWritten(path, bytes); }});
+    if (file.state != EditedFile::State::kRead || !file.utf8 || file.linesRefused) return file;
+    FunctionIdGuard guard("ReadOwnEditedFile");
+    const std::string bytes = EncodeLines(file.lines, path);
+    WriteAndRemember(path, bytes);
+    WriteRunLog(LogSwitch(1), State().procedureId, log_tag::kInfo, "00",
+                "UTF-8 のファイルを CP932 に書き直しました。　" + path);
+    file.lines.clear();
+    for (const std::string_view line : EditedLines(bytes)) file.lines.push_back(DecodeText(line, path));
+    file.utf8 = false;
+    return file;
+}
+
+void WriteOwnEditedFile(std::span<const std::string> lines, const std::string& path) {
+    FunctionIdGuard guard("CFFIL30M");
+    WriteAndRemember(path, EncodeLines(lines, path));
+}
+
+}  // namespace common
