@@ -7,6 +7,7 @@
 #include "common/files/text_file_write.h"
 #include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
+#include "platform/numbers/numeric_text.h"
 #include "platform/text/field_text.h"
 
 namespace collect {
@@ -15,14 +16,20 @@ std::string RatesLine(std::initializer_list<std::string_view> leading,
                       std::span<const std::string, common::kCurrencyCount> rates) {
     std::string line;
     bool first = true;
-    const auto append = [&](std::string_view field) {
+    const auto separate = [&] {
         if (!first) line += '\t';
         first = false;
-        platform::AppendFieldText(line, field);
     };
-    for (const std::string_view field : leading) append(field);
-    for (const std::string& rate : rates) append(rate);
+    for (const std::string_view field : leading) {
+        separate();
+        platform::AppendFieldText(line, field);
+    }
     std::erase(line, ',');
+    // A rate that is no number keeps its commas, or "1," would read back as 1.
+    for (const std::string& rate : rates) {
+        separate();
+        platform::AppendNumberField(line, rate);
+    }
     return line;
 }
 

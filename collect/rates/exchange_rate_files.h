@@ -31,7 +31,9 @@ struct ExchangeRateRec {
 
 // A line of the rate files: the leading fields, then the rates in the order
 // of kRateCodes, tab-separated, their control characters written as blanks
-// (platform/text/field_text.h) and every comma removed.
+// (platform/text/field_text.h), the commas of the leading fields and the
+// thousands commas of the rates removed (a rate that is no number keeps its
+// commas: platform::AppendNumberField).
 std::string RatesLine(std::initializer_list<std::string_view> leading,
                       std::span<const std::string, common::kCurrencyCount> rates);
 

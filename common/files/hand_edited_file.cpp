@@ -17,7 +17,7 @@ namespace common {
 namespace {
 
 void Warn(const std::string& text) {
-    WriteErrorLog(State().errorLogOn, State().procedureId, log_tag::kWarning, "00", text);
+    WriteErrorLog(State().errorLogOn, State().functionId, log_tag::kWarning, "00", text);
 }
 
 EditedFile Refused(std::string warning) {

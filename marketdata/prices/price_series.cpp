@@ -281,15 +281,16 @@ void PriceRecToLine(const PriceRec& rec, std::string& line) {
     for (std::size_t c = 0; c < columns; ++c) {
         if (c > 0) line += '\t';
         const std::string& text = rec.Text[c];
-        const std::size_t from = line.size();
-        platform::AppendFieldText(line, text);
         // Commas go, so a number is never written with thousands separators;
         // a price text that is not a number keeps them, or "1," would read
         // back as 1.
-        const bool priceColumn = c >= 1 && c < kFixedColumns;
-        if (!priceColumn || platform::IsNumericText(text)) {
-            line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), ','), line.end());
+        if (c >= 1 && c < kFixedColumns) {
+            platform::AppendNumberField(line, text);
+            continue;
         }
+        const std::size_t from = line.size();
+        platform::AppendFieldText(line, text);
+        line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), ','), line.end());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/text/field_text.h"
 #include "platform/trapped_error.h"
 
 namespace platform {
@@ -199,6 +200,13 @@ std::optional<double> ParseDouble(std::string_view text) {
         return 0.0;
     }
     return value;
+}
+
+void AppendNumberField(std::string& line, std::string_view text) {
+    const std::size_t from = line.size();
+    AppendFieldText(line, text);
+    if (IsNumericText(text))
+        line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), ','), line.end());
 }
 
 }  // namespace platform

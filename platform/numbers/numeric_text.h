@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/numbers/currency.h"
@@ -26,5 +27,11 @@ std::optional<Currency> ParseCurrencyInRange(std::string_view text);
 bool ParseCurrencyInto(std::string_view text, Currency& value);
 // The nearest double.
 std::optional<double> ParseDouble(std::string_view text);
+
+// Appends `text` to `line` as a field of a tab-separated line
+// (AppendFieldText) with the thousands commas of a number left out, "1,234"
+// as 1234; a text that is no number keeps its commas, so that "1," still
+// reads as no number rather than as 1.
+void AppendNumberField(std::string& line, std::string_view text);
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "common/settings/settings.h"
 #include "common/tasks/waits.h"
 #include "platform/numbers/date.h"
+#include "platform/text/utf8_text.h"
 #include "tests/collect/laid_out_page.h"
 #include "tests/collect/split_run_files.h"
 #include "tests/support/file_bytes.h"
@@ -224,6 +225,29 @@ TEST_F(FxHistory, CancelLeavesTheTaskSuspendedWithNothingWritten) {
     EXPECT_FALSE(fs::exists(History("日本円")));
     EXPECT_TRUE(site.Offsets("JPY").empty());
     EXPECT_EQ(EndReport(1), "S");
+}
+
+}  // namespace
+
+namespace {
+
+// A rate is written without its thousands commas, but a rate text that is no
+// number keeps them: "1," written as "1" would read back as the rate 1.
+TEST(FxHistoryLine, RateThatIsNoNumberKeepsItsCommas) {
+    collect::FxHistoryRec rec;
+    rec.Currency = "USD";
+    rec.Date = "2024/01/05";
+    rec.Rates.fill("1");
+    rec.Rates[0] = "1,";
+    rec.Rates[1] = "1,234.5";
+    rec.Rates[2] = ",5";
+    const std::string line = collect::FxHistoryRecToLine(rec);
+    const std::vector<std::string_view> fields = platform::SplitAt(line, '\t');
+    ASSERT_EQ(fields.size(), collect::kFxHistoryFieldCount);
+    EXPECT_EQ(fields[2], "1,");
+    EXPECT_EQ(fields[3], "1234.5");
+    EXPECT_EQ(fields[4], ",5");
+    EXPECT_EQ(fields[5], "1");
 }
 
 }  // namespace

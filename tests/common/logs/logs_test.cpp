@@ -30,6 +30,15 @@ protected:
     common::EnvRec env_;
 };
 
+// Whatever a caller hands the writer, one log line stays short: a message
+// that would copy a file is cut before a character.
+TEST_F(Logs, LineOfAHugeMessageIsCut) {
+    common::WriteErrorLog(true, "ImportSettingsGroup", kWarning, "00", "株" + std::string(1 << 20, 'x'));
+    const std::string log = ErrorLog();
+    EXPECT_LT(log.size(), common::kLogLineBytes + 100);
+    EXPECT_TRUE(log.ends_with("xxx…\r\n")) << log.substr(log.size() - 20);
+}
+
 TEST_F(Logs, LineLayout) {
     common::LoadLogSwitches(env_);
     common::State().processNumber = 117;
@@ -85,6 +94,20 @@ namespace {
 TEST(ShownInLog, ControlCharactersShowAsTheirCodes) {
     EXPECT_EQ(common::ShownInLog(std::string("a\r\nb\0c\x7F\tＡ", 11)), "a\\x0D\\x0Ab\\x00c\\x7F\\x09Ａ");
     EXPECT_EQ(common::ShownInLog("BRK.B (a/b)"), "BRK.B (a/b)");
+}
+
+// A text of a file shows as an excerpt of its first characters, never split
+// inside one, with its size: no log line copies a whole file.
+TEST(ShownInLog, LongTextShowsAsAnExcerpt) {
+    const std::string hundred(common::kLogExcerptChars, 'x');
+    EXPECT_EQ(common::ShownInLog(hundred), hundred);
+    EXPECT_EQ(common::ShownInLog(hundred + "株"), hundred + "…（103バイト）");
+    std::string kana;
+    for (std::size_t n = 0; n < common::kLogExcerptChars + 1; ++n) kana += "株";
+    EXPECT_EQ(common::ShownInLog(kana), kana.substr(0, 3 * common::kLogExcerptChars) + "…（303バイト）");
+    std::string nuls;
+    for (std::size_t n = 0; n < common::kLogExcerptChars; ++n) nuls += "\\x00";
+    EXPECT_EQ(common::ShownInLog(std::string(64 << 20, '\0')), nuls + "…（67108864バイト）");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "common/files/data_file.h"
 #include "common/files/text_file_write.h"
 #include "common/state/run_state.h"
@@ -12,6 +15,7 @@
 #include "tests/support/program_folder.h"
 #include "tests/support/stock_key.h"
 #include "tests/support/trapped.h"
+#include "tests/support/unreadable_paths.h"
 
 namespace {
 
@@ -152,6 +156,29 @@ TEST_F(PriceSeries, NothingToLoad) {
         EXPECT_FALSE(Load("1000", rows))
             << lines[0];
         EXPECT_TRUE(rows.empty());
+    }
+}
+
+// Only a path where nothing is has no series; an empty series file is named
+// in the log as empty, and a path that is there but is no file to read
+// raises an error naming it, so that the caller tells of it.
+TEST_F(PriceSeries, EmptyOrUnreadableSeriesIsNamed) {
+    const std::string path = common::BuildDataFilePath(
+        marketdata::kPriceSeriesFileNumber, 0, 0, marketdata::PriceFileNamePart(StockKey("1000"), "D"), ".txt", env_);
+    WriteSeries(StockKey("1000"), {});
+    std::vector<marketdata::PriceRec> rows(2);
+    EXPECT_FALSE(Load("1000", rows));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_NE(ErrorLog().find("株価時系列ファイルが空です。　" + path), std::string::npos) << ErrorLog();
+
+    for (const testsupport::UnreadableCase& c : testsupport::UnreadableCases()) {
+        std::filesystem::remove(path);
+        testsupport::MakeUnreadable(path, c.kind);
+        const std::optional<platform::TrappedError> error = testsupport::CaughtError([&] { Load("1000", rows); });
+        ASSERT_TRUE(error.has_value()) << c.name;
+        EXPECT_EQ(error->number(), platform::error_number::kPathFileAccess) << c.name;
+        EXPECT_NE(error->description().find(path + ": " + c.reason), std::string::npos) << error->description();
+        std::filesystem::remove_all(path);
     }
 }
 
