@@ -251,7 +251,8 @@ bool AcceptListedCode(const ListCollectorKind& kind, const std::string& code, co
     if (kind.codeForm(code)) return true;
     common::WriteInfoLog(common::LogSwitch(1), kind.id, common::log_tag::kWarning, "00",
                          ListName(kind) + (code.empty() ? "のコードが無い" : "のコードが不正な") +
-                             "企業を読み飛ばしました。　" + common::ShownInLog(text + "    URL=" + url));
+                             "企業を読み飛ばしました。　" + common::ShownInLog(text) +
+                             "    URL=" + common::ShownInLog(url));
     return false;
 }
 

@@ -45,7 +45,7 @@ void WriteErrorLog(bool enabled, const std::string& procedureId, const std::stri
 void WriteAbendLine(const std::string& procedureId);
 
 // The most characters of a text from outside that a log line copies.
-inline constexpr std::size_t kLogExcerptChars = 100;
+inline constexpr std::size_t kLogExcerptChars = 256;
 
 // A text from outside (a page, a hand-edited file) as a log line shows it:
 // every control character as "\xNN", so that it neither breaks the line nor

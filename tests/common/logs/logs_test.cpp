@@ -99,12 +99,13 @@ TEST(ShownInLog, ControlCharactersShowAsTheirCodes) {
 // A text of a file shows as an excerpt of its first characters, never split
 // inside one, with its size: no log line copies a whole file.
 TEST(ShownInLog, LongTextShowsAsAnExcerpt) {
-    const std::string hundred(common::kLogExcerptChars, 'x');
-    EXPECT_EQ(common::ShownInLog(hundred), hundred);
-    EXPECT_EQ(common::ShownInLog(hundred + "株"), hundred + "…（103バイト）");
+    const std::size_t most = common::kLogExcerptChars;
+    const std::string full(most, 'x');
+    EXPECT_EQ(common::ShownInLog(full), full);
+    EXPECT_EQ(common::ShownInLog(full + "株"), full + "…（" + std::to_string(most + 3) + "バイト）");
     std::string kana;
-    for (std::size_t n = 0; n < common::kLogExcerptChars + 1; ++n) kana += "株";
-    EXPECT_EQ(common::ShownInLog(kana), kana.substr(0, 3 * common::kLogExcerptChars) + "…（303バイト）");
+    for (std::size_t n = 0; n < most + 1; ++n) kana += "株";
+    EXPECT_EQ(common::ShownInLog(kana), kana.substr(0, 3 * most) + "…（" + std::to_string(3 * most + 3) + "バイト）");
     std::string nuls;
     for (std::size_t n = 0; n < common::kLogExcerptChars; ++n) nuls += "\\x00";
     EXPECT_EQ(common::ShownInLog(std::string(64 << 20, '\0')), nuls + "…（67108864バイト）");
