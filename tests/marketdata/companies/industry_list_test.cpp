@@ -9,7 +9,9 @@
 #include "common/files/key_layout.h"
 #include "marketdata/companies/company_list.h"
 #include "platform/numbers/date.h"
+#include "platform/text/cp932.h"
 #include "tests/marketdata/companies/code_master_fixture.h"
+#include "tests/support/unreadable_paths.h"
 
 namespace {
 
@@ -198,6 +200,28 @@ TEST_F(IndustryList, AUtf8SourceFromAnEditorIsReadAndKeptInCp932) {
     EXPECT_EQ(loaded[1].Text[22], "電気機器");
     // Kept in the code page of the program's own rewrites of the file.
     EXPECT_EQ(testsupport::ReadBytes(path), cp932);
+}
+
+// An editor may end a source's lines with a lone CR; a source that is there
+// but cannot be read is named in a warning box and gives no entry, as it
+// is no missing source.
+TEST_F(IndustryList, SourceWithLoneCarriageReturnsOrThatCannotBeRead) {
+    const std::string path = DataPath(marketdata::kJapanIndustryFileNumber, ".txt");
+    const std::string lines = LineOf(Entry("JPN", "0050", "3050", "食料品")) + "\r" +
+                              LineOf(Entry("JPN", "0050", "3650", "電気機器")) + "\r";
+    testsupport::WriteBytes(path, platform::ToCp932(lines).bytes);
+    EXPECT_EQ(Load(marketdata::kJapanIndustryFileNumber).size(), 2u);
+
+    for (const testsupport::UnreadableCase& c : testsupport::UnreadableCases()) {
+        std::filesystem::remove_all(path);
+        testsupport::MakeUnreadable(path, c.kind);
+        ui.presenter->boxes.clear();
+        EXPECT_TRUE(Load(marketdata::kJapanIndustryFileNumber).empty()) << c.name;
+        ASSERT_EQ(ui.presenter->boxes.size(), 1u) << c.name;
+        EXPECT_NE(ui.presenter->boxes[0].text.find(path + "\r\n" + c.reason), std::string::npos)
+            << ui.presenter->boxes[0].text;
+        std::filesystem::remove_all(path);
+    }
 }
 
 // A source the program wrote itself reads back as it was written, also where
