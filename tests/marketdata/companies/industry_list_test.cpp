@@ -207,8 +207,8 @@ TEST_F(IndustryList, AUtf8SourceFromAnEditorIsReadAndKeptInCp932) {
 // is no missing source.
 TEST_F(IndustryList, SourceWithLoneCarriageReturnsOrThatCannotBeRead) {
     const std::string path = DataPath(marketdata::kJapanIndustryFileNumber, ".txt");
-    const std::string lines = LineOf(Entry("JPN", "0050", "3050", "食料品")) + "\r" +
-                              LineOf(Entry("JPN", "0050", "3650", "電気機器")) + "\r";
+    const std::string lines =
+        LineOf(Entry("JPN", "0050", "3050", "食料品")) + "\r" + LineOf(Entry("JPN", "0050", "3650", "電気機器")) + "\r";
     testsupport::WriteBytes(path, platform::ToCp932(lines).bytes);
     EXPECT_EQ(Load(marketdata::kJapanIndustryFileNumber).size(), 2u);
 
