@@ -10,14 +10,12 @@
 namespace testsupport {
 
 std::vector<UnreadableCase> UnreadableCases() {
-    std::vector<UnreadableCase> cases = {
+    return {
         {Unreadable::kFolder, "folder", "フォルダです"},
         {Unreadable::kLinkLoop, "link loop", "シンボリックリンクが循環しています"},
         {Unreadable::kDanglingLink, "dangling link", "シンボリックリンクのリンク先がありません"},
         {Unreadable::kFifo, "fifo", "通常のファイルではありません"},
     };
-    if (geteuid() != 0) cases.push_back({Unreadable::kNoPermission, "no permission", "アクセスする権限がありません"});
-    return cases;
 }
 
 void MakeUnreadable(const std::filesystem::path& path, Unreadable kind) {

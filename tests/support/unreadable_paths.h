@@ -15,8 +15,9 @@ struct UnreadableCase {
     const char* reason;  // as the refusal names it
 };
 
-// Every kind, with the reason the readers give. kNoPermission is left out
-// when the tests run as root, which reads any file whatever its permissions.
+// Every kind that is unreadable for root too, with the reason the readers
+// give: root reads any file whatever its permissions, so kNoPermission is
+// tried on its own, by a test that skips itself as root.
 std::vector<UnreadableCase> UnreadableCases();
 
 // Puts `kind` at `path` (replacing nothing: the path must be free).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -91,6 +93,15 @@ TEST_F(HandEditedFile, RefusesWhatIsThereButIsNoFileToRead) {
         EXPECT_TRUE(ErrorLog().back().ends_with(Path(name) + "　" + c.reason)) << ErrorLog().back();
     }
     EXPECT_TRUE(ui_.presenter->boxes.empty());
+}
+
+TEST_F(HandEditedFile, RefusesAFileItMayNotRead) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
+    testsupport::MakeUnreadable(Path("DspSaveNo04.dat"), testsupport::Unreadable::kNoPermission);
+    const common::EditedFile file = Read("DspSaveNo04.dat");
+    EXPECT_EQ(file.state, State::kRefused);
+    EXPECT_NE(file.warning.find(Path("DspSaveNo04.dat") + "\r\nアクセスする権限がありません"), std::string::npos)
+        << file.warning;
 }
 
 // A file far larger than its kind can be is refused before it is read: a
