@@ -214,7 +214,8 @@ TEST(ChinaProfilePage, ReadsFromTheRowBelowTheCode) {
 // files a profile under.
 struct Site {
     ProfileRead (*read)(const std::string& html);
-    std::string (*page)(const std::string& code, const std::string& name);
+    std::string (*page)(const std::string& code, const std::string& name, const testsupport::PageStatement&,
+                        const testsupport::ProfileValues&);
     testsupport::ProfileTexts (*expected)(const std::string& code, const std::string& name);
     const char* readerCode;
 };
@@ -238,7 +239,7 @@ TEST(ProfilePage, ReadsTheGeneratedPages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const ProfileRead read = c.site.read(c.site.page(c.code, c.name));
+        const ProfileRead read = c.site.read(c.site.page(c.code, c.name, {}, {}));
         EXPECT_EQ(read.found, read.row);
         EXPECT_EQ(read.profile.Text, c.site.expected(c.code, c.name));
         EXPECT_EQ(read.profile.Key.CorpCode, Company("", c.site.readerCode).Key.CorpCode);
@@ -340,10 +341,11 @@ protected:
     // name, flags "9"), one warning names both stocks, and the part goes on
     // to read `other` from its own page.
     using Collector = bool (*)(long, const std::string&, common::EnvRec&, common::MSGRec&, common::TSDRec&);
-    using PageOf = std::string (*)(const std::string& code, const std::string& name);
+    using PageOf = std::string (*)(const std::string& code, const std::string& name, const testsupport::PageStatement&,
+                                   const testsupport::ProfileValues&);
     void ExpectAnotherStocksProfileIsNotRead(Collector collector, const std::string& market, long resultFileNumber,
                                              PageOf page, const std::string& asked, const std::string& other) {
-        pages_ = {{asked, page(other, "銘柄" + other)}, {other, page(other, "銘柄" + other)}};
+        pages_ = {{asked, page(other, "銘柄" + other, {}, {})}, {other, page(other, "銘柄" + other, {}, {})}};
         WriteList(process, 1, "", {Listed(market, asked), Listed(market, other)});
         common::MSGRec msg;
 
