@@ -155,7 +155,7 @@ ChinaCompany ChinaValues(const std::string& code, const std::string& name) {
     const char* const industries[] = {"情報技術", "不動産", "金融"};
     const char* const markets[] = {"香港メインボード, H株", "香港GEM", "上海A株, 香港メインボード"};
     const std::string related = "60" + platform::FormatNumber(static_cast<double>(s % 10000), "0000");
-    const std::string capital = Comma(s * 13) + ".5";
+    const std::string capital = Text(s * 13) + ".5";
     const std::string price = Text(s % 9 + 1) + ".70";
 
     ChinaCompany company;
@@ -165,17 +165,19 @@ ChinaCompany ChinaValues(const std::string& code, const std::string& name) {
         {"通用略称", "略称" + code + "(リャクショウ)", {{3, "略称" + code}, {4, "リャクショウ"}}},
         {"業種", industries[s % 3], {{5, industries[s % 3]}}},
         {"指数構成銘柄区分", even ? "ハンセン指数" : "-", {{6, even ? "ハンセン指数" : "-"}}},
-        {"関連銘柄", even ? Wide("A") + "株：" + Wide(related) : "なし",
+        {"関連銘柄",
+         even ? Wide("A") + "株：" + Wide(related) : "なし",
          {{7, even ? "A株" : "なし"}, {8, even ? related : ""}}},
         {"登録地", even ? "ケイマン諸島" : "中国", {{10, even ? "ケイマン諸島" : "中国"}}},
-        {"設立年月", Text(1990 + s % 20) + "年" + Text(s % 12 + 1) + "月",
+        {"設立年月",
+         Text(1990 + s % 20) + "年" + Text(s % 12 + 1) + "月",
          {{19, Text(1990 + s % 20) + "年" + Text(s % 12 + 1) + "月"}}},
         {"代表者名", "王 " + code, {{20, "王 " + code}}},
         {"上場区分", markets[s % 3], {{25, markets[s % 3]}}},
         {"取引通貨", "香港ドル", {{27, "香港ドル"}}},
         {"売買単位", Comma(even ? 2000 : 500) + "株", {{28, Comma(even ? 2000 : 500) + "株"}}},
         {"額面", even ? "0.10 香港ドル" : "N/A", {{29, even ? "香港ドル" : "N/A"}, {30, even ? "0.10" : "0"}}},
-        {"資本金(百万香港ドル)", capital, {{31, "百万香港ドル"}, {32, capital}}},
+        {"資本金(百万香港ドル)", Comma(s * 13) + ".5", {{31, "百万香港ドル"}, {32, capital}}},
         {"発行価格(香港ドル)", price, {{33, "香港ドル"}, {34, price}}},
         {"上場年月", even ? "2004/06/16" : "2004年6月", {{35, even ? "2004/06/16" : "2004/06/01"}}},
     };
