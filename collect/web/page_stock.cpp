@@ -145,9 +145,12 @@ CodePlace CellPlace(const PageCellTable& table, std::int32_t row, std::int32_t c
 
 CodePlace HeadingPlace(const PageCellTable& table, std::int32_t tableRow) {
     CodePlace heading;
+    std::int32_t headingRow = 0;
     ScanPageCells(table, 1, 1, [&](std::int32_t row, std::int32_t, const std::string& text) {
-        if (row < tableRow) heading.text = text;
-        return false;
+        if (row >= tableRow) return false;
+        if (row != headingRow) heading.text = text;
+        headingRow = row;
+        return true;
     });
     return heading;
 }

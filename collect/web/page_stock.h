@@ -29,8 +29,8 @@ struct CodePlace {
 CodePlace TitlePlace(const FetchRec& fetch);
 // The cell at (row, col); an empty place outside the table.
 CodePlace CellPlace(const PageCellTable& table, std::int32_t row, std::int32_t col);
-// The page's heading: its first text, when it stands above row `tableRow`
-// (the table the page is read for).
+// The heading of the table at row `tableRow` (the table the page is read
+// for): the first text of the last row above it that holds one.
 CodePlace HeadingPlace(const PageCellTable& table, std::int32_t tableRow);
 // The cell in `direction` from the first cell, row by row, that contains
 // `label` (with `exact`, that is the label); an empty place when there is

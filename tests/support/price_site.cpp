@@ -203,8 +203,8 @@ std::string PortalPage(const std::string& symbol, const std::string& body, const
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return "<html><head><title>Stock" + statement.Either(" (" + upper + ")", "") +
            " Historical Prices</title></head><body>" +
-           statement.WithAside(statement.Either("", "<p>Symbol:" + upper + " - </p>") + "<p>Historical Prices</p>" +
-                               body) +
+           statement.WithAside(
+               statement.Either("<p>Historical Prices</p>", "<p>Symbol:" + upper + " - Historical Prices</p>") + body) +
            "</body></html>";
 }
 

@@ -86,9 +86,9 @@ public:
     void ServeOtherStock(const std::string& country, const std::string& code, const std::string& otherCode, int nth,
                          int count);
 
-    // The stock's pages state its code as `statement` says: the title and,
-    // plainly, the heading above the table ("1301 株価時系列", "Symbol:IBM -
-    // Historical Prices").
+    // The stock's pages state its code as `statement` says: in the title and
+    // the heading above the table ("1301 株価時系列"; on the portal plainly
+    // "Symbol:IBM - Historical Prices").
     void SetStatement(const std::string& country, const std::string& code, const PageStatement& statement);
 
     // Each rule-breaking request: its target, ": ", and what was wrong.

@@ -128,16 +128,19 @@ TEST(PageStock, AnotherCurrencysPage) {
     }
 }
 
-// The places of a laid-out page: its title, its heading above the table (not
-// a text below it), and a labelled cell.
+// The places of a laid-out page: its title, the heading right above its
+// table (not a side cell above that, nor a text below the table), and a
+// labelled cell.
 TEST(PageStock, PlacesOfAPage) {
     const collect_test::LaidOutPage page = collect_test::LayOutPage(
-        "<html><head><title>第一工業【1001】</title></head><body><p>1001 株価時系列</p>"
+        "<html><head><title>第一工業【1001】</title></head><body><table><tr><td>注目【1002】</td><td>x</td></tr>"
+        "</table><p>1001 株価時系列</p>"
         "<table><tr><td>証券コード</td><td>600418</td></tr><tr><td>日付</td><td>始値</td></tr></table>"
         "<p>関連銘柄【1002】</p></body></html>");
     EXPECT_EQ(collect::TitlePlace(page.fetch).text, "第一工業【1001】");
     EXPECT_FALSE(collect::TitlePlace(page.fetch).words);
-    EXPECT_EQ(collect::HeadingPlace(page.text, 3).text, "1001 株価時系列");
+    EXPECT_EQ(collect::HeadingPlace(page.text, 4).text, "1001 株価時系列");
+    EXPECT_EQ(collect::HeadingPlace(page.text, 2).text, "注目【1002】");
     EXPECT_EQ(collect::HeadingPlace(page.text, 1).text, "");
     EXPECT_EQ(collect::LabelledPlace(page.text, "証券コード", collect::kRight).text, "600418");
     EXPECT_EQ(collect::LabelledPlace(page.text, "証券", collect::kRight, true).text, "");
