@@ -171,12 +171,12 @@ std::optional<FileBytes> ReadRegularFileBytes(const std::string& path, std::uint
         if (error == EMFILE || error == ENFILE) {
             RaiseFileFailure(std::error_code(error, std::generic_category()), path, kReadSource);
         }
-        platform::RaiseUnopenable(path, error, kReadSource);
+        platform::RaiseUnreadable(path, error, kReadSource);
     }
     FileHandle file(fd, path, kReadSource);
     struct stat info {};
     const std::size_t size = SizeOf(file, info);
-    if (S_ISDIR(info.st_mode)) platform::RaiseUnopenable(path, EISDIR, kReadSource);
+    if (S_ISDIR(info.st_mode)) platform::RaiseUnreadable(path, EISDIR, kReadSource);
     if (!S_ISREG(info.st_mode)) throw platform::UnreadableFile(path, "通常のファイルではありません", kReadSource);
     if (size > maxBytes) throw platform::UnreadableFile(path, platform::TooLargeReason(size, maxBytes), kReadSource);
     FileBytes bytes;

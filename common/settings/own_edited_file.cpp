@@ -1,6 +1,8 @@
 #include "common/settings/own_edited_file.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "common/files/text_file_io.h"
 #include "common/logs/logs.h"
@@ -35,11 +37,12 @@ void WriteAndRemember(const std::string& path, const std::string& bytes) {
     WriteSetting(MemoryPath(path), Fingerprint(bytes));
 }
 
-}  // namespace
-
+// Whether `bytes` are what the program last wrote to the file at `path`.
 bool IsAsWritten(const std::string& path, std::string_view bytes) {
     return ReadSetting(MemoryPath(path)) == Fingerprint(bytes);
 }
+
+}  // namespace
 
 EditedFile ReadOwnEditedFile(const std::string& path, std::uint64_t maxBytes) {
     EditedFile file =

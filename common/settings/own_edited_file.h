@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "common/files/hand_edited_file.h"
 
@@ -27,8 +26,5 @@ EditedFile ReadOwnEditedFile(const std::string& path, std::uint64_t maxBytes);
 // Replaces the file with the lines, as CFFIL30M does, and keeps in mind what
 // was written.
 void WriteOwnEditedFile(std::span<const std::string> lines, const std::string& path);
-
-// Whether `bytes` are what the program last wrote to the file at `path`.
-bool IsAsWritten(const std::string& path, std::string_view bytes);
 
 }  // namespace common

@@ -44,7 +44,7 @@ std::string TooLargeReason(std::uint64_t size, std::uint64_t limit) {
            "バイトまでです）";
 }
 
-void RaiseUnopenable(const std::filesystem::path& path, int error, const std::string& source) {
+void RaiseUnreadable(const std::filesystem::path& path, int error, const std::string& source) {
     // Opening follows links: one that leads nowhere says the file is missing,
     // which it is not, as the link itself is there.
     const std::string reason = error == ENOENT ? "シンボリックリンクのリンク先がありません"

@@ -36,8 +36,8 @@ std::string FileErrorReason(std::error_code error);
 // The reason of a file larger than `limit` bytes, its kind's most.
 std::string TooLargeReason(std::uint64_t size, std::uint64_t limit);
 
-// Raises UnreadableFile for `path`, which could not be opened for reading
-// with `error` although it is there.
-[[noreturn]] void RaiseUnopenable(const std::filesystem::path& path, int error, const std::string& source);
+// Raises UnreadableFile for `path`, which is there but cannot be read as a
+// file for `error` (from opening it, or EISDIR for a folder).
+[[noreturn]] void RaiseUnreadable(const std::filesystem::path& path, int error, const std::string& source);
 
 }  // namespace platform
