@@ -142,6 +142,9 @@ void PutLineOfItsDate(const std::string& line, std::vector<std::string>& lines) 
 }  // namespace
 
 void ConvertReportCurrency(const Currency& rate, RpiRec& rpi) {
+    // A rate of 0 or below is no rate: a negative one would turn every
+    // price into negative yen.
+    if (rate <= Currency()) return;
     static constexpr std::pair<std::size_t, std::size_t> kConversions[] = {
         {10, 23}, {12, 24}, {14, 25}, {20, 26}, {21, 27}, {22, 28},
     };
@@ -269,9 +272,8 @@ void ConvertReportFigures(CdmRec& cdm) {
         LogUnusableRate(cdm);
         return;
     }
-    const std::optional<Currency> rate =
-        platform::IsNumericText(rateText) ? platform::ParseCurrency(rateText) : std::nullopt;
-    const bool usable = rate && *rate != Currency();
+    const std::optional<Currency> rate = platform::ParseCurrencyInRange(rateText);
+    const bool usable = rate && *rate > Currency();
     if (!usable) LogUnusableRate(cdm);
     for (std::size_t k = 0; k < std::size(kFigures); ++k) {
         std::string& target = cdm.InfoText[kFirstConverted + k];

@@ -50,7 +50,7 @@ public:
 private:
     // Reads the page's rows; nullopt when paging goes on, Failed for a page
     // without the history table.
-    std::optional<Paging> ReadPage();
+    std::optional<Paging> ReadPage(const std::string& url);
     // Paging that the site could not take further back, for `reason`.
     Paging EndPagingShort(const std::string& reason, const std::string& url);
 
@@ -78,7 +78,7 @@ Paging HistoryCollection::CollectPages() {
             return Paging::Failed;
         }
         const std::size_t pageStart = rows_.size();
-        if (const std::optional<Paging> end = ReadPage()) {
+        if (const std::optional<Paging> end = ReadPage(fetch.Url)) {
             if (*end == Paging::Failed) {
                 LogWarning("02", context.processName + "の収集失敗（履歴表の特定不能）　" + fetch.Url);
             }
@@ -95,7 +95,7 @@ Paging HistoryCollection::CollectPages() {
             rows_.resize(kPagedRowRoom);
             return EndPagingShort(kRowRoomWarning, fetch.Url);
         }
-        toDate_ = rows_.back().Date;
+        if (!rows_.empty()) toDate_ = rows_.back().Date;
     }
 }
 
@@ -106,15 +106,20 @@ Paging HistoryCollection::EndPagingShort(const std::string& reason, const std::s
     return lastStored_ == kNoFxHistoryDate ? Paging::Complete : Paging::Failed;
 }
 
-std::optional<Paging> HistoryCollection::ReadPage() {
+std::optional<Paging> HistoryCollection::ReadPage(const std::string& url) {
     FxColumnMap map;
     const std::int32_t header = FindFxHistoryHeader(PageText(), map);
     // Skipping a page without the table would leave its rows missing for
     // good once the rows after it are merged.
     if (header == 0) return Paging::Failed;
     const std::size_t first = rows_.size();
-    const std::int32_t end =
-        ReadFxHistoryRows(PageText(), map, header + 1, common::State().context.currencyCode, rows_);
+    std::vector<RefusedFxRow> refused;
+    const std::int32_t end = ReadFxHistoryRows(PageText(), map, header + 1, common::State().context.currencyCode,
+                                               platform::Now().date, rows_, refused);
+    for (const RefusedFxRow& row : refused) {
+        LogWarning("04", common::State().context.processName + "の行を除外（" + row.why + "）　日付=<" + row.dateText +
+                             ">　" + url);
+    }
     for (std::size_t i = first; i < rows_.size(); ++i) {
         if (common::TextEquals(rows_[i].Date, lastStored_)) {
             rows_.resize(i + 1);
@@ -122,7 +127,7 @@ std::optional<Paging> HistoryCollection::ReadPage() {
         }
     }
     // A page without rows ends the table even when it offers a next page.
-    if (rows_.size() == first || !HasNextFxPage(PageText(), end)) return Paging::Complete;
+    if ((rows_.size() == first && refused.empty()) || !HasNextFxPage(PageText(), end)) return Paging::Complete;
     return std::nullopt;
 }
 

@@ -347,9 +347,9 @@ struct PriceSite::Model {
         const char eventCandle = query.candle == 'm' ? 'w' : query.candle;
         std::string table = "<table>\n" + HeaderRow(kind.japanese, query.candle);
         const std::size_t end = std::min(rows.size(), begin + static_cast<std::size_t>(kind.lines));
-        const auto priceRow = [&](const Date& date, const Date& pricesOf, bool otherClose) {
+        const auto priceRow = [&](const Date& date, const Date& pricesOf, bool otherVolume) {
             std::array<std::string, 6> cells = PriceCells(kind.japanese, stock->code, pricesOf, true);
-            if (otherClose) cells[3] += "1";
+            if (otherVolume) cells[4] = VolumeText(PricesOn(stock->code, pricesOf).volume + 500, true);
             table += "<tr><td>" + DateOnPage(kind.japanese, query.candle, date) + "</td>";
             for (const std::string& cell : cells) table += "<td>" + cell + "</td>";
             table += "</tr>\n";

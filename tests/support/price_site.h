@@ -72,7 +72,7 @@ public:
     enum class PageFault {
         CutShort,             // the page ends in the middle of its table
         UndeclaredIso2022Jp,  // a Japanese page in ISO-2022-JP, its charset named nowhere
-        RepeatedDate,         // the page's sixth row repeats the fifth's date with another close
+        RepeatedDate,         // the page's sixth row repeats the fifth's date with another volume
         UndatedRow,           // a row dated 1969/12/31 stands after the page's fifth row
         FutureRow,            // a row dated a year after the query's To date tops the page
         OtherStock,           // the page of another stock (ServeOtherStock)

@@ -472,7 +472,11 @@ TEST_F(PriceHistoryStock, PageEndingEarlyLeavesNoGapInTheSeries) {
         StockEnd firstEnd;
         const char* warning;
     } cases[] = {
-        {"repeated date", Fault::RepeatedDate, {2026, 8, 31}, StockEnd::Failed, ",01,株価時系列データの日付が重複しています。"},
+        {"repeated date",
+         Fault::RepeatedDate,
+         {2026, 8, 31},
+         StockEnd::Collected,
+         ",01,株価時系列データの日付が重複しています。"},
         {"undated row", Fault::UndatedRow, {2026, 8, 31}, StockEnd::Failed, ",05,株価時系列データの日付が不正です。"},
         // Five rows from the last date held: the page ends where the series begins.
         {"below the data held", Fault::UndatedRow, {2026, 11, 30}, StockEnd::Collected, ",05,"},
@@ -673,9 +677,9 @@ TEST_F(PriceHistoryStock, ControlCharactersOfAPageStayOutOfTheSeries) {
     EXPECT_EQ(lines[1][6], "104 *");
 }
 
-// A price beyond the range of amounts is stored as "0" (logged): kept, it
-// would stop every later reading of the series. The row then reads as none.
-TEST_F(PriceHistoryStock, PriceBeyondRangeIsStoredAsZero) {
+// A price beyond the range of amounts is no price: its row is not stored,
+// the rows around it are.
+TEST_F(PriceHistoryStock, PriceBeyondRangeIsNotStored) {
     FixedPricePage page({{"4-Dec-26", "100", "110", "90", "1,000,000,000,000,000", "5000", "104"},
                          {"3-Dec-26", "100", "110", "90", "105", "5000", "104"}});
     marketdata::CdmRec company = Company("USA", "IBM");
@@ -684,12 +688,8 @@ TEST_F(PriceHistoryStock, PriceBeyondRangeIsStoredAsZero) {
     ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     const std::vector<std::vector<std::string>> lines = FileLines(File(company, 1014, "D"));
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1][4], "0");
-    std::vector<marketdata::PriceRec> rows;
-    ASSERT_TRUE(marketdata::LoadPriceSeries(1014, env_, company.Key, "D", "", ".txt", rows));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].Text[0], "2026/12/03");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][0], "2026/12/03");
 }
 
 // A split row dated after the To date is no new split: the stock is not
