@@ -76,6 +76,14 @@ public:
         UndatedRow,           // a row dated 1969/12/31 stands after the page's fifth row
         FutureRow,            // a row dated a year after the query's To date tops the page
         OtherStock,           // the page of another stock (ServeOtherStock)
+        // Pages that look whole and lie:
+        ShortPage,            // only the page's first ten rows
+        HeaderOnly,           // the table's header row alone
+        ForeignCharsetDates,  // the dates written "2026年12月4日" in EUC-JP, on a page of another charset
+        ShiftedRows,          // the page starts two rows above the position asked for, as when two
+                              // days came while the run paged
+        ImpossiblePrices,     // rows 2 to 6 with prices that cannot be true (all 0, a negative close,
+                              // high below low, "NaN", "1e308"); row 7 in full-width digits
     };
     // `count` pages of the stock come with `fault`, from its `nth` request on
     // (counting every request made for it, from 1).
@@ -84,6 +92,9 @@ public:
     // the stock `otherCode` of its country, as that stock's request would get.
     void ServeOtherStock(const std::string& country, const std::string& code, const std::string& otherCode, int nth,
                          int count);
+
+    // The dates of the rows that ImpossiblePrices made false, for any page of the stock.
+    std::vector<platform::Date> FalsifiedDates(const std::string& country, const std::string& code) const;
 
     // Each rule-breaking request: its target, ": ", and what was wrong.
     std::vector<std::string> Violations() const;
