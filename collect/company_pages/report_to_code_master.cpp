@@ -252,8 +252,9 @@ bool UpdatePriceFromReport(common::EnvRec& env, CdmRec& cdm, const RpiRec& rpi, 
     marketdata::CheckStockSplit(cdm, rows, splitRows);
     ConvertReportFigures(cdm);
     cdm.ProcMark[kPriceMark].MarkFlag = "1";
-    cdm.Term[kPriceMark].FirstDate = rows.front().Text[0];
-    cdm.Term[kPriceMark].LastDate = rows.back().Text[0];
+    // The term is that of the file, every line it holds counted.
+    cdm.Term[kPriceMark].FirstDate = lines.front().substr(0, platform::kDateTextLength);
+    cdm.Term[kPriceMark].LastDate = lines.back().substr(0, platform::kDateTextLength);
     // The split check took the market values for the series' own ("2" and
     // the clock); they are the report's.
     cdm.RptText[1] = "1";

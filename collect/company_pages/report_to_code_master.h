@@ -52,8 +52,8 @@ bool PriceRowFromReport(const marketdata::CdmRec& cdm, const marketdata::RpiRec&
 // of its day; every other line stays as it is), then refreshes the market
 // values from the series (moving averages, stock split, converted figures)
 // and marks the series and the report as applied, the market values as the
-// report's. False, with the series untouched, when no price row could be
-// built.
+// report's; the price term is the first and last date of the file. False,
+// with the series untouched, when no price row could be built.
 bool UpdatePriceFromReport(common::EnvRec& env, marketdata::CdmRec& cdm, const marketdata::RpiRec& rpi, bool china);
 
 // Converts the sixteen report figures by the record's rate (RptText07) into

@@ -410,11 +410,14 @@ Paging StockCollection::LastPageOfTheSite() {
     return RefuseGap("最終ページの行数=" + std::to_string(request_.PageRows) + "/" + std::to_string(request_.GetLine));
 }
 
+// Whether the pages reached the join date: by a row collected, or by one
+// left out as its prices cannot be true (the site has the day all the same).
 bool StockCollection::JoinsHeldSeries() const {
     if (!joinDate_) return true;
-    const auto oldest = std::min_element(collected_.begin(), collected_.end(),
-                                         [](const auto& a, const auto& b) { return a.Text[0] < b.Text[0]; });
-    return oldest != collected_.end() && oldest->Text[0] <= platform::DateText(*joinDate_);
+    const std::string join = platform::DateText(*joinDate_);
+    if (platform::DateText(request_.PositionDate) <= join) return true;
+    return std::any_of(collected_.begin(), collected_.end(),
+                       [&](const marketdata::PriceRec& row) { return row.Text[0] <= join; });
 }
 
 // Names the stock, the page and `why` its rows are not written.

@@ -173,16 +173,18 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         rec.Text[4] = CellValue(pageText, row, map.CloseCol);
         rec.Text[5] = stock ? CellValue(pageText, row, map.VolumeCol) : "0";
         rec.Text[6] = stock ? CellValue(pageText, row, map.AdjCloseCol) : "0";
+        // A monthly row stands for its month, whichever trading day the page
+        // names; dividend and split notes (no high) keep their own day.
+        if (stock && request.Candle == "M" && !rec.Text[2].empty()) date->day = 1;
         if (!PossibleRow(rec)) {
             common::WriteErrorLog(common::State().errorLogOn, kFoldId, common::log_tag::kErrApl, "00",
                                   "株価時系列の価格が不正です（除外）。　" + StockText(company) + "　日付=<" +
                                       dateText + ">　" + fetch.Url);
+            // The page reached its day all the same.
+            if (*date <= latest) request.PositionDate = *date;
             ++skippedRows;
             continue;
         }
-        // A monthly row stands for its month, whichever trading day the page
-        // names; dividend and split notes (no high) keep their own day.
-        if (stock && request.Candle == "M" && !rec.Text[2].empty()) date->day = 1;
         // A price row after the run's day or the last date asked for would
         // end the series past days the site has not given yet, and the next
         // run would ask only from it. A note may announce a coming split.

@@ -22,7 +22,8 @@ std::string AHPJP441(const std::string& country, const std::string& dateText);
 // Appends the rows of the page, from request.RowIndex to the last row of the
 // table, to `rows` (the stock's collected rows, newest first), text columns 0
 // to 6, and keeps request.TotalRows equal to rows.size(), PageRows the rows
-// this page added and PositionDate the oldest date reached. A row without a
+// this page added and PositionDate the oldest date reached (by a row taken or
+// one whose prices cannot be true). A row without a
 // date is passed over. Skipped, and still counted in PageRows so that they do
 // not make a full page look like the last one, are: a row whose date cannot
 // be read (logged to the error log); a price row whose prices cannot be true

@@ -208,6 +208,9 @@ TEST(ReportToCodeMaster, TheDaysQuoteKeepsEveryStoredLine) {
     std::string expected = held;
     expected.insert(expected.find("2024/03/04"), added);
     EXPECT_EQ(testsupport::ReadBytes(series), expected);
+    // The price term is that of the file.
+    EXPECT_EQ(cdm.Term[1].FirstDate, "2024/02/26");
+    EXPECT_EQ(cdm.Term[1].LastDate, "2024/03/04");
 
     // A later report of the same day takes its row's place.
     rpi.Text[10] = "1105";
