@@ -191,7 +191,7 @@ TEST(LyingSitesEndToEnd, PricePagesThatLieLeaveNoGapAndNoFalseRow) {
     }
 
     // The second run: the site has rows up to kToDate and lies; the terms in
-    // the code master are the ones a run before this round could leave.
+    // the code master are ones an older collector could leave.
     marketdata::CdmTbl master = run.Master();
     for (marketdata::CdmRec& rec : master) rec.Term[1] = {"1900/01/01", "1900/01/01"};
     marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", static_cast<long>(master.size()),
