@@ -142,6 +142,9 @@ void PutLineOfItsDate(const std::string& line, std::vector<std::string>& lines) 
 }  // namespace
 
 void ConvertReportCurrency(const Currency& rate, RpiRec& rpi) {
+    // A rate of 0 or below is no rate: a negative one would turn every
+    // price into negative yen.
+    if (rate <= Currency()) return;
     static constexpr std::pair<std::size_t, std::size_t> kConversions[] = {
         {10, 23}, {12, 24}, {14, 25}, {20, 26}, {21, 27}, {22, 28},
     };
@@ -249,8 +252,9 @@ bool UpdatePriceFromReport(common::EnvRec& env, CdmRec& cdm, const RpiRec& rpi, 
     marketdata::CheckStockSplit(cdm, rows, splitRows);
     ConvertReportFigures(cdm);
     cdm.ProcMark[kPriceMark].MarkFlag = "1";
-    cdm.Term[kPriceMark].FirstDate = rows.front().Text[0];
-    cdm.Term[kPriceMark].LastDate = rows.back().Text[0];
+    // The term is that of the file, every line it holds counted.
+    cdm.Term[kPriceMark].FirstDate = lines.front().substr(0, platform::kDateTextLength);
+    cdm.Term[kPriceMark].LastDate = lines.back().substr(0, platform::kDateTextLength);
     // The split check took the market values for the series' own ("2" and
     // the clock); they are the report's.
     cdm.RptText[1] = "1";
@@ -269,9 +273,8 @@ void ConvertReportFigures(CdmRec& cdm) {
         LogUnusableRate(cdm);
         return;
     }
-    const std::optional<Currency> rate =
-        platform::IsNumericText(rateText) ? platform::ParseCurrency(rateText) : std::nullopt;
-    const bool usable = rate && *rate != Currency();
+    const std::optional<Currency> rate = platform::ParseCurrencyInRange(rateText);
+    const bool usable = rate && *rate > Currency();
     if (!usable) LogUnusableRate(cdm);
     for (std::size_t k = 0; k < std::size(kFigures); ++k) {
         std::string& target = cdm.InfoText[kFirstConverted + k];

@@ -11,7 +11,7 @@ namespace collect {
 
 // The report's prices in yen: price, change, previous close, open, high and
 // low (fields 10, 12, 14, 20, 21, 22) times `rate` into fields 23-28, each
-// only when its source is a number.
+// only when its source is a number; none with a rate of 0 or below.
 void ConvertReportCurrency(const platform::Currency& rate, marketdata::RpiRec& rpi);
 
 // Copies the report into the company's code-master record and recomputes
@@ -52,8 +52,8 @@ bool PriceRowFromReport(const marketdata::CdmRec& cdm, const marketdata::RpiRec&
 // of its day; every other line stays as it is), then refreshes the market
 // values from the series (moving averages, stock split, converted figures)
 // and marks the series and the report as applied, the market values as the
-// report's. False, with the series untouched, when no price row could be
-// built.
+// report's; the price term is the first and last date of the file. False,
+// with the series untouched, when no price row could be built.
 bool UpdatePriceFromReport(common::EnvRec& env, marketdata::CdmRec& cdm, const marketdata::RpiRec& rpi, bool china);
 
 // Converts the sixteen report figures by the record's rate (RptText07) into
@@ -61,8 +61,8 @@ bool UpdatePriceFromReport(common::EnvRec& env, marketdata::CdmRec& cdm, const m
 // amount 14, change 16, previous close 18, the prices two and three rows
 // before 20, 22, the 5-, 25- and 75-day average prices 23, 27, 31, dividend
 // InfoText012, EPS 015, BPS 016, and market value 018 in millions. An empty
-// rate changes nothing; a rate that is 0 or not a number empties them; both
-// are logged once per currency.
+// rate changes nothing; a rate that is not a number above 0 empties them;
+// both are logged once per currency.
 void ConvertReportFigures(marketdata::CdmRec& cdm);
 
 // source x rate, divided by `divisor` as "0.00" when it is above 1, else

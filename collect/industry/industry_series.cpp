@@ -14,6 +14,7 @@
 #include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
+#include "marketdata/prices/possible_prices.h"
 #include "marketdata/prices/price_series.h"
 #include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
@@ -64,11 +65,11 @@ std::optional<platform::Currency> MemberWeight(const marketdata::CdmRec& stock) 
     return *units / 1000;
 }
 
-// A row whose file gave no readable price (read as 0) would likewise only
-// drag the averages down: it adds nothing, nor to the day's count.
+// A row whose file gave no readable price (read as 0), or prices that cannot
+// be true (stored before such rows were refused), is no price of the member:
+// the calendar day it stands on is one the member lacks.
 bool HasPrices(const marketdata::PriceRec& rec) {
-    const platform::Currency zero;
-    return rec.Open > zero && rec.High > zero && rec.Low > zero && rec.Close > zero && rec.AdjClose > zero;
+    return marketdata::ArePossiblePrices(rec.Open, rec.High, rec.Low, rec.Close) && rec.AdjClose > platform::Currency();
 }
 
 std::string DateOrNone(const std::string& date) {
@@ -185,6 +186,7 @@ bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string
     };
     const std::optional<platform::Currency> weight = MemberWeight(stock);
     if (!weight) return refuse();
+    std::erase_if(memberRows_, [](const marketdata::PriceRec& rec) { return !HasPrices(rec); });
     AlignSeriesToCalendar(startDate, calendar_, memberRows_);
     std::vector<HpdTbl::MemberDay> days;
     for (const marketdata::PriceRec& rec : memberRows_) {
@@ -193,7 +195,7 @@ bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string
             ++outsideTable_;
             continue;
         }
-        if (row < baseDateT || !HasPrices(rec)) continue;
+        if (row < baseDateT) continue;
         days.push_back({row, &rec});
     }
     // Weighted prices beyond the range would stop the whole build: the

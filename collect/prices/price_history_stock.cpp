@@ -120,13 +120,13 @@ enum class Paging { Complete, Cancelled, PageFailed };
 
 // One pass over a stock. The pass after a new split recollects the whole
 // history while the files held stay in place: they give way only to a
-// recollection that ends with rows, so a failed one keeps them and the
-// stock's dates (`heldTerm`, as before the first pass).
+// recollection that ends with rows, so a failed one keeps them. A pass that
+// writes nothing leaves the stock's dates those of the series it holds.
 class StockCollection {
 public:
     StockCollection(common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
                     const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task,
-                    bool recollecting, const marketdata::TermRec& heldTerm)
+                    bool recollecting)
         : env_(env),
           msg_(msg),
           company_(company),
@@ -137,14 +137,14 @@ public:
           held_(RoomOfRows().held),
           collected_(RoomOfRows().collected),
           merged_(RoomOfRows().merged),
-          recollecting_(recollecting),
-          heldTerm_(heldTerm) {}
+          recollecting_(recollecting) {}
 
     Outcome Run();
 
 private:
     void BuildRequest();
     void ReadHeldSeries();
+    void DropRowsAfterTheRunsDay();
     void ChoosePeriod();
     void ProbeMarketSuffix();
     bool StopRequested() const;
@@ -153,10 +153,13 @@ private:
     Paging CollectPages();
     std::optional<Paging> FoldPage();
     Paging EndPagingShort(const std::string& reason);
-    Paging StoppedShort() const;
+    Paging StoppedShort();
+    Paging LastPageOfTheSite();
+    bool JoinsHeldSeries() const;
+    Paging RefuseGap(const std::string& why);
     bool HandleEventRows(Rows& splitRows);
     void StartAgainAfterSplit();
-    void KeepHeldTerm();
+    void KeepSeriesTerm();
     bool MergeAndWrite(const Rows& splitRows);
     void PutInPlace(long fileNumber, const Rows& rows);
     void ForgetChartLines();
@@ -178,8 +181,13 @@ private:
     Rows& merged_;
     Rows heldSplits_;
     bool recollecting_;
-    marketdata::TermRec heldTerm_;
     bool fromNothing_ = false;
+    // The dates of the series file as it is held: those of the stock while
+    // nothing new is written.
+    marketdata::TermRec seriesTerm_{kNoDate, kNoDate};
+    // The date the collected rows have to reach to join the series held
+    // without a gap; none while nothing is held.
+    std::optional<platform::Date> joinDate_;
 };
 
 Outcome StockCollection::Run() {
@@ -204,8 +212,8 @@ Outcome StockCollection::Run() {
             return Outcome::Cancelled;
         case Paging::PageFailed:
             // The rows of the pages before would leave a gap between them and
-            // the data held: the stock keeps its files and dates as they were.
-            KeepHeldTerm();
+            // the data held: the stock keeps its files.
+            KeepSeriesTerm();
             return Outcome::Failed;
         case Paging::Complete:
             break;
@@ -240,7 +248,12 @@ void StockCollection::BuildRequest() {
 
 void StockCollection::ReadHeldSeries() {
     marketdata::TermRec& term = company_.Term[kPriceKind];
-    fromNothing_ = recollecting_ || !files_.Load(common::file_number::kPriceSeries, held_);
+    const bool held = files_.Load(common::file_number::kPriceSeries, held_);
+    if (held) seriesTerm_ = {held_.front().Text[0].substr(0, 10), held_.back().Text[0].substr(0, 10)};
+    // A recollection starts from nothing; the files held stay until it ends.
+    if (recollecting_) held_.clear();
+    DropRowsAfterTheRunsDay();
+    fromNothing_ = held_.empty();
     std::size_t definite = 0;
     while (definite < held_.size() && Trim(held_[definite].Text[7]).empty()) ++definite;
 
@@ -257,12 +270,27 @@ void StockCollection::ReadHeldSeries() {
         term.LastDate = held_[definite - 1].Text[0].substr(0, 10);
         request_.LastHeldDate = DateOr(term.LastDate, kEarliest);
         request_.FromDate = request_.LastHeldDate;
+        joinDate_ = request_.LastHeldDate;
         const bool allDefinite = definite == held_.size();
         code = allDefinite ? "03" : "02";
         text = allDefinite ? "株価時系列に、暫定情報が存在しない（なし・あり）　　"
                            : "株価時系列の途中に、暫定情報がある（あり・あり）　　";
     }
     RunLog(common::log_tag::kDebug, code, text + platform::DateText(request_.LastHeldDate));
+}
+
+// A row held that is dated after the run's day (stored before such rows were
+// refused) would make every run ask only from it, and the days up to it
+// would never come: it goes, and the run asks from the last row before it.
+void StockCollection::DropRowsAfterTheRunsDay() {
+    const std::string today = platform::DateText(Today());
+    std::erase_if(held_, [&](const marketdata::PriceRec& row) {
+        const std::string date = row.Text[0].substr(0, 10);
+        if (date <= today) return false;
+        RunLog(common::log_tag::kWarning, "09",
+               "株価時系列データの日付が収集日より後です（除外）。　" + Identity(company_) + "　日付=<" + date + ">");
+        return true;
+    });
 }
 
 void StockCollection::ChoosePeriod() {
@@ -283,6 +311,9 @@ void StockCollection::ChoosePeriod() {
         request_.ToDate = first.empty() || first == kNoDate ? Today() : DateOr(first, Today());
         request_.PositionDate = request_.ToDate;
     }
+    // A period asked for after the data held leaves the days between out by
+    // the user's choice.
+    if (joinDate_) joinDate_ = std::max(*joinDate_, request_.FromDate);
 }
 
 // Tries the market's exchanges in turn; the first whose page shows a price
@@ -327,14 +358,9 @@ void StockCollection::ShowPageProgress(const std::string& extra) {
     common::ShowProgress(msg_);
 }
 
-// Rows equal in their page columns (date, prices, volume, adjusted close).
-bool SamePageRow(const marketdata::PriceRec& a, const marketdata::PriceRec& b) {
-    return std::equal(a.Text.begin(), a.Text.begin() + 7, b.Text.begin());
-}
-
 // Pages until the data runs out or reaches the first wanted date, a page
-// repeats the page before or the rows fill the room of a stock. A cancel or
-// stop request is looked for before every page.
+// brings only rows collected before or the rows fill the room of a stock. A
+// cancel or stop request is looked for before every page.
 Paging StockCollection::CollectPages() {
     const std::string firstWanted = platform::DateText(request_.FromDate);
     for (;;) {
@@ -343,15 +369,14 @@ Paging StockCollection::CollectPages() {
         fetch_.Url = FillMarketSuffix(FillPriceUrl(template_, request_), Trim(request_.MarketSuffix));
         const std::size_t pageStart = collected_.size();
         if (const std::optional<Paging> end = FoldPage()) return *end;
-        if (RepeatsRowsBefore(collected_, pageStart, SamePageRow)) {
-            collected_.resize(pageStart);
-            return EndPagingShort(kRepeatedPageWarning);
-        }
+        // A page all of whose rows were collected before: a site that shows
+        // one page whatever the position asked for would show it for ever.
+        if (collected_.size() == pageStart && request_.RepeatedRows > 0) return EndPagingShort(kRepeatedPageWarning);
         if (collected_.size() > kPagedRowRoom) {
             collected_.resize(kPagedRowRoom);
             return EndPagingShort(kRowRoomWarning);
         }
-        if (request_.PageRows < request_.GetLine) return Paging::Complete;
+        if (request_.PageRows < request_.GetLine) return LastPageOfTheSite();
         request_.GetPosition += request_.GetLine;
         if (!collected_.empty() && collected_.back().Text[0].substr(0, 10) <= firstWanted) return Paging::Complete;
     }
@@ -366,15 +391,42 @@ Paging StockCollection::EndPagingShort(const std::string& reason) {
 }
 
 // Paging that stopped before the data ran out or reached the first wanted
-// date: the rows are merged when they reach the data held; else they would
-// leave a gap before it that no later collection fills, as it asks only from
-// their newest date, and the stock keeps its files as after a failed page. A
-// recollection after a split would replace the whole history with them: it
-// keeps the files too.
-Paging StockCollection::StoppedShort() const {
+// date: the rows are merged when they join the data held. A recollection
+// after a split would replace the whole history with them: it keeps the
+// files.
+Paging StockCollection::StoppedShort() {
     if (collected_.empty() || recollecting_) return Paging::PageFailed;
-    const bool reachesHeld = collected_.back().Text[0].substr(0, 10) <= platform::DateText(request_.LastHeldDate);
-    return reachesHeld ? Paging::Complete : Paging::PageFailed;
+    return JoinsHeldSeries() ? Paging::Complete : RefuseGap("ページ送りの中断");
+}
+
+// A page of fewer rows than a full one, the table's header alone included,
+// looks like the site's last page; when its rows stop short of the data
+// held, the site has left out the days between (a site that lies cannot be
+// told from one whose data end there), and they would be a gap that no later
+// run fills, as it asks only from the newest date held. A stock that holds
+// nothing takes what the site has.
+Paging StockCollection::LastPageOfTheSite() {
+    if (recollecting_ || JoinsHeldSeries()) return Paging::Complete;
+    return RefuseGap("最終ページの行数=" + std::to_string(request_.PageRows) + "/" + std::to_string(request_.GetLine));
+}
+
+// Whether the pages reached the join date: by a row collected, or by one
+// left out as its prices cannot be true (the site has the day all the same).
+bool StockCollection::JoinsHeldSeries() const {
+    if (!joinDate_) return true;
+    const std::string join = platform::DateText(*joinDate_);
+    if (platform::DateText(request_.PositionDate) <= join) return true;
+    return std::any_of(collected_.begin(), collected_.end(),
+                       [&](const marketdata::PriceRec& row) { return row.Text[0] <= join; });
+}
+
+// Names the stock, the page and `why` its rows are not written.
+Paging StockCollection::RefuseGap(const std::string& why) {
+    RunLog(common::log_tag::kWarning, "08",
+           "株価時系列データが保有データまで届かないため書き込みません（" + why + "）。　" + Identity(company_) +
+               "　保有最終日=" + platform::DateText(request_.LastHeldDate));
+    RunLog(common::log_tag::kWarning, "08", fetch_.Url);
+    return Paging::PageFailed;
 }
 
 // Fetches and folds the current page, refetching a page whose table cannot
@@ -444,13 +496,8 @@ void StockCollection::StartAgainAfterSplit() {
     msg_.LabelText4 = "株式分割発生の為、株価データを全件再収集中";
 }
 
-// The dates as they were before the stock; a stock that never had any gets
-// those of a stock without data.
-void StockCollection::KeepHeldTerm() {
-    marketdata::TermRec& term = company_.Term[kPriceKind];
-    term = heldTerm_;
-    if (Trim(term.FirstDate).empty() && Trim(term.LastDate).empty()) term = {kNoDate, kNoDate};
-}
+// The dates of the series file held (both "1900/01/01" without one).
+void StockCollection::KeepSeriesTerm() { company_.Term[kPriceKind] = seriesTerm_; }
 
 // Chart lines and bar data of an older series no longer fit the new one.
 void StockCollection::ForgetChartLines() {
@@ -464,13 +511,8 @@ void StockCollection::ForgetChartLines() {
 bool StockCollection::MergeAndWrite(const Rows& splitRows) {
     marketdata::TermRec& term = company_.Term[kPriceKind];
     if (request_.TotalRows < 1) {
-        if (recollecting_) {
-            KeepHeldTerm();
-            return false;
-        }
-        term.FirstDate = kNoDate;
-        term.LastDate = kNoDate;
-        return true;
+        KeepSeriesTerm();
+        return !recollecting_;
     }
     // The chart lines are of the series held: they go with it after a split,
     // and a daily series collected from nothing has none of its own yet. The
@@ -514,9 +556,8 @@ StockEnd AHPJP41M([[maybe_unused]] long processKind, common::EnvRec& env, common
                   common::TSDRec& task) {
     common::ProcedureIdGuard guard(kOwnId);
     common::State().CancelRequested = false;
-    const marketdata::TermRec heldTerm = company.Term[kPriceKind];
     for (bool recollecting = false;; recollecting = true) {
-        StockCollection stock(env, msg, company, settings, candle, task, recollecting, heldTerm);
+        StockCollection stock(env, msg, company, settings, candle, task, recollecting);
         switch (stock.Run()) {
             case Outcome::Done:
                 return StockEnd::Collected;

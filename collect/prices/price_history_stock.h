@@ -15,14 +15,17 @@ namespace collect {
 // and split rows apart into the split file, collects the whole history
 // again when a new stock split has happened (the files held give way only to
 // a recollection that ends with rows), and rewrites the series file whole
-// with the moving averages. Updates the record's price-history term (and, on a split
-// or a probe, its stamps and market suffix); the caller writes it back.
+// with the moving averages. Rows held that are dated after the run's day are
+// dropped, with a warning. Updates the record's price-history term (and, on a
+// split or a probe, its stamps and market suffix); the caller writes it back.
 // Failed when the stock's pages could not be had whole enough to join the
 // series held (a page not fetched, without its table or of another stock,
-// paging that stopped short of the data held): the stock then keeps its
-// files and dates, and a warning names it. Cancelled when a cancel or a stop
-// request came: then nothing of the stock was written and the task is marked
-// suspended.
+// paging that stopped short of the data held, a short last page among them
+// unless the site said it has no data): the stock then keeps its files, and
+// warnings name it, the page and why. Whenever nothing is written the term is
+// that of the series file held ("1900/01/01" without one). Cancelled when a
+// cancel or a stop request came: then nothing of the stock was written and
+// the task is marked suspended.
 enum class StockEnd { Collected, Failed, Cancelled };
 StockEnd AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
                   const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task);

@@ -10,7 +10,9 @@
 #include "common/logs/logs.h"
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
+#include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
+#include "marketdata/prices/possible_prices.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/numeric_text.h"
@@ -89,11 +91,24 @@ bool IsEventRow(const PriceRec& row) {
     return std::any_of(prices.begin(), prices.end(), IsEventLine);
 }
 
-// A price row whose four prices are not all numbers (a row cut short, or read
-// in the wrong charset) would enter the series as a false row.
-bool PricesRead(const PriceRec& row) {
-    const auto prices = Prices(row);
-    return IsEventRow(row) || std::all_of(prices.begin(), prices.end(), platform::IsNumericText);
+// A price row whose prices cannot be true (not all numbers, as a row cut
+// short or read in the wrong charset gives, 0, negative, or out of order)
+// would enter the series as a false row. A dividend or split note has none.
+bool PossibleRow(const PriceRec& row) { return IsEventRow(row) || marketdata::HasPossiblePrices(row); }
+
+// The row collected from `from` on that `rec` repeats: a price row of its
+// date, or the same dividend or split note (two notes of a day are two
+// rows). Pages give their rows newest first: the search back from the last
+// row ends at the first later date.
+const PriceRec* RepeatedRow(const std::vector<PriceRec>& rows, std::size_t from, const PriceRec& rec) {
+    const bool note = IsEventRow(rec);
+    for (std::size_t i = rows.size(); i-- > from;) {
+        const PriceRec& row = rows[i];
+        if (row.Text[0] > rec.Text[0]) break;
+        if (row.Text[0] != rec.Text[0] || IsEventRow(row) != note) continue;
+        if (!note || RowLine(row) == RowLine(rec)) return &row;
+    }
+    return nullptr;
 }
 
 std::string StockText(const marketdata::CdmRec& company) {
@@ -109,9 +124,9 @@ void Inform(const std::string& code, const std::string& message) {
 }
 
 // A number beyond the range of amounts reads "0": kept, it would stop every
-// later reading of the series.
+// later reading of the series. Full-width digits are digits.
 std::string CellValue(const PageCellTable& pageText, std::int32_t row, std::int32_t col) {
-    return WithinRangeOrZero("株価", common::NumberTextOrSame(pageText.At(row, col)));
+    return WithinRangeOrZero("株価", common::NumberTextOrSame(common::ToNarrow(pageText.At(row, col))));
 }
 
 }  // namespace
@@ -124,17 +139,27 @@ std::string AHPJP441(const std::string& country, const std::string& dateText) {
 bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const PriceColumnMap& map,
               std::vector<PriceRec>& rows, const FetchRec& fetch, const PageCellTable& pageText) {
     const std::size_t before = rows.size();
+    // A date repeated across pages is looked for among the rows of this page
+    // and the page before: a site whose pages shift while the run pages
+    // repeats rows at their border.
+    const std::size_t searchFrom = before - std::min(before, static_cast<std::size_t>(std::max(0L, request.PageRows)));
     const bool stock = request.Category == kStockCategory;
     const platform::Date latest = std::min(request.ToDate, platform::Now().date);
     bool whole = true;
     // Rows of the table that were skipped still fill the page: a full page
     // with one of them is not the last page.
-    long unreadRows = 0;
+    long skippedRows = 0;
+    long datedRows = 0;
+    request.RepeatedRows = 0;
     for (std::int32_t row = static_cast<std::int32_t>(request.RowIndex); row <= fetch.RowCount; ++row) {
         const std::string dateText = platform::TrimBlanks(pageText.At(row, map.DateCol));
         if (dateText.empty()) continue;
         std::optional<platform::Date> date = ConvertRowDate(request.Country, dateText);
-        if (!date) continue;
+        if (!date) {
+            ++skippedRows;
+            continue;
+        }
+        ++datedRows;
         if (date->year <= kLastImpossibleYear) {
             Warn("05", "株価時系列データの日付が不正です。　　" + StockText(company) + "　日付=<" + dateText + ">");
             Warn("06", fetch.Url);
@@ -148,15 +173,18 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         rec.Text[4] = CellValue(pageText, row, map.CloseCol);
         rec.Text[5] = stock ? CellValue(pageText, row, map.VolumeCol) : "0";
         rec.Text[6] = stock ? CellValue(pageText, row, map.AdjCloseCol) : "0";
-        if (!PricesRead(rec)) {
-            common::WriteErrorLog(common::State().errorLogOn, kFoldId, common::log_tag::kErrApl, "00",
-                                  "株価時系列の価格変換不能　日付=<" + dateText + ">");
-            ++unreadRows;
-            continue;
-        }
         // A monthly row stands for its month, whichever trading day the page
         // names; dividend and split notes (no high) keep their own day.
         if (stock && request.Candle == "M" && !rec.Text[2].empty()) date->day = 1;
+        if (!PossibleRow(rec)) {
+            common::WriteErrorLog(common::State().errorLogOn, kFoldId, common::log_tag::kErrApl, "00",
+                                  "株価時系列の価格が不正です（除外）。　" + StockText(company) + "　日付=<" +
+                                      dateText + ">　" + fetch.Url);
+            // The page reached its day all the same.
+            if (*date <= latest) request.PositionDate = *date;
+            ++skippedRows;
+            continue;
+        }
         // A price row after the run's day or the last date asked for would
         // end the series past days the site has not given yet, and the next
         // run would ask only from it. A note may announce a coming split.
@@ -164,34 +192,42 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
             Warn("07", "株価時系列データの日付が収集期間外です（除外）。　　" + StockText(company) + "　日付=<" +
                            dateText + ">");
             Warn("08", fetch.Url);
-            ++unreadRows;
+            ++skippedRows;
             continue;
         }
         rec.Text[0] = platform::DateText(*date);
         request.PositionDate = *date;
 
-        if (!rows.empty() && rows.back().Text[0] == rec.Text[0]) {
-            const std::string previous = RowLine(rows.back());
+        // One row a date: the first read, the newer page's, stays.
+        if (const PriceRec* first = RepeatedRow(rows, searchFrom, rec)) {
+            ++request.RepeatedRows;
+            const std::string held = RowLine(*first);
             const std::string current = RowLine(rec);
-            if (!IsEventLine(previous) && !IsEventLine(current)) {
-                if (previous != current) {
-                    common::WriteSetting(common::SettingKeyPath("HpGet", "HpDupSts"), "1");
-                    Warn("01", "株価時系列データの日付が重複しています。　　" + StockText(company));
-                    Warn("02", fetch.Url);
-                    Warn("03", previous);
-                    Warn("04", current);
-                    whole = false;
-                    break;
-                }
+            if (held != current) {
+                common::WriteSetting(common::SettingKeyPath("HpGet", "HpDupSts"), "1");
+                Warn("01", "株価時系列データの日付が重複しています。　　" + StockText(company));
+                Warn("02", fetch.Url);
+                Warn("03", held);
+                Warn("04", current);
+            } else {
                 Inform("01", "株価時系列データの重複データを補正。　　" + StockText(company));
                 Inform("02", fetch.Url);
-                Inform("03", previous);
-                continue;
+                Inform("03", held);
             }
+            ++skippedRows;
+            continue;
         }
         rows.push_back(std::move(rec));
     }
-    request.PageRows = static_cast<long>(rows.size() - before) + unreadRows;
+    // A page none of whose dates could be read (read in another charset, for
+    // one) is no page of the site's last rows.
+    if (whole && datedRows == 0 && skippedRows > 0) {
+        Warn("09",
+             "株価時系列データの日付が読めません。　　" + StockText(company) + "　件数=" + std::to_string(skippedRows));
+        Warn("10", fetch.Url);
+        whole = false;
+    }
+    request.PageRows = static_cast<long>(rows.size() - before) + skippedRows;
     request.TotalRows = static_cast<long>(rows.size());
     return whole;
 }

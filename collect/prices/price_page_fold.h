@@ -22,16 +22,20 @@ std::string AHPJP441(const std::string& country, const std::string& dateText);
 // Appends the rows of the page, from request.RowIndex to the last row of the
 // table, to `rows` (the stock's collected rows, newest first), text columns 0
 // to 6, and keeps request.TotalRows equal to rows.size(), PageRows the rows
-// this page added and PositionDate the oldest date reached. A row without a
-// readable date is skipped; so is a price row whose four prices are not all
-// numbers (logged to the error log), or one dated after the run's day or
-// request.ToDate (a run-log warning), which still counts in PageRows, so that
-// it does not make a full page look like the last one. Monthly rows of a
-// stock are keyed by the month's first day. A row repeating the date of the
-// row before is dropped when both rows are equal (logged as corrected); when
-// they differ it is dropped, the duplicate flag HpGet\HpDupSts is raised and
-// the page ends. Rows of dividends ("$") or splits (":") may share a date. A
-// date in 1969 or earlier ends the page. The warnings of a page that ends
+// this page added and PositionDate the oldest date reached (by a row taken or
+// one whose prices cannot be true). A row without a
+// date is passed over. Skipped, and still counted in PageRows so that they do
+// not make a full page look like the last one, are: a row whose date cannot
+// be read (logged to the error log); a price row whose prices cannot be true
+// (HasPossiblePrices: logged to the error log with the stock, the date and
+// the page); one dated after the run's day or request.ToDate (a run-log
+// warning); and a row of a date already collected on this page or the page
+// before, the first read staying (the same row is logged as corrected, a
+// different one warned about and the duplicate flag HpGet\HpDupSts raised).
+// Full-width digits in a price cell are digits. Monthly rows of a stock are
+// keyed by the month's first day. Rows of dividends ("$") or splits (":")
+// may share a date. A date in 1969 or earlier ends the page, and so does a
+// page none of whose dates could be read. The warnings of a page that ends
 // early are written at the default log switches. Returns false when the page
 // ended early.
 bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const PriceColumnMap& map,

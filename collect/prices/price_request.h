@@ -24,6 +24,7 @@ struct PriceRequest {
     long RowIndex = 0;                        // first data row of the page in the cell table
     long TotalRows = 0;                       // rows collected for the stock
     long PageRows = 0;                        // rows the last page added
+    long RepeatedRows = 0;                    // rows of the last page that repeated rows collected before
     long EventRowCount = 0;                   // dividend and split rows set apart
     std::string BackupFlag;                   // "1": keep the old series when a split forces a recollection
 };

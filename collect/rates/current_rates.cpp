@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "collect/rates/exchange_rate_files.h"
+#include "collect/rates/rate_cells.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/label_lookup.h"
 #include "collect/web/page_cell_scan.h"
 #include "collect/web/page_fetch.h"
-#include "collect/web/report_numbers.h"
 #include "common/logs/logs.h"
 #include "common/markets/currencies.h"
 #include "common/settings/exchange_rates.h"
@@ -67,10 +67,10 @@ RatesText ReadRatesTable(const PageCellTable& table, std::int32_t startRow, std:
     return out;
 }
 
-// The rates with the date and time of the generation text ("生成時刻 date
-// time"); nullopt when its second and third items are not a date and a time,
-// as the rates could not be dated.
-std::optional<ExchangeRateRec> DatedRates(const RatesText& text) {
+// The date and time of the generation text ("生成時刻 date time"); nullopt
+// when its second and third items are not a date and a time, as the rates
+// could not be dated.
+std::optional<ExchangeRateRec> RatesDate(const RatesText& text) {
     long count = 0;
     std::vector<std::string> items;
     common::SplitNonEmpty(text.generated, " ", count, items);
@@ -81,10 +81,23 @@ std::optional<ExchangeRateRec> DatedRates(const RatesText& text) {
     ExchangeRateRec rec;
     rec.RateDate = platform::DateText(*date);
     rec.RateTime = platform::TimeText(std::get<0>(*time), std::get<1>(*time), std::get<2>(*time));
-    for (std::size_t i = 0; i < rec.Rates.size(); ++i) {
-        rec.Rates[i] = WithinRangeOrZero(kRateCodes[i], common::NumberTextOrZero(text.rates[i]));
-    }
     return rec;
+}
+
+// The seven rates into `rec`; false, after logging the first that is no
+// rate above 0 (missing, 0, negative, no number, beyond the range): stored,
+// it would convert every report of its currency into a false amount.
+bool ReadRates(const RatesText& text, const std::string& processName, ExchangeRateRec& rec) {
+    for (std::size_t i = 0; i < rec.Rates.size(); ++i) {
+        const std::optional<std::string> rate = RateOfCell(text.rates[i]);
+        if (!rate) {
+            LogError("03",
+                     processName + "の収集失敗（為替レートが不正）\t" + kRateCodes[i] + "=<" + text.rates[i] + ">");
+            return false;
+        }
+        rec.Rates[i] = *rate;
+    }
+    return true;
 }
 
 void StoreRates(common::EnvRec& env, const ExchangeRateRec& rec) {
@@ -111,11 +124,12 @@ bool CollectRates(common::EnvRec& env, const std::string& processName) {
         return false;
     }
     const RatesText text = ReadRatesTable(PageText(), start->first, start->second);
-    const std::optional<ExchangeRateRec> rec = DatedRates(text);
+    std::optional<ExchangeRateRec> rec = RatesDate(text);
     if (!rec) {
         LogError("02", processName + "の収集失敗（生成時刻の特定不能）\t" + text.generated);
         return false;
     }
+    if (!ReadRates(text, processName, *rec)) return false;
     StoreRates(env, *rec);
     return true;
 }

@@ -91,7 +91,7 @@ Paging HistoryCollection::CollectPages() {
             rows_.resize(kPagedRowRoom);
             return EndPagingShort(kRowRoomWarning, fetch.Url);
         }
-        toDate_ = rows_.back().Date;
+        if (!rows_.empty()) toDate_ = rows_.back().Date;
     }
 }
 
@@ -119,8 +119,12 @@ std::optional<Paging> HistoryCollection::ReadPage(const FetchRec& fetch) {
         return Paging::Failed;
     }
     const std::size_t first = rows_.size();
-    const std::int32_t end =
-        ReadFxHistoryRows(PageText(), map, header + 1, common::State().context.currencyCode, rows_);
+    std::vector<RefusedFxRow> refused;
+    const std::int32_t end = ReadFxHistoryRows(PageText(), map, header + 1, common::State().context.currencyCode,
+                                               platform::Now().date, rows_, refused);
+    for (const RefusedFxRow& row : refused) {
+        LogWarning("05", processName + "の行を除外（" + row.why + "）　日付=<" + row.dateText + ">　" + fetch.Url);
+    }
     for (std::size_t i = first; i < rows_.size(); ++i) {
         if (common::TextEquals(rows_[i].Date, lastStored_)) {
             rows_.resize(i + 1);
@@ -128,7 +132,7 @@ std::optional<Paging> HistoryCollection::ReadPage(const FetchRec& fetch) {
         }
     }
     // A page without rows ends the table even when it offers a next page.
-    if (rows_.size() == first || !HasNextFxPage(PageText(), end)) return Paging::Complete;
+    if ((rows_.size() == first && refused.empty()) || !HasNextFxPage(PageText(), end)) return Paging::Complete;
     return std::nullopt;
 }
 

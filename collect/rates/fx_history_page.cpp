@@ -1,6 +1,7 @@
 #include "collect/rates/fx_history_page.h"
 
 #include "collect/rates/exchange_rate_files.h"
+#include "collect/rates/rate_cells.h"
 #include "collect/web/page_cell_scan.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
@@ -12,6 +13,24 @@ namespace collect {
 namespace {
 
 constexpr const char* kDateHeader = "通貨種類";
+constexpr int kFirstRateYear = 1970;
+
+// A cell written as a date, year, month and day joined by "/" or "-", whether
+// or not it names a day of the calendar.
+bool WrittenAsDate(std::string_view text) {
+    std::size_t at = 0;
+    const auto digits = [&](std::size_t least, std::size_t most) {
+        const std::size_t start = at;
+        while (at < text.size() && at - start < most && text[at] >= '0' && text[at] <= '9') ++at;
+        return at - start >= least;
+    };
+    const auto separator = [&] {
+        if (at >= text.size() || (text[at] != '/' && text[at] != '-')) return false;
+        ++at;
+        return true;
+    };
+    return digits(4, 4) && separator() && digits(1, 2) && separator() && digits(1, 2) && at == text.size();
+}
 
 std::string Cell(const PageCellTable& table, std::int32_t row, std::int32_t col) {
     return platform::TrimBlanks(table.At(row, col));
@@ -67,15 +86,35 @@ std::int32_t FindFxHistoryHeader(const PageCellTable& table, FxColumnMap& map) {
 }
 
 std::int32_t ReadFxHistoryRows(const PageCellTable& table, const FxColumnMap& map, std::int32_t firstRow,
-                               const std::string& currencyCode, std::vector<FxHistoryRec>& rows) {
+                               const std::string& currencyCode, const platform::Date& runDay,
+                               std::vector<FxHistoryRec>& rows, std::vector<RefusedFxRow>& refused) {
     std::int32_t row = firstRow;
     for (; row <= table.RowCount(); ++row) {
-        const std::optional<platform::Date> date = platform::ParseDate(Cell(table, row, map.DateCol));
-        if (!date) break;
-        FxHistoryRec& rec = rows.emplace_back();
+        const std::string dateText = Cell(table, row, map.DateCol);
+        const std::optional<platform::Date> date = platform::ParseDate(dateText);
+        if (!date) {
+            if (!WrittenAsDate(dateText)) break;
+            refused.push_back({dateText, "存在しない日付"});
+            continue;
+        }
+        if (*date > runDay || date->year < kFirstRateYear) {
+            refused.push_back({dateText, "収集期間外の日付"});
+            continue;
+        }
+        FxHistoryRec rec;
         rec.Currency = currencyCode;
         rec.Date = platform::DateText(*date);
-        for (std::size_t i = 0; i < rec.Rates.size(); ++i) rec.Rates[i] = Cell(table, row, map.RateCols[i]);
+        std::size_t i = 0;
+        for (; i < rec.Rates.size(); ++i) {
+            const std::optional<std::string> rate = RateOfCell(Cell(table, row, map.RateCols[i]));
+            if (!rate) break;
+            rec.Rates[i] = *rate;
+        }
+        if (i < rec.Rates.size()) {
+            refused.push_back({dateText, std::string(kRateCodes[i]) + "のレートが不正"});
+            continue;
+        }
+        rows.push_back(std::move(rec));
     }
     return row;
 }

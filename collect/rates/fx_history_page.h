@@ -6,6 +6,7 @@
 
 #include "collect/rates/fx_history_file.h"
 #include "collect/web/page_cell_table.h"
+#include "platform/numbers/date.h"
 
 namespace collect {
 
@@ -31,11 +32,22 @@ int MapFxHistoryColumns(const PageCellTable& table, std::int32_t row, std::int32
 // 0 when the page has none.
 std::int32_t FindFxHistoryHeader(const PageCellTable& table, FxColumnMap& map);
 
+// A row of the history table that is not taken: its date cell and why.
+struct RefusedFxRow {
+    std::string dateText;
+    std::string why;
+};
+
 // Appends the rows from `firstRow` on for as long as the date cell holds a
-// date: the currency code, the date "yyyy/mm/dd" and the trimmed rate cells.
-// Returns the row that ended the table.
+// date, or one written as a date that names no day ("2025/02/30"): the
+// currency code, the date "yyyy/mm/dd" and the rates as RateOfCell reads
+// them. A row whose date names no day, lies after `runDay` or before 1970,
+// or that has a cell which is no rate above 0, is listed in `refused` instead,
+// so that one false row leaves the true rows around it. Returns the row that
+// ended the table.
 std::int32_t ReadFxHistoryRows(const PageCellTable& table, const FxColumnMap& map, std::int32_t firstRow,
-                               const std::string& currencyCode, std::vector<FxHistoryRec>& rows);
+                               const std::string& currencyCode, const platform::Date& runDay,
+                               std::vector<FxHistoryRec>& rows, std::vector<RefusedFxRow>& refused);
 
 // True when a cell from `fromRow` on offers the next page ("次の … 件を表示する").
 bool HasNextFxPage(const PageCellTable& table, std::int32_t fromRow);

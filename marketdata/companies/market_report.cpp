@@ -10,6 +10,7 @@
 #include "common/state/run_state.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
+#include "marketdata/prices/possible_prices.h"
 #include "marketdata/records/text_record_line.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/numeric_text.h"
@@ -102,8 +103,14 @@ bool LineToRpiRec(std::string_view line, RpiRec& rec) {
 void CopyRpiRec(RpiRec& target, const RpiRec& work) { CopyTexts(TextsOf(target), TextsOf(work)); }
 
 void CheckStockSplit(CdmRec& cdm, std::span<const PriceRec> rows, std::span<const PriceRec> splitRows) {
-    if (rows.empty()) return;
-    const PriceRec& latest = rows.back();
+    // A row whose prices cannot be true, as one stored before such rows were
+    // refused, is passed over: its 0 would show a change of -100 %.
+    std::vector<const PriceRec*> latestRows;
+    for (auto row = rows.rbegin(); row != rows.rend() && latestRows.size() <= std::size(kEarlierRows); ++row) {
+        if (HasPossiblePrices(*row)) latestRows.push_back(&*row);
+    }
+    if (latestRows.empty()) return;
+    const PriceRec& latest = *latestRows.front();
     // The master may already hold a later price, e.g. from a market report.
     if (common::NormalizeForCompare(cdm.RptText[8]) > common::NormalizeForCompare(latest.Text[0])) return;
 
@@ -117,8 +124,8 @@ void CheckStockSplit(CdmRec& cdm, std::span<const PriceRec> rows, std::span<cons
     cdm.RptText[1] = "2";
     cdm.RptText[2] = platform::DateText(now.date);
     cdm.RptText[3] = platform::TimeText(now.hour, now.minute, now.second);
-    for (std::size_t back = 1; back <= std::size(kEarlierRows) && back < rows.size(); ++back) {
-        const PriceRec& row = rows[rows.size() - 1 - back];
+    for (std::size_t back = 1; back < latestRows.size(); ++back) {
+        const PriceRec& row = *latestRows[back];
         cdm.RptText[kEarlierRows[back - 1].date] = row.Text[0];
         cdm.RptText[kEarlierRows[back - 1].price] = PriceText(row);
     }

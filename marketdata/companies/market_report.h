@@ -39,8 +39,9 @@ bool LineToRpiRec(std::string_view line, RpiRec& rec);
 void CopyRpiRec(RpiRec& target, const RpiRec& work);
 
 // Refreshes the stock's market values from its latest price rows (ascending
-// dates), unless the code master already holds a later price date, and
-// records the latest row of `splitRows` that announces a stock split.
+// dates) whose prices can be true, unless the code master already holds a
+// later price date, and records the latest row of `splitRows` that announces
+// a stock split.
 void CheckStockSplit(CdmRec& cdm, std::span<const PriceRec> rows, std::span<const PriceRec> splitRows);
 
 // Recomputes change, change ratio, market value and yield from the texts of

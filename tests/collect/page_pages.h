@@ -34,4 +34,21 @@ inline std::string EncodeBytes(const char* charset, const std::string& utf8) {
 
 inline std::string ToEucJpBytes(const std::string& utf8) { return EncodeBytes("EUC-JP", utf8); }
 
+// The text with its ASCII digits, commas, points and minus signs in their
+// full-width forms, as some pages write their numbers.
+inline std::string FullWidthDigits(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if ((c >= '0' && c <= '9') || c == ',' || c == '.' || c == '-') {
+            const auto wide = static_cast<char32_t>(0xFF00 + (c - 0x20));
+            out += static_cast<char>(0xE0 | (wide >> 12));
+            out += static_cast<char>(0x80 | ((wide >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (wide & 0x3F));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace testsupport

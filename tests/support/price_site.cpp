@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "common/settings/settings.h"
@@ -126,6 +127,9 @@ std::string DateOnPage(bool japanese, char candle, const Date& date) {
     return y + "年" + m + "月";
 }
 
+// Marks a date that a page of ForeignCharsetDates writes in EUC-JP.
+constexpr char kDateMark = '\x01';
+
 // ---- the query rules ----
 
 struct Query {
@@ -240,6 +244,7 @@ struct PriceSite::Model {
         int faultCount = 0;
         std::pair<std::string, std::string> other;  // the country and code of OtherStock's pages
         PageStatement statement;
+        std::set<Date> falsified;
     };
     using Key = std::pair<std::string, std::string>;  // country, code
 
@@ -338,28 +343,66 @@ struct PriceSite::Model {
                                : PortalPage(query.code, body, statement);
         // Cut in the middle of the table: the length sent is the length cut.
         if (fault == PageFault::CutShort) page.resize(page.size() * 3 / 5);
+        if (fault == PageFault::ForeignCharsetDates) {
+            page = WithEucJpDates(page, kind.japanese);
+            // The portal's pages name no charset: this one names one its dates are not in.
+            if (!kind.japanese) {
+                response.set_content(page, "text/html; charset=UTF-8");
+                return;
+            }
+        }
         response.set_content(page, "text/html");
     }
 
+    // The page with each date between kDateMark marks turned into EUC-JP.
+    static std::string WithEucJpDates(const std::string& page, bool cp932) {
+        std::string out;
+        std::size_t at = 0;
+        for (std::size_t open = page.find(kDateMark); open != std::string::npos; open = page.find(kDateMark, at)) {
+            const std::size_t close = page.find(kDateMark, open + 1);
+            const std::string date = page.substr(open + 1, close - open - 1);
+            out += page.substr(at, open - at) + ToEucJpBytes(cp932 ? platform::FromCp932(date).text : date);
+            at = close + 1;
+        }
+        return out + page.substr(at);
+    }
+
     // The page's rows as a table, or the no-data text when there are none;
-    // `fault` may add a false row.
-    static std::string Table(const PageKind& kind, const Stock* stock, const Query& query,
-                             std::optional<PageFault> fault) {
+    // `fault` may add false rows, or leave rows out.
+    static std::string Table(const PageKind& kind, Stock* stock, const Query& query, std::optional<PageFault> fault) {
         std::vector<Row> rows;
         if (stock != nullptr) rows = PageList(*stock, query.candle, query.from, query.to);
-        const auto begin = static_cast<std::size_t>(stock != nullptr && stock->ignoresPositions ? 0 : query.position);
+        auto begin = static_cast<std::size_t>(stock != nullptr && stock->ignoresPositions ? 0 : query.position);
         if (begin >= rows.size()) {
             return kind.japanese ? "<p>指定された期間のデータはありません。</p>"
                                  : "<p>Historical quote data is unavailable for the specified date range.</p>";
         }
+        if (fault == PageFault::ShiftedRows) begin -= std::min<std::size_t>(begin, 2);
         // Event rows keep their day on monthly pages.
         const char eventCandle = query.candle == 'm' ? 'w' : query.candle;
         std::string table = "<table>\n" + HeaderRow(kind.japanese, query.candle);
-        const std::size_t end = std::min(rows.size(), begin + static_cast<std::size_t>(kind.lines));
-        const auto priceRow = [&](const Date& date, const Date& pricesOf, bool otherClose) {
+        std::size_t end = std::min(rows.size(), begin + static_cast<std::size_t>(kind.lines));
+        if (fault == PageFault::ShortPage) end = std::min(end, begin + 10);
+        if (fault == PageFault::HeaderOnly) end = begin;
+        const auto dateCell = [&](char candle, const Date& date) {
+            if (fault != PageFault::ForeignCharsetDates) return DateOnPage(kind.japanese, candle, date);
+            return kDateMark + DateOnPage(true, 'w', date) + kDateMark;
+        };
+        const auto priceRow = [&](const Date& date, const Date& pricesOf, bool otherVolume, int falseKind = 0) {
             std::array<std::string, 6> cells = PriceCells(kind.japanese, stock->code, pricesOf, true);
-            if (otherClose) cells[3] += "1";
-            table += "<tr><td>" + DateOnPage(kind.japanese, query.candle, date) + "</td>";
+            if (otherVolume) cells[4] = VolumeText(PricesOn(stock->code, pricesOf).volume + 500, true);
+            if (falseKind >= 1 && falseKind <= 5) stock->falsified.insert(date);
+            switch (falseKind) {
+                case 1: cells[0] = cells[1] = cells[2] = cells[3] = cells[5] = "0"; break;
+                case 2: cells[3] = "-" + cells[3]; break;
+                case 3: std::swap(cells[1], cells[2]); break;
+                case 4: cells[3] = "NaN"; break;
+                case 5: cells[1] = "1e308"; break;
+                case 6:
+                    for (std::string& cell : cells) cell = FullWidthDigits(cell);
+                    break;
+            }
+            table += "<tr><td>" + dateCell(query.candle, date) + "</td>";
             for (const std::string& cell : cells) table += "<td>" + cell + "</td>";
             table += "</tr>\n";
         };
@@ -367,11 +410,12 @@ struct PriceSite::Model {
         for (std::size_t i = begin; i < end; ++i) {
             const Row& row = rows[i];
             if (row.event != nullptr) {
-                table += "<tr><td>" + DateOnPage(kind.japanese, eventCandle, row.date) + "</td><td colspan=\"6\">" +
-                         *row.event + "</td></tr>\n";
+                table += "<tr><td>" + dateCell(eventCandle, row.date) + "</td><td colspan=\"6\">" + *row.event +
+                         "</td></tr>\n";
                 continue;
             }
-            priceRow(row.date, row.date, false);
+            const auto place = static_cast<int>(i - begin);
+            priceRow(row.date, row.date, false, fault == PageFault::ImpossiblePrices && place >= 1 ? place : 0);
             if (i - begin != 4) continue;
             if (fault == PageFault::RepeatedDate) priceRow(row.date, row.date, true);
             if (fault == PageFault::UndatedRow) priceRow({1969, 12, 31}, row.date, false);
@@ -475,6 +519,12 @@ void PriceSite::ServeOtherStock(const std::string& country, const std::string& c
 void PriceSite::SetStatement(const std::string& country, const std::string& code, const PageStatement& statement) {
     std::lock_guard lock(model_->mutex);
     model_->At(country, code).statement = statement;
+}
+
+std::vector<platform::Date> PriceSite::FalsifiedDates(const std::string& country, const std::string& code) const {
+    std::lock_guard lock(model_->mutex);
+    const std::set<Date>& dates = model_->At(country, code).falsified;
+    return {dates.begin(), dates.end()};
 }
 
 std::vector<std::string> PriceSite::Violations() const {

@@ -73,10 +73,18 @@ public:
     enum class PageFault {
         CutShort,             // the page ends in the middle of its table
         UndeclaredIso2022Jp,  // a Japanese page in ISO-2022-JP, its charset named nowhere
-        RepeatedDate,         // the page's sixth row repeats the fifth's date with another close
+        RepeatedDate,         // the page's sixth row repeats the fifth's date with another volume
         UndatedRow,           // a row dated 1969/12/31 stands after the page's fifth row
         FutureRow,            // a row dated a year after the query's To date tops the page
         OtherStock,           // the page of another stock (ServeOtherStock)
+        // Pages that look whole and lie:
+        ShortPage,            // only the page's first ten rows
+        HeaderOnly,           // the table's header row alone
+        ForeignCharsetDates,  // the dates written "2026年12月4日" in EUC-JP, on a page of another charset
+        ShiftedRows,          // the page starts two rows above the position asked for, as when two
+                              // days came while the run paged
+        ImpossiblePrices,     // rows 2 to 6 with prices that cannot be true (all 0, a negative close,
+                              // high below low, "NaN", "1e308"); row 7 in full-width digits
     };
     // `count` pages of the stock come with `fault`, from its `nth` request on
     // (counting every request made for it, from 1).
@@ -90,6 +98,9 @@ public:
     // the heading above the table ("1301 株価時系列"; on the portal plainly
     // "Symbol:IBM - Historical Prices").
     void SetStatement(const std::string& country, const std::string& code, const PageStatement& statement);
+
+    // The dates of the rows that ImpossiblePrices made false, for any page of the stock.
+    std::vector<platform::Date> FalsifiedDates(const std::string& country, const std::string& code) const;
 
     // Each rule-breaking request: its target, ": ", and what was wrong.
     std::vector<std::string> Violations() const;

@@ -1,5 +1,6 @@
 #include "tests/support/rates_site.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -8,6 +9,7 @@
 
 #include "common/settings/settings.h"
 #include "platform/text/cp932.h"
+#include "tests/collect/page_pages.h"
 #include "tests/collect/page_server.h"
 
 namespace testsupport {
@@ -51,9 +53,17 @@ std::string Html(const std::string& charset, const std::string& body) {
            "\"><title>為替レート</title></head><body>\n" + body + "</body></html>\n";
 }
 
+// A false row of a history page.
+struct FalseRow {
+    std::string dateText;
+    std::string column;
+    std::string rate;
+};
+
 struct HistoryRow {
     platform::Date date;
-    int variant;
+    int variant;                     // 0 the date's row, 1 the second row of a doubled date
+    const FalseRow* fake = nullptr;  // or a false row after the date's rows
 };
 
 }  // namespace
@@ -68,6 +78,8 @@ struct RatesSite::Model {
         std::vector<long> offsets;
         bool ignoresOffsets = false;
         std::string servedAs;  // the currency whose pages answer; "" its own
+        std::multimap<platform::Date, FalseRow> falseRows;
+        bool fullWidth = false;
     };
 
     mutable std::mutex mutex;
@@ -87,6 +99,8 @@ struct RatesSite::Model {
             if (weekday == 1 || weekday == 7) continue;
             rows.push_back({date, 0});
             if (currency.doubled.contains(date)) rows.push_back({date, 1});
+            const auto [from, to] = currency.falseRows.equal_range(date);
+            for (auto it = from; it != to; ++it) rows.push_back({date, 0, &it->second});
         }
         return rows;
     }
@@ -110,8 +124,16 @@ struct RatesSite::Model {
         const auto count = static_cast<long>(rows.size());
         for (long i = offset; i < std::min(count, offset + kPageRows); ++i) {
             const HistoryRow& row = rows[static_cast<std::size_t>(i)];
-            body += "<tr><td>" + platform::DateText(row.date) + "</td>";
-            for (const std::string& rate : HistoryRates(code, row.date, row.variant)) body += "<td>" + rate + "</td>";
+            std::array<std::string, 7> rates = HistoryRates(code, row.date, row.variant);
+            if (currency.fullWidth) {
+                for (std::string& rate : rates) rate = FullWidthDigits(rate);
+            }
+            if (row.fake != nullptr) {
+                const auto column = std::find(kCodes.begin(), kCodes.end(), row.fake->column);
+                rates[static_cast<std::size_t>(column - kCodes.begin())] = row.fake->rate;
+            }
+            body += "<tr><td>" + (row.fake != nullptr ? row.fake->dateText : platform::DateText(row.date)) + "</td>";
+            for (const std::string& rate : rates) body += "<td>" + rate + "</td>";
             body += "</tr>\n";
         }
         body += "</table>\n<p>";
@@ -205,6 +227,17 @@ void RatesSite::DoubleDate(const std::string& code, platform::Date date) {
     model_->currencies.at(code).doubled.insert(date);
 }
 
+void RatesSite::AddFalseRow(const std::string& code, platform::Date after, const std::string& dateText,
+                            const std::string& column, const std::string& rate) {
+    std::lock_guard lock(model_->mutex);
+    model_->currencies.at(code).falseRows.emplace(after, FalseRow{dateText, column, rate});
+}
+
+void RatesSite::WriteFullWidth(const std::string& code) {
+    std::lock_guard lock(model_->mutex);
+    model_->currencies.at(code).fullWidth = true;
+}
+
 void RatesSite::SetFailingPage(const std::string& code, long offset) {
     std::lock_guard lock(model_->mutex);
     model_->currencies.at(code).failing.insert(offset);
@@ -230,7 +263,7 @@ std::vector<std::string> RatesSite::ExpectedLines(const std::string& code, platf
     std::lock_guard lock(model_->mutex);
     std::vector<std::string> lines;
     for (const HistoryRow& row : Model::Rows(model_->currencies.at(code))) {
-        if (row.variant != 0 || row.date < from || row.date > to) continue;
+        if (row.variant != 0 || row.fake != nullptr || row.date < from || row.date > to) continue;
         std::string line = code + "\t" + platform::DateText(row.date);
         for (std::string rate : HistoryRates(code, row.date, 0)) {
             std::erase(rate, ',');

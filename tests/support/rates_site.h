@@ -52,6 +52,13 @@ public:
     // The row of `date` is followed by a second row of the same date with
     // other rates.
     void DoubleDate(const std::string& code, platform::Date date);
+    // A false row after the row of `after`: its date cell `dateText` and, in
+    // the column `column` ("CNY", "USD", ...), the cell `rate`; its other
+    // cells are those of the row of `after`.
+    void AddFalseRow(const std::string& code, platform::Date after, const std::string& dateText,
+                     const std::string& column, const std::string& rate);
+    // The currency's rates written in full-width digits.
+    void WriteFullWidth(const std::string& code);
     // The page of `offset` answers 500, or comes without its table.
     void SetFailingPage(const std::string& code, long offset);
     void SetTablelessPage(const std::string& code, long offset);

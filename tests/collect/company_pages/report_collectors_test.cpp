@@ -298,7 +298,7 @@ TEST_F(ChinaReports, AYenRateBeyondRangeIsStoredAsZero) {
     const std::vector<marketdata::RpiRec> reports = Reports();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(ByCode(reports, "00700").Text[7], "0");
-    EXPECT_EQ(ByCode(reports, "00700").Text[23], "0");
+    EXPECT_EQ(ByCode(reports, "00700").Text[23], "");  // a rate of 0 converts nothing
     EXPECT_EQ(ByCode(reports, "600000").Text[7], "19.5");
     EXPECT_EQ(EndReport(), "Z");
 }

@@ -107,10 +107,20 @@ TEST(ReportToCodeMaster, ConvertsTheFiguresByTheRate) {
     noRate.RptText[7] = " ";
     collect::ConvertReportFigures(noRate);
     EXPECT_EQ(noRate.InfoText[22], "20");  // as it was
-    noRate.RptText[7] = "0";
-    collect::ConvertReportFigures(noRate);
-    EXPECT_EQ(noRate.InfoText[22], "");
-    EXPECT_EQ(noRate.InfoText[37], "");
+    // A rate that is no number above 0 is no rate: a negative one would
+    // make every figure negative yen.
+    for (const char* rate : {"0", "-150.25", "1e308", "1000000000000000000000000000000000000000"}) {
+        CdmRec falseRate = cdm;
+        falseRate.RptText[7] = rate;
+        collect::ConvertReportFigures(falseRate);
+        EXPECT_EQ(falseRate.InfoText[22], "") << rate;
+        EXPECT_EQ(falseRate.InfoText[37], "") << rate;
+    }
+    marketdata::RpiRec rpi;
+    rpi.Text[10] = "150";
+    collect::ConvertReportCurrency(Currency(-2), rpi);
+    collect::ConvertReportCurrency(Currency(), rpi);
+    EXPECT_EQ(rpi.Text[23], "");
 
     // Beyond the fixed-point range: the failure text, not a wrapped number.
     cdm.RptText[9] = "900000000000";
@@ -198,6 +208,9 @@ TEST(ReportToCodeMaster, TheDaysQuoteKeepsEveryStoredLine) {
     std::string expected = held;
     expected.insert(expected.find("2024/03/04"), added);
     EXPECT_EQ(testsupport::ReadBytes(series), expected);
+    // The price term is that of the file.
+    EXPECT_EQ(cdm.Term[1].FirstDate, "2024/02/26");
+    EXPECT_EQ(cdm.Term[1].LastDate, "2024/03/04");
 
     // A later report of the same day takes its row's place.
     rpi.Text[10] = "1105";

@@ -287,6 +287,29 @@ TEST_F(IndustrySeries, MembersWhoseWeightedPricesNoAmountCanHoldAreLeftOut) {
     EXPECT_NE(log.find("銘柄：1401(銘柄1401) 単元株数が不正なため"), std::string::npos) << log;
 }
 
+// A member's rows whose prices cannot be true (stored before such rows were
+// refused: high below low, a negative close) are no price of it: the days
+// they stand on are days it lacks, which carry its last true price.
+TEST_F(IndustrySeries, RowsWhosePricesCannotBeTrueAreNoMembersPrice) {
+    using collect_test::IndustryRecord;
+    using collect_test::MemberStock;
+    collect_test::WriteMaster(env_, {IndustryRecord("0050", "3050", "食料品"), MemberStock("1301", "3050", "", "1000"),
+                                     MemberStock("1332", "3050", "", "1000")});
+    WriteCalendar("2024/01/04\r\n2024/01/05\r\n2024/01/08\r\n");
+    WriteSeries("1301", {"2024/01/04\t100\t110\t90\t105\t1000\t105", "2024/01/05\t106\t112\t104\t110\t1000\t110",
+                         "2024/01/08\t112\t120\t108\t118\t1000\t118"});
+    WriteSeries("1332", {"2024/01/04\t200\t210\t190\t205\t500\t205", "2024/01/05\t200\t190\t210\t205\t500\t205",
+                         "2024/01/08\t200\t210\t190\t-5\t500\t-5"});
+
+    EXPECT_EQ(collect::AHPID00M(), 1);
+
+    EXPECT_EQ(Series("0050", "3050"), (Strings{
+                                          "2024/01/04\t150.00000\t160.00000\t140.00000\t155.00000\t2\t155.00000",
+                                          "2024/01/05\t155.50000\t158.50000\t154.50000\t157.50000\t2\t157.50000",
+                                          "2024/01/08\t158.50000\t162.50000\t156.50000\t161.50000\t2\t161.50000",
+                                      }));
+}
+
 TEST_F(IndustrySeries, AnEmptyCodeMasterIsWarnedAboutAndNothingIsWritten) {
     EXPECT_EQ(collect::AHPID00M(), 0);
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -27,6 +29,7 @@
 #include "marketdata/prices/chart_line_files.h"
 #include "marketdata/prices/price_series.h"
 #include "platform/text/cp932.h"
+#include "platform/text/utf8_text.h"
 #include "tests/collect/page_server.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/price_site.h"
@@ -103,6 +106,23 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+
+    // The log's text, "" while nothing was written to it.
+    static std::string LogText(const std::string& path) {
+        return fs::exists(path) ? platform::FromCp932(testsupport::ReadBytes(path)).text : "";
+    }
+
+    // The stock collected up to `heldTo` from `site` (the site's stock then
+    // reaching kToDate); the series file's bytes.
+    std::string HoldUpTo(testsupport::PriceSite& site, marketdata::CdmRec& company, Date heldTo) {
+        const std::string country = platform::TrimBlanks(company.Key.Market);
+        const std::string code = platform::TrimBlanks(company.Key.CorpCode);
+        settings_.ToDate = platform::DateText(heldTo);
+        EXPECT_EQ(Collect(company), StockEnd::Collected);
+        site.SetLastDate(country, code, kToDate);
+        settings_.ToDate = platform::DateText(kToDate);
+        return testsupport::ReadBytes(File(company, 1014, "D"));
     }
 
     testsupport::ProgramFolder folder_;
@@ -472,7 +492,11 @@ TEST_F(PriceHistoryStock, PageEndingEarlyLeavesNoGapInTheSeries) {
         StockEnd firstEnd;
         const char* warning;
     } cases[] = {
-        {"repeated date", Fault::RepeatedDate, {2026, 8, 31}, StockEnd::Failed, ",01,株価時系列データの日付が重複しています。"},
+        {"repeated date",
+         Fault::RepeatedDate,
+         {2026, 8, 31},
+         StockEnd::Collected,
+         ",01,株価時系列データの日付が重複しています。"},
         {"undated row", Fault::UndatedRow, {2026, 8, 31}, StockEnd::Failed, ",05,株価時系列データの日付が不正です。"},
         // Five rows from the last date held: the page ends where the series begins.
         {"below the data held", Fault::UndatedRow, {2026, 11, 30}, StockEnd::Collected, ",05,"},
@@ -508,6 +532,189 @@ TEST_F(PriceHistoryStock, PageEndingEarlyLeavesNoGapInTheSeries) {
         EXPECT_EQ(Collect(company), StockEnd::Collected);
         EXPECT_EQ(Rows(company, 1014), site.ExpectedRows("JPN", "7203", 'D', first, kToDate));
         EXPECT_EQ(company.Term[1].LastDate, "2026/12/04");
+    }
+}
+
+// Pages that look like the site's last one (fewer rows than a page holds,
+// the table's header alone) or whose dates do not read, on a site that
+// pages back from today to the series held: when their rows stop short of
+// it, the site has left out the days between, which would be a gap no later
+// run fills. The stock fails and keeps its files, the log names it, the
+// page and why, and the next collection leaves no day missing. A stock that
+// holds nothing takes what the site has.
+TEST_F(PriceHistoryStock, PagesThatLookLikeTheLastOneLeaveNoGap) {
+    using Fault = testsupport::PriceSite::PageFault;
+    common::LoadLogSwitches(env_);
+    const struct {
+        const char* name;
+        Fault fault;
+        int nth;    // the page of the second collection
+        bool held;  // a series held up to 2026/08/31: two pages to go
+        const char* why;
+    } cases[] = {
+        {"short page", Fault::ShortPage, 1, true, "最終ページの行数=10/"},
+        {"header alone", Fault::HeaderOnly, 1, true, "最終ページの行数=0/"},
+        {"dates in another charset", Fault::ForeignCharsetDates, 2, true, "ページ送りの中断"},
+        {"short page, nothing held", Fault::ShortPage, 1, false, ""},
+    };
+    const Date first{2026, 6, 1};
+    for (const auto& [country, code] : {std::pair{"JPN", "7203"}, std::pair{"USA", "IBM"}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(country) + " " + c.name);
+            testsupport::PriceSite site;
+            site.UseAsPriceSites();
+            site.AddStock(country, code, first, {2026, 8, 31});
+            marketdata::CdmRec company = Company(country, code);
+            fs::remove(File(company, 1014, "D"));
+            fs::remove(common::State().runLogPath);
+            std::string held;
+            if (c.held) {
+                held = HoldUpTo(site, company, {2026, 8, 31});
+            } else {
+                site.SetLastDate(country, code, kToDate);
+            }
+            site.SetFaultyPages(country, code, c.fault, site.Requests(country, code) + c.nth, 1);
+
+            EXPECT_EQ(Collect(company), c.held ? StockEnd::Failed : StockEnd::Collected);
+
+            if (c.held) {
+                EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), held);
+                EXPECT_EQ(company.Term[1].FirstDate, "2026/06/01");
+                EXPECT_EQ(company.Term[1].LastDate, "2026/08/31");
+                const std::string log = LogText(common::State().runLogPath);
+                const std::string refused = std::string(
+                                                "AHPJP41M,90:Worning,08,株価時系列データが保有データまで届か"
+                                                "ないため書き込みません（") +
+                                            c.why;
+                const std::size_t at = log.find(refused);
+                ASSERT_NE(at, std::string::npos) << log;
+                EXPECT_NE(log.find(std::string("）。　") + code + " : 銘柄" + code + "　保有最終日=2026/08/31\r\n", at),
+                          std::string::npos);
+                const std::string position = std::to_string((c.nth - 1) * (std::string(country) == "JPN" ? 50 : 66));
+                EXPECT_NE(log.find(std::string("AHPJP41M,90:Worning,08,http://") + site.HostPort()), std::string::npos);
+                EXPECT_NE(log.find("&y=" + position, log.find("AHPJP41M,90:Worning,08,http://")), std::string::npos);
+            } else {
+                // The newest ten weekdays.
+                EXPECT_EQ(Rows(company, 1014), site.ExpectedRows(country, code, 'D', {2026, 11, 23}, kToDate));
+            }
+            EXPECT_EQ(Collect(company), StockEnd::Collected);
+            if (c.held) {
+                EXPECT_EQ(Rows(company, 1014), site.ExpectedRows(country, code, 'D', first, kToDate));
+            }
+            EXPECT_EQ(company.Term[1].LastDate, "2026/12/04");
+        }
+    }
+}
+
+// A site whose rows move on while the run pages repeats rows across pages:
+// each is one row. Rows whose prices cannot be true are left out, logged
+// with the stock, their date and the page; the rows around them, one in
+// full-width digits among them, are taken, and the stock's latest price is
+// the site's.
+TEST_F(PriceHistoryStock, RowsRepeatedOrFalseLeaveTheOthersWhole) {
+    using Fault = testsupport::PriceSite::PageFault;
+    const Date first{2026, 6, 1};  // 135 weekdays: three daily pages
+    for (const auto& [country, code] : {std::pair{"JPN", "7203"}, std::pair{"USA", "IBM"}}) {
+        for (const Fault fault : {Fault::ShiftedRows, Fault::ImpossiblePrices}) {
+            SCOPED_TRACE(std::string(country) + (fault == Fault::ShiftedRows ? " shifted" : " false"));
+            testsupport::PriceSite site;
+            site.UseAsPriceSites();
+            site.AddStock(country, code, first, kToDate);
+            site.SetFaultyPages(country, code, fault, 1, 3);
+            marketdata::CdmRec company = Company(country, code);
+            fs::remove(File(company, 1014, "D"));
+            fs::remove(common::State().errorLogPath);
+
+            ASSERT_EQ(Collect(company), StockEnd::Collected);
+
+            std::vector<PriceLine> expected = site.ExpectedRows(country, code, 'D', first, kToDate);
+            const std::vector<Date> falsified = site.FalsifiedDates(country, code);
+            EXPECT_EQ(falsified.empty(), fault != Fault::ImpossiblePrices);
+            std::erase_if(expected, [&](const PriceLine& row) {
+                return std::find_if(falsified.begin(), falsified.end(), [&](const Date& date) {
+                           return platform::DateText(date) == row[0];
+                       }) != falsified.end();
+            });
+            EXPECT_EQ(Rows(company, 1014), expected);
+            EXPECT_EQ(company.RptText[9], expected.back()[6]);
+            const std::string errors = LogText(common::State().errorLogPath);
+            const std::string refused =
+                std::string("AHPJP44M,E0:ErrApl ,00,株価時系列の価格が不正です（除外）。　") + code + " : 銘柄" + code;
+            std::size_t logged = 0;
+            for (std::size_t at = errors.find(refused); at != std::string::npos; at = errors.find(refused, at + 1)) {
+                ++logged;
+            }
+            EXPECT_EQ(logged, falsified.size()) << errors;
+            EXPECT_EQ(site.Violations(), std::vector<std::string>{});
+        }
+    }
+}
+
+// A row held that is dated after the run's day (stored before such rows
+// were refused) is dropped with a warning: the run asks from the last row
+// before it, and the days up to the run's day come.
+TEST_F(PriceHistoryStock, HeldRowAfterTheRunsDayIsDropped) {
+    common::LoadLogSwitches(env_);
+    const Date first{2026, 6, 1};
+    site_.AddStock("JPN", "7203", first, {2026, 11, 20});
+    marketdata::CdmRec company = Company("JPN", "7203");
+    HoldUpTo(site_, company, {2026, 11, 20});
+    const std::string future = platform::DateText(platform::AddDays(platform::Now().date, 400));
+    testsupport::WriteBytes(File(company, 1014, "D"), testsupport::ReadBytes(File(company, 1014, "D")) + future +
+                                                          "\t100\t110\t90\t105\t5000\t105\r\n");
+    const int before = site_.Requests("/t");
+
+    ASSERT_EQ(Collect(company), StockEnd::Collected);
+
+    EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+    EXPECT_EQ(site_.Requests("/t") - before, 1);
+    EXPECT_EQ(company.Term[1].LastDate, "2026/12/04");
+    const std::string log = LogText(common::State().runLogPath);
+    EXPECT_NE(
+        log.find("AHPJP41M,90:Worning,09,株価時系列データの日付が収集日より後です（除外）。　7203 : 銘柄7203　日付=<" +
+                 future + ">\r\n"),
+        std::string::npos)
+        << log;
+}
+
+// Whatever a collection that writes nothing met (a failed page, the table's
+// header alone, the site's no-data page), the stock's term is that of the
+// series file it holds, not the one a run before left in its record.
+TEST_F(PriceHistoryStock, TermIsThatOfTheSeriesHeldWhenNothingIsWritten) {
+    using Fault = testsupport::PriceSite::PageFault;
+    const Date first{2026, 6, 1};
+    site_.AddStock("JPN", "7203", first, {2026, 11, 20});
+    marketdata::CdmRec company = Company("JPN", "7203");
+    const std::string held = HoldUpTo(site_, company, {2026, 11, 20});
+    const struct {
+        const char* name;
+        std::function<void()> shape;
+        StockEnd end;
+    } cases[] = {
+        {"failed page", [&] { site_.SetFailing("JPN", "7203", true); }, StockEnd::Failed},
+        {"header alone",
+         [&] {
+             site_.SetFailing("JPN", "7203", false);
+             site_.SetFaultyPages("JPN", "7203", Fault::HeaderOnly, site_.Requests("JPN", "7203") + 1, 1);
+         },
+         StockEnd::Failed},
+        {"no data",
+         [&] {
+             site_.AddStock("JPN", "7203", {2027, 1, 4}, {2027, 2, 1});
+         },
+         StockEnd::Collected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const marketdata::TermRec& stale :
+             {marketdata::TermRec{"1900/01/01", "1900/01/01"}, marketdata::TermRec{"2026/01/05", "2026/03/02"}}) {
+            c.shape();
+            company.Term[1] = stale;
+            EXPECT_EQ(Collect(company), c.end);
+            EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), held);
+            EXPECT_EQ(company.Term[1].FirstDate, "2026/06/01");
+            EXPECT_EQ(company.Term[1].LastDate, "2026/11/20");
+        }
     }
 }
 
@@ -673,9 +880,9 @@ TEST_F(PriceHistoryStock, ControlCharactersOfAPageStayOutOfTheSeries) {
     EXPECT_EQ(lines[1][6], "104 *");
 }
 
-// A price beyond the range of amounts is stored as "0" (logged): kept, it
-// would stop every later reading of the series. The row then reads as none.
-TEST_F(PriceHistoryStock, PriceBeyondRangeIsStoredAsZero) {
+// A price beyond the range of amounts is no price: its row is not stored,
+// the rows around it are.
+TEST_F(PriceHistoryStock, PriceBeyondRangeIsNotStored) {
     FixedPricePage page({{"4-Dec-26", "100", "110", "90", "1,000,000,000,000,000", "5000", "104"},
                          {"3-Dec-26", "100", "110", "90", "105", "5000", "104"}});
     marketdata::CdmRec company = Company("USA", "IBM");
@@ -684,12 +891,8 @@ TEST_F(PriceHistoryStock, PriceBeyondRangeIsStoredAsZero) {
     ASSERT_EQ(Collect(company), StockEnd::Collected);
 
     const std::vector<std::vector<std::string>> lines = FileLines(File(company, 1014, "D"));
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1][4], "0");
-    std::vector<marketdata::PriceRec> rows;
-    ASSERT_TRUE(marketdata::LoadPriceSeries(1014, env_, company.Key, "D", "", ".txt", rows));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].Text[0], "2026/12/03");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][0], "2026/12/03");
 }
 
 // A split row dated after the To date is no new split: the stock is not

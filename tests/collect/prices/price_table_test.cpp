@@ -280,7 +280,7 @@ TEST_F(FoldPage, AppendsTheRowsWithTheirValues) {
                                          {"", "page footer"},
                                          {"8-Mar-05", "$0.18 Cash Dividend"},
                                          kUsRows[1],
-                                         {"7-Mar-05", "1", "2", "3", "4", "5", "N/A"},
+                                         {"7-Mar-05", "2", "4", "1", "3", "5", "N/A"},
                                      })));
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            "2005/03/11||||||",
@@ -288,7 +288,7 @@ TEST_F(FoldPage, AppendsTheRowsWithTheirValues) {
                            "2005/03/09|1234.50|1240.00|1230.00|1235.25|5100|1235.25",
                            "2005/03/08|$0.18 Cash Dividend|||||",
                            "2005/03/08|1220.00|1236.00|1219.00|1234.50|4900|1234.50",
-                           "2005/03/07|1|2|3|4|5|N/A",
+                           "2005/03/07|2|4|1|3|5|N/A",
                        }));
     EXPECT_EQ(request_.TotalRows, 6);
     EXPECT_EQ(request_.PageRows, 4);
@@ -342,8 +342,8 @@ TEST_F(FoldPage, RowsAfterTheRunsDayOrTheToDateAreSkipped) {
         request_.ToDate = platform::AddDays(today, c.toDays);
         std::filesystem::remove(common::State().runLogPath);
 
-        EXPECT_TRUE(Fold(With(kJpHeader, {{day(10), "分割: 1株 -> 2株"}, row(1), row(0),
-                                           {"2005/3/9", "1", "2", "3", "4", "5", "6"}})));
+        EXPECT_TRUE(Fold(With(
+            kJpHeader, {{day(10), "分割: 1株 -> 2株"}, row(1), row(0), {"2005/3/9", "2", "4", "1", "3", "5", "6"}})));
 
         std::vector<std::string> dates;
         for (const marketdata::PriceRec& collected : collected_) dates.push_back(collected.Text[0]);
@@ -361,38 +361,76 @@ TEST_F(FoldPage, RowsAfterTheRunsDayOrTheToDateAreSkipped) {
     }
 }
 
-TEST_F(FoldPage, UnreadableDateSkipsOnlyItsRow) {
-    EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0], {"Mar-2005", "1", "2", "3", "4", "5", "6"}, kUsRows[1]})));
+// A row whose date does not read is skipped alone and still fills the page;
+// a page none of whose dates read (read in another charset, for one) ends
+// early, as no page of the site's last rows.
+TEST_F(FoldPage, UnreadableDates) {
+    EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0], {"Mar-2005", "2", "4", "1", "3", "5", "6"}, kUsRows[1]})));
     EXPECT_EQ(request_.TotalRows, 2);
+    EXPECT_EQ(request_.PageRows, 3);
     EXPECT_EQ(request_.PositionDate, (platform::Date{2005, 3, 8}));
     const std::string errors = LogText(common::State().errorLogPath);
     EXPECT_NE(errors.find("AHPJP441,E0:ErrApl ,00,株価時系列の日付変換不能　日付=<Mar-2005>"), std::string::npos)
         << errors;
-}
+    EXPECT_EQ(RunLog().find("90:Worning"), std::string::npos);
 
-// A row cut short, or read in the wrong charset, never enters the series;
-// it still counts as a row of the page, which is then not taken for the last.
-TEST_F(FoldPage, RowWhosePricesDoNotReadIsSkipped) {
-    EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0],
-                                      {"7-Mar-05", "1,220.00", "", "", "", "", ""},
-                                      {"4-Mar-05", "1,220.00", "1,236.00", "1,2x9.00", "1,234.50", "4,900", "1"},
-                                      {"3-Mar-05", "$0.18 Cash Dividend"}})));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"2005/03/09|1234.50|1240.00|1230.00|1235.25|5100|1235.25",
-                                                 "2005/03/03|$0.18 Cash Dividend|||||"}));
+    request_.Country = "JPN";
+    EXPECT_FALSE(Fold(With(
+        kJpHeader, {{"2005ﾇｯ3ｷ?7ﾆ?", "2", "4", "1", "3", "5", "6"}, {"2005ﾇｯ3ｷ?4ﾆ?", "2", "4", "1", "3", "5", "6"}})));
     EXPECT_EQ(request_.TotalRows, 2);
-    EXPECT_EQ(request_.PageRows, 4);
-    const std::string errors = LogText(common::State().errorLogPath);
-    EXPECT_NE(errors.find("AHPJP44M,E0:ErrApl ,00,株価時系列の価格変換不能　日付=<7-Mar-05>"), std::string::npos)
-        << errors;
-    EXPECT_NE(errors.find("日付=<4-Mar-05>"), std::string::npos);
+    const std::string log = RunLog();
+    EXPECT_NE(log.find("AHPJP44M,90:Worning,09,株価時系列データの日付が読めません。　　IBM : International Business "
+                       "Machines　件数=2\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("AHPJP44M,90:Worning,10,http://127.0.0.1/q/hp?s=IBM\r\n"), std::string::npos);
 }
 
-// The next page starts with the row the previous page ended on.
+// A price row whose prices cannot be true never enters the series: each is
+// logged with the stock, its date and the page, and still counts as a row of
+// the page, which is then not taken for the last. Full-width digits are
+// digits; a dividend note has no prices to check.
+TEST_F(FoldPage, RowWhosePricesCannotBeTrueIsSkipped) {
+    const std::vector<Cells> rows = {
+        kUsRows[0],
+        {"7-Mar-05", "1,220.00", "", "", "", "", ""},                                // cut short
+        {"4-Mar-05", "1,220.00", "1,236.00", "1,2x9.00", "1,234.50", "4,900", "1"},  // unreadable
+        {"3-Mar-05", "0", "0", "0", "0", "4,900", "0"},
+        {"2-Mar-05", "10", "12", "9", "-11", "4,900", "11"},
+        {"1-Mar-05", "10", "9", "12", "11", "4,900", "11"},  // high below low
+        {"28-Feb-05", "10", "12", "9", "NaN", "4,900", "11"},
+        {"25-Feb-05", "10", "1e308", "9", "11", "4,900", "11"},
+        {"24-Feb-05", "10", "12", "9", "1,000,000,000,000,000", "4,900", "11"},  // beyond the range
+        {"23-Feb-05", "10", "12", "11", "10.5", "4,900", "11"},                  // open below low
+        {"22-Feb-05", "１，２２０．００", "１２３６", "１２１９", "１２３４．５", "４，９００", "１２３４．５"},
+        {"21-Feb-05", "$0.18 Cash Dividend"},
+    };
+    EXPECT_TRUE(Fold(With(kUsHeader, rows)));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"2005/03/09|1234.50|1240.00|1230.00|1235.25|5100|1235.25",
+                                                 "2005/02/22|1220.00|1236|1219|1234.5|4900|1234.5",
+                                                 "2005/02/21|$0.18 Cash Dividend|||||"}));
+    EXPECT_EQ(request_.TotalRows, 3);
+    EXPECT_EQ(request_.PageRows, 12);
+    const std::string errors = LogText(common::State().errorLogPath);
+    for (std::size_t r = 1; r <= 9; ++r) {
+        EXPECT_NE(errors.find("AHPJP44M,E0:ErrApl ,00,株価時系列の価格が不正です（除外）。　IBM : International "
+                              "Business Machines　日付=<" +
+                              rows[r][0] + ">　http://127.0.0.1/q/hp?s=IBM\r\n"),
+                  std::string::npos)
+            << rows[r][0] << errors;
+    }
+    EXPECT_EQ(errors.find("22-Feb-05"), std::string::npos);
+}
+
+// The next page starts with the row the previous page ended on, or, when the
+// site's rows moved on while the run paged, with rows further up: each is
+// dropped, noted, and still fills the page.
 TEST_F(FoldPage, RepeatedRowIsDroppedAndNoted) {
     EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0]})));
     EXPECT_TRUE(Fold(With(kUsHeader, kUsRows)));
     EXPECT_EQ(request_.TotalRows, 2);
-    EXPECT_EQ(request_.PageRows, 1);
+    EXPECT_EQ(request_.PageRows, 2);
+    EXPECT_EQ(request_.RepeatedRows, 1);
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpDupSts"), "");
     const std::string log = RunLog();
     EXPECT_NE(log.find("AHPJP44M,20:Info   ,01,株価時系列データの重複データを補正。　　IBM : International Business "
@@ -403,16 +441,27 @@ TEST_F(FoldPage, RepeatedRowIsDroppedAndNoted) {
     EXPECT_NE(log.find("AHPJP44M,20:Info   ,03,2005/03/09\t1234.50\t1240.00\t1230.00\t1235.25\t5100\t1235.25\r\n"),
               std::string::npos);
     EXPECT_EQ(log.find("90:Worning"), std::string::npos);
+
+    const Cells older = {"7-Mar-05", "1,220.00", "1,236.00", "1,219.00", "1,234.50", "4,900", "1,234.50"};
+    const Cells dividend = {"7-Mar-05", "$0.18 Cash Dividend"};
+    EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0], kUsRows[1], dividend, older})));
+    EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[1], dividend, older})));
+    EXPECT_EQ(Lines().size(), 4u);
+    EXPECT_EQ(request_.PageRows, 3);
+    EXPECT_EQ(request_.RepeatedRows, 3);
 }
 
-TEST_F(FoldPage, DifferingRowOfTheSameDateEndsTheStock) {
+// Two different rows of one date: the first read, the newer page's, stays,
+// with a warning and the duplicate flag, and the page goes on.
+TEST_F(FoldPage, DifferingRowOfTheSameDateKeepsTheFirstRead) {
     EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0]})));
     Cells changed = kUsRows[0];
     changed[4] = "1,236.00";
-    EXPECT_FALSE(Fold(With(kUsHeader, {changed, kUsRows[1]})));
-    EXPECT_EQ(request_.TotalRows, 1);
-    EXPECT_EQ(request_.PageRows, 0);
+    EXPECT_TRUE(Fold(With(kUsHeader, {changed, kUsRows[1]})));
+    EXPECT_EQ(request_.TotalRows, 2);
+    EXPECT_EQ(request_.PageRows, 2);
     EXPECT_EQ(collected_[0].Text[4], "1235.25");
+    EXPECT_EQ(collected_[1].Text[0], "2005/03/08");
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpDupSts"), "1");
     const std::string log = RunLog();
     const std::string head = "AHPJP44M,90:Worning,";
@@ -436,12 +485,12 @@ TEST_F(FoldPage, SplitRowKeepsBothRowsOfItsDate) {
 // row is keyed by the month's first day. Daily rows and notes keep theirs.
 TEST_F(FoldPage, MonthlyRowsAreKeyedByTheirMonth) {
     request_.Candle = "M";
-    EXPECT_TRUE(Fold(With(kUsHeader, {{"Mar 05", "1", "2", "3", "4", "5", "6"},
-                                      {"3-Feb-05", "1", "2", "3", "4", "5", "6"},
+    EXPECT_TRUE(Fold(With(kUsHeader, {{"Mar 05", "2", "4", "1", "3", "5", "6"},
+                                      {"3-Feb-05", "2", "4", "1", "3", "5", "6"},
                                       {"10-Jan-05", "$0.18 Cash Dividend"},
-                                      {"3-Jan-05", "1", "2", "3", "4", "5", "6"}})));
+                                      {"3-Jan-05", "2", "4", "1", "3", "5", "6"}})));
     request_.Country = "JPN";
-    EXPECT_TRUE(Fold(With(kJpHeader, {{"2004年12月", "1", "2", "3", "4", "5", "6"}})));
+    EXPECT_TRUE(Fold(With(kJpHeader, {{"2004年12月", "2", "4", "1", "3", "5", "6"}})));
     EXPECT_EQ(request_.PositionDate, (platform::Date{2004, 12, 1}));
     std::vector<std::string> dates;
     for (const marketdata::PriceRec& row : collected_) dates.push_back(row.Text[0]);
@@ -450,7 +499,7 @@ TEST_F(FoldPage, MonthlyRowsAreKeyedByTheirMonth) {
     collected_.clear();
     request_.Country = "USA";
     request_.Candle = "D";
-    EXPECT_TRUE(Fold(With(kUsHeader, {{"3-Jan-05", "1", "2", "3", "4", "5", "6"}})));
+    EXPECT_TRUE(Fold(With(kUsHeader, {{"3-Jan-05", "2", "4", "1", "3", "5", "6"}})));
     EXPECT_EQ(collected_.back().Text[0], "2005/01/03");
 }
 

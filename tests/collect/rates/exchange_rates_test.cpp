@@ -55,7 +55,7 @@ TEST_F(CurrentRates, StoresTheSevenRatesWithTheGenerationTime) {
 }
 
 // The date and time are the generation text's second and third items; a
-// rate that is no number, or one beyond the range of amounts, is stored as "0".
+// rate may carry thousands commas and full-width digits.
 TEST_F(CurrentRates, ReadsDateTimeAndRatesLeniently) {
     struct Case {
         std::string generated;
@@ -66,9 +66,8 @@ TEST_F(CurrentRates, ReadsDateTimeAndRatesLeniently) {
         {"生成時刻 2026/1/5 9:05", "2026/01/05", "09:05:00"},
         {"  生成時刻:   2026/12/31   23:59:59  (JST)", "2026/12/31", "23:59:59"},
     };
-    site.SetCurrentRate("米ドル", "---");
-    site.SetCurrentRate("日本円", "");
-    site.SetCurrentRate("英国ポンド", "1,000,000,000,000,000");
+    site.SetCurrentRate("米ドル", "１５０．２５");
+    site.SetCurrentRate("英国ポンド", "１，１９２．４０");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.generated);
         site.SetGeneratedText(c.generated);
@@ -76,10 +75,35 @@ TEST_F(CurrentRates, ReadsDateTimeAndRatesLeniently) {
         const std::vector<std::string> values = Settings();
         EXPECT_EQ(values[0], c.date);
         EXPECT_EQ(values[1], c.time);
-        EXPECT_EQ(values[3], "0");
-        EXPECT_EQ(values[4], "0");
-        EXPECT_EQ(values[8], "0");
-        EXPECT_EQ(LatestLine(), "JPN\t" + c.date + "\t" + c.time + "\t21.05\t0\t0\t19.30\t4.75\t161.00\t0\r\n");
+        EXPECT_EQ(values[3], "150.25");
+        EXPECT_EQ(values[8], "1192.40");
+        EXPECT_EQ(LatestLine(),
+                  "JPN\t" + c.date + "\t" + c.time + "\t21.05\t150.25\t1.00\t19.30\t4.75\t161.00\t1192.40\r\n");
+    }
+}
+
+// A rate that is no number above 0 would convert every report of its
+// currency into a false amount (a negative dollar, negative yen): the run
+// stores none of the rates and says which in the error log.
+TEST_F(CurrentRates, RateThatIsNoNumberAboveZeroLeavesTheStoredRates) {
+    ASSERT_TRUE(collect::AEXCG15M(env));
+    const std::vector<std::string> stored = Settings();
+    const std::string storedFile = testsupport::ReadBytes(LatestFile());
+    site.SetGeneratedText("生成時刻 2026/12/11 15:30:00");
+    for (const std::string rate :
+         {"0", "-150.25", "0.00", "NaN", "1e308", "1000000000000000000000000000000000000000", "", "---"}) {
+        SCOPED_TRACE(rate);
+        fs::remove(common::State().errorLogPath);
+        site.SetCurrentRate("米ドル", rate);
+
+        EXPECT_FALSE(collect::AEXCG15M(env));
+
+        EXPECT_EQ(Settings(), stored);
+        EXPECT_EQ(testsupport::ReadBytes(LatestFile()), storedFile);
+        const std::string errors = ReadLog(common::State().errorLogPath);
+        EXPECT_NE(errors.find("AEXCG15M,E0:ErrApl ,03,為替情報の収集失敗（為替レートが不正）\tUSD=<" + rate + ">\r\n"),
+                  std::string::npos)
+            << errors;
     }
 }
 

@@ -114,6 +114,45 @@ TEST_F(FxHistory, ConsecutiveRowsOfOneDateBecomeOneLine) {
     EXPECT_EQ(Lines(History("香港ドル")), site.ExpectedLines("HKD", first, kLast));
 }
 
+// A false row (a date that names no day, lies after the run's day or before
+// 1970, a rate that is no number above 0) is skipped with a warning naming
+// it and its page; the true rows around it are stored, and rates in
+// full-width digits are numbers.
+TEST_F(FxHistory, FalseRowsAreSkippedAndTheRowsAroundThemKept) {
+    site.SetHistory("CNY", kFirst, kLast);
+    site.WriteFullWidth("CNY");
+    const std::string future = platform::DateText(platform::AddDays(platform::Now().date, 400));
+    const struct {
+        Date after;
+        std::string date;
+        const char* column;
+        std::string rate;
+        std::string why;
+    } rows[] = {
+        {{2026, 12, 3}, "2025/02/30", "USD", "150.25", "存在しない日付"},
+        {{2026, 12, 2}, future, "USD", "150.25", "収集期間外の日付"},
+        {{2026, 11, 4}, "1969/12/31", "USD", "150.25", "収集期間外の日付"},
+        {{2026, 11, 3}, "2026/11/03", "USD", "0", "USDのレートが不正"},
+        {{2026, 10, 30}, "2026/10/30", "JPY", "-1.00", "JPYのレートが不正"},
+        {{2026, 10, 29}, "2026/10/29", "HKD", "NaN", "HKDのレートが不正"},
+        {{2026, 10, 28}, "2026/10/28", "GBP", "1e308", "GBPのレートが不正"},
+        {{2026, 10, 27}, "2026/10/27", "TWD", std::string(40, '9'), "TWDのレートが不正"},
+    };
+    for (const auto& row : rows) site.AddFalseRow("CNY", row.after, row.date, row.column, row.rate);
+
+    Collect(2);
+
+    EXPECT_EQ(Lines(History("人民元")), site.ExpectedLines("CNY", kFirst, kLast));
+    const std::string log = ReadLog(common::State().runLogPath);
+    for (const auto& row : rows) {
+        EXPECT_NE(
+            log.find("AEXCG30M,90:Worning,05,為替情報の行を除外（" + row.why + "）　日付=<" + row.date + ">　http://"),
+            std::string::npos)
+            << row.date << log;
+    }
+    EXPECT_EQ(EndReport(2), "Z");
+}
+
 // A page that fails or comes without its table after rows were gathered, or
 // a first page without its table, leaves the stored history byte for byte;
 // the reason is in the run log. A work file an earlier run left is gone.

@@ -20,12 +20,13 @@ std::string LineOf(const RpiRec& rec) {
     return line;
 }
 
+// Open, high and low around the close: the close, 10 above it and 1 below.
 PriceRec Row(const std::string& date, const std::string& close, const std::string& adjusted = "0") {
     PriceRec row;
     row.Text[0] = date;
-    row.Text[1] = "o" + date;
-    row.Text[2] = "h" + date;
-    row.Text[3] = "l" + date;
+    row.Text[1] = close;
+    row.Text[2] = std::to_string(std::stol(close) + 10);
+    row.Text[3] = std::to_string(std::stol(close) - 1);
     row.Text[4] = close;
     row.Text[5] = "v" + date;
     row.Text[6] = adjusted;
@@ -108,9 +109,9 @@ TEST_F(StockSplit, RefreshesFromTheLatestRows) {
     EXPECT_EQ(cdm.RptText[8], "2024/03/01");
     EXPECT_EQ(cdm.RptText[9], "1100");  // the adjusted close wins when above 0
     EXPECT_EQ(cdm.RptText[10], "v2024/03/01");
-    EXPECT_EQ(cdm.RptText[11], "o2024/03/01");
-    EXPECT_EQ(cdm.RptText[12], "h2024/03/01");
-    EXPECT_EQ(cdm.RptText[13], "l2024/03/01");
+    EXPECT_EQ(cdm.RptText[11], "1500");
+    EXPECT_EQ(cdm.RptText[12], "1510");
+    EXPECT_EQ(cdm.RptText[13], "1499");
     EXPECT_EQ(cdm.RptText[15], "2024/02/29");
     EXPECT_EQ(cdm.RptText[18], "9");
     EXPECT_EQ(cdm.RptText[19], "2024/02/28");
@@ -121,6 +122,28 @@ TEST_F(StockSplit, RefreshesFromTheLatestRows) {
     EXPECT_EQ(cdm.RptText[34], "平均19");
     EXPECT_EQ(cdm.RptText[16], "1091");  // derived values follow the new price
     EXPECT_EQ(cdm.RptText[14], "110000000");
+}
+
+// Rows whose prices cannot be true (stored before such rows were refused)
+// give no market value: the latest true rows do.
+TEST_F(StockSplit, RowsWhosePricesCannotBeTrueArePassedOver) {
+    std::vector<PriceRec> rows{Row("2024/02/27", "950"), Row("2024/02/28", "1000"), Row("2024/02/29", "1100"),
+                               Row("2024/03/01", "1500"), Row("2024/03/04", "1600")};
+    for (std::size_t c = 1; c <= 4; ++c) rows[4].Text[c] = "0";
+    rows[3].Text[2] = "1000";  // high below low
+    rows[1].Text[4] = "-5";
+    CdmRec cdm = Master();
+
+    marketdata::CheckStockSplit(cdm, rows, {});
+    EXPECT_EQ(cdm.RptText[8], "2024/02/29");
+    EXPECT_EQ(cdm.RptText[9], "1100");
+    EXPECT_EQ(cdm.RptText[15], "2024/02/27");
+    EXPECT_EQ(cdm.RptText[18], "950");
+
+    CdmRec none = Master();
+    marketdata::CheckStockSplit(none, std::vector<PriceRec>{rows[4]}, {});
+    EXPECT_EQ(none.RptText[8], "");
+    EXPECT_EQ(none.RptText[9], "");
 }
 
 TEST_F(StockSplit, SingleRowKeepsThePreviousPairs) {

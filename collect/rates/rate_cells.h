@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace collect {
+
+// The rate a page's cell gives, as the rate files hold it: the number
+// trimmed, without thousands commas, full-width digits read as digits. None
+// for a cell that is no rate: blank, no number ("NaN", "1e308"), 0 or below,
+// or a number beyond the range of amounts.
+std::optional<std::string> RateOfCell(std::string_view cell);
+
+}  // namespace collect

@@ -1,0 +1,351 @@
+// Whole runs of the real Mirelda, a parent copy running the chain
+// unattended with child copies of its own, against loopback sites that lie
+// in well-formed pages: price pages that end early but look whole, repeat or
+// shift their rows, or show prices that cannot be true, in each market;
+// exchange rates that cannot be true, on the current-rates page, on the
+// history pages and stored from before. Nothing false is stored and no
+// series gets a gap; a stock whose pages stop short fails, keeps its files
+// and is collected whole by the next run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/files/data_file.h"
+#include "common/settings/settings.h"
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/market_report.h"
+#include "marketdata/prices/price_series.h"
+#include "platform/text/utf8_text.h"
+#include "tests/apps/price_installation.h"
+#include "tests/apps/report_installation.h"
+#include "tests/support/child_process.h"
+#include "tests/support/rates_site.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Fault = testsupport::PriceSite::PageFault;
+using platform::Date;
+using testsupport::PriceLine;
+
+constexpr Date kFirst{2026, 6, 1};
+constexpr Date kHeldTo{2026, 8, 31};  // two pages before kToDate on either site
+constexpr auto kRunLimit = 90s;
+
+// Runs the requested chain in a parent copy of its own, to its end.
+void RunParent(const mirelda_e2e::MireldaInstallation& run) {
+    const fs::path parent = run.folder.program() / "collection_parent";
+    if (!fs::exists(parent)) fs::copy_file(COLLECTION_PARENT_EXE, parent);
+    testsupport::ChildProcess process(parent.string(), {});
+    ASSERT_TRUE(process.WaitForExit(kRunLimit).has_value()) << "the chain did not end";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
+    return lines;
+}
+
+// Whether a line of `log` holds `what` and, after it, `whose`.
+bool HasLine(const std::string& log, const std::string& what, const std::string& whose) {
+    for (const std::string& line : Lines(log)) {
+        const std::size_t at = line.find(what);
+        if (at != std::string::npos && line.find(whose, at) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// ---- price pages
+
+// What the second run meets for one stock.
+struct PriceCase {
+    const char* name;
+    std::optional<Fault> fault;
+    int nth;             // the stock's page of the second run that comes wrong first
+    int count;           // and how many do
+    bool failed;         // the stock fails and keeps the files of the first run
+    const char* logged;  // what the run log or the error log says of it, before its code
+};
+
+const PriceCase kPriceCases[] = {
+    {"short page", Fault::ShortPage, 1, 1, true,
+     "株価時系列データが保有データまで届かないため書き込みません（最終ページの行数=10/"},
+    {"header alone", Fault::HeaderOnly, 1, 1, true,
+     "株価時系列データが保有データまで届かないため書き込みません（最終ページの行数=0/"},
+    {"dates in another charset", Fault::ForeignCharsetDates, 2, 1, true, "株価時系列データの日付が読めません。　　"},
+    {"rows shifted", Fault::ShiftedRows, 2, 1, false, ""},
+    {"a date twice", Fault::RepeatedDate, 1, 1, false, "株価時系列データの日付が重複しています。　　"},
+    {"false prices", Fault::ImpossiblePrices, 1, 2, false, "株価時系列の価格が不正です（除外）。　"},
+    {"held row after the run's day", std::nullopt, 0, 0, false, "株価時系列データの日付が収集日より後です（除外）。　"},
+    {"no data", std::nullopt, 0, 0, false, ""},
+    {"nothing held, short page", Fault::ShortPage, 1, 1, false, ""},
+};
+constexpr std::size_t kFutureRowHeld = 6;
+constexpr std::size_t kNoData = 7;
+constexpr std::size_t kNothingHeld = 8;
+
+// One stock of each case in each market.
+struct MarketStock {
+    std::string country;
+    std::string code;
+    std::string suffix;
+    std::size_t kase;
+};
+
+std::vector<MarketStock> LyingMarket() {
+    std::vector<MarketStock> stocks;
+    for (std::size_t k = 0; k < std::size(kPriceCases); ++k) {
+        stocks.push_back({"JPN", std::to_string(1301 + k), "", k});
+        stocks.push_back({"USA", std::string("L") + static_cast<char>('A' + k), "", k});
+        stocks.push_back({"CHN", std::to_string(600100 + k), ".ss", k});
+    }
+    return stocks;
+}
+
+class LyingPriceSite : public price_e2e::PriceInstallation {
+public:
+    LyingPriceSite() : PriceInstallation(Stocks(), kFirst, 3) {
+        for (const MarketStock& stock : stocks) site.SetLastDate(stock.country, stock.code, kHeldTo);
+        CollectDailyPricesUpTo(kHeldTo);
+    }
+
+    fs::path Series(const MarketStock& stock) {
+        return common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
+                                         "-" + stock.country + "-D-1000-" + stock.code, "", env);
+    }
+    std::vector<PriceLine> Rows(const MarketStock& stock) {
+        std::vector<PriceLine> rows;
+        if (!fs::exists(Series(stock))) return rows;
+        for (const std::string& line : Lines(platform::FromCp932(testsupport::ReadBytes(Series(stock))).text)) {
+            PriceLine row;
+            std::istringstream in(line);
+            for (std::string& column : row) std::getline(in, column, '\t');
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    marketdata::CdmTbl Master() {
+        marketdata::CdmTbl master;
+        marketdata::CFCDM10M(marketdata::kCodeMasterFileNumber, 0, 0, "", "", "", "", env, {}, master);
+        return master;
+    }
+    static const marketdata::CdmRec* Find(const marketdata::CdmTbl& master, const MarketStock& stock) {
+        for (const marketdata::CdmRec& rec : master) {
+            if (platform::TrimBlanks(rec.Key.CorpCode) == stock.code) return &rec;
+        }
+        return nullptr;
+    }
+
+    // Every stock's price term is that of the series file it holds.
+    void ExpectTermsOfTheSeriesHeld() {
+        const marketdata::CdmTbl master = Master();
+        for (const MarketStock& stock : stocks) {
+            SCOPED_TRACE(stock.country + " " + stock.code + " " + kPriceCases[stock.kase].name);
+            const marketdata::CdmRec* rec = Find(master, stock);
+            ASSERT_NE(rec, nullptr);
+            const std::vector<std::string> lines =
+                Lines(platform::FromCp932(testsupport::ReadBytes(Series(stock))).text);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(rec->Term[1].FirstDate, lines.front().substr(0, 10));
+            EXPECT_EQ(rec->Term[1].LastDate, lines.back().substr(0, 10));
+        }
+    }
+
+    // The site's rows from `from` on, less those it made false after the
+    // first run (which held them true).
+    std::vector<PriceLine> SiteRows(const MarketStock& stock, Date from) const {
+        std::vector<PriceLine> rows = site.ExpectedRows(stock.country, stock.code, 'D', from, price_e2e::kToDate);
+        for (const Date& date : site.FalsifiedDates(stock.country, stock.code)) {
+            if (date <= kHeldTo) continue;
+            std::erase_if(rows, [&](const PriceLine& row) { return row[0] == platform::DateText(date); });
+        }
+        return rows;
+    }
+
+    const std::vector<MarketStock> stocks = LyingMarket();
+
+private:
+    static std::vector<price_e2e::Stock> Stocks() {
+        std::vector<price_e2e::Stock> stocks;
+        for (const MarketStock& stock : LyingMarket()) stocks.push_back({stock.country, stock.code, stock.suffix});
+        return stocks;
+    }
+};
+
+TEST(LyingSitesEndToEnd, PricePagesThatLieLeaveNoGapAndNoFalseRow) {
+    LyingPriceSite run;
+    RunParent(run);
+    std::map<std::string, std::string> held;
+    for (const MarketStock& stock : run.stocks) {
+        ASSERT_TRUE(fs::exists(run.Series(stock))) << stock.code;
+        held[stock.code] = testsupport::ReadBytes(run.Series(stock));
+    }
+
+    // The second run: the site has rows up to kToDate and lies; the terms in
+    // the code master are ones an older collector could leave.
+    marketdata::CdmTbl master = run.Master();
+    for (marketdata::CdmRec& rec : master) rec.Term[1] = {"1900/01/01", "1900/01/01"};
+    marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", static_cast<long>(master.size()),
+                                run.env, master);
+    const std::string future = platform::DateText(platform::AddDays(platform::Now().date, 400));
+    for (const MarketStock& stock : run.stocks) {
+        const PriceCase& c = kPriceCases[stock.kase];
+        run.site.SetLastDate(stock.country, stock.code, price_e2e::kToDate);
+        if (c.fault) {
+            run.site.SetFaultyPages(stock.country, stock.code, *c.fault,
+                                    run.site.Requests(stock.country, stock.code) + c.nth, c.count);
+        }
+        if (stock.kase == kNoData)
+            run.site.AddStock(stock.country, stock.code, {2027, 1, 4}, {2027, 2, 1}, stock.suffix);
+        if (stock.kase == kNothingHeld) fs::remove(run.Series(stock));
+        if (stock.kase == kFutureRowHeld) {
+            testsupport::WriteBytes(run.Series(stock),
+                                    held[stock.code] + future + "\t100\t110\t90\t105\t5000\t105\r\n");
+        }
+    }
+    run.CollectDailyPricesUpTo(price_e2e::kToDate);
+    run.Request({26, 27, 28});
+    RunParent(run);
+
+    const std::string runLog = run.RunLog();
+    const std::string errorLog = run.ErrorLog();
+    for (const MarketStock& stock : run.stocks) {
+        const PriceCase& c = kPriceCases[stock.kase];
+        SCOPED_TRACE(stock.country + " " + stock.code + " " + c.name);
+        if (c.failed || stock.kase == kNoData) {
+            EXPECT_EQ(testsupport::ReadBytes(run.Series(stock)), held[stock.code]);
+        } else if (stock.kase == kNothingHeld) {
+            const std::vector<PriceLine> all = run.SiteRows(stock, kFirst);
+            EXPECT_EQ(run.Rows(stock), std::vector<PriceLine>(all.end() - 10, all.end()));
+        } else {
+            EXPECT_EQ(run.Rows(stock), run.SiteRows(stock, kFirst));
+        }
+        if (*c.logged != '\0') {
+            const std::string& log = c.fault == Fault::ImpossiblePrices ? errorLog : runLog;
+            EXPECT_TRUE(HasLine(log, c.logged, stock.code + " : 銘柄" + stock.code)) << log;
+        }
+        EXPECT_EQ(runLog.find("無し(2) " + stock.code + ":") != std::string::npos, c.failed);
+    }
+    run.ExpectTermsOfTheSeriesHeld();
+    EXPECT_EQ(run.site.Violations(), std::vector<std::string>{});
+
+    // The third run, of a site that tells no lie: no stock is left with a gap.
+    run.Request({26, 27, 28});
+    RunParent(run);
+    for (const MarketStock& stock : run.stocks) {
+        SCOPED_TRACE(stock.country + " " + stock.code + " " + kPriceCases[stock.kase].name);
+        if (stock.kase == kNoData) {
+            EXPECT_EQ(testsupport::ReadBytes(run.Series(stock)), held[stock.code]);
+        } else if (stock.kase != kNothingHeld) {
+            EXPECT_EQ(run.Rows(stock), run.SiteRows(stock, kFirst));
+        }
+    }
+    run.ExpectTermsOfTheSeriesHeld();
+    EXPECT_EQ(run.CtrStatus(), "Z/00");
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), std::string(50, '0'));
+}
+
+// ---- exchange rates
+
+constexpr const char* kRateKeys[] = {"ExcgCNY", "ExcgUSD", "ExcgJPY", "ExcgHKD", "ExcgTWD", "ExcgXEU", "ExcgGBP"};
+
+void StoreRates(const std::vector<std::string>& rates) {
+    common::WriteSetting("MirControl\\ComExcg\\ExcgDate", "2026/12/03");
+    common::WriteSetting("MirControl\\ComExcg\\ExcgTime", "15:30:00");
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        common::WriteSetting(std::string("MirControl\\ComExcg\\") + kRateKeys[i], rates[i]);
+    }
+}
+
+std::vector<std::string> StoredRates() {
+    std::vector<std::string> rates;
+    for (const char* key : kRateKeys) rates.push_back(common::ReadSetting(std::string("MirControl\\ComExcg\\") + key));
+    return rates;
+}
+
+// A current rate that cannot be true leaves the rates stored before; rows of
+// the history pages that cannot be true are left out, each logged, and the
+// rows around them are stored, full-width digits read as digits.
+TEST(LyingSitesEndToEnd, RatesThatCannotBeTrueAreNeverStored) {
+    mirelda_e2e::MireldaInstallation run(3);
+    testsupport::RatesSite site;
+    site.UseAsRateSites();
+    const Date first{2026, 11, 2};
+    const char* currencies[][2] = {{"JPY", "日本円"},   {"CNY", "人民元"},   {"USD", "米ドル"},  {"HKD", "香港ドル"},
+                                   {"TWD", "台湾ドル"}, {"GBP", "英ポンド"}, {"XEU", "欧州通貨"}};
+    for (const auto& [code, name] : currencies) site.SetHistory(code, first, price_e2e::kToDate);
+    const std::string future = platform::DateText(platform::AddDays(platform::Now().date, 400));
+    site.AddFalseRow("JPY", {2026, 12, 3}, "2025/02/30", "USD", "150.25");
+    site.AddFalseRow("CNY", {2026, 11, 20}, future, "USD", "150.25");
+    site.AddFalseRow("USD", {2026, 11, 10}, "1969/12/31", "USD", "150.25");
+    site.AddFalseRow("HKD", {2026, 12, 1}, "2026/12/01", "USD", "0");
+    site.AddFalseRow("TWD", {2026, 11, 16}, "2026/11/16", "JPY", "-1.00");
+    site.AddFalseRow("GBP", {2026, 11, 4}, "2026/11/04", "GBP", "NaN");
+    site.AddFalseRow("XEU", {2026, 11, 27}, "2026/11/27", "XEU", "1e308");
+    site.AddFalseRow("XEU", {2026, 11, 26}, "2026/11/26", "CNY", std::string(40, '9'));
+    site.WriteFullWidth("USD");
+    site.SetCurrentRate("米ドル", "-150.25");
+    const std::vector<std::string> stored{"21.00", "149.00", "1.00", "19.00", "4.70", "160.00", "1190.00"};
+    StoreRates(stored);
+    run.Request({1});
+
+    RunParent(run);
+
+    EXPECT_EQ(StoredRates(), stored);
+    EXPECT_FALSE(fs::exists(common::BuildDataFilePath(1017, 0, 0, "", "", run.env)));
+    EXPECT_NE(run.ErrorLog().find("為替情報の収集失敗（為替レートが不正）\tUSD=<-150.25>"), std::string::npos)
+        << run.ErrorLog();
+    for (const auto& [code, name] : currencies) {
+        SCOPED_TRACE(code);
+        std::string expected;
+        for (const std::string& line : site.ExpectedLines(code, first, price_e2e::kToDate)) expected += line + "\r\n";
+        const std::string path = common::BuildDataFilePath(1017, 0, 0, std::string("(") + name + ")", "", run.env);
+        EXPECT_EQ(platform::FromCp932(testsupport::ReadBytes(path)).text, expected);
+    }
+    const std::string log = run.RunLog();
+    for (const std::string& refused :
+         std::vector<std::string>{"存在しない日付）　日付=<2025/02/30>", "収集期間外の日付）　日付=<" + future + ">",
+                                  "収集期間外の日付）　日付=<1969/12/31>", "USDのレートが不正）　日付=<2026/12/01>",
+                                  "JPYのレートが不正）　日付=<2026/11/16>", "GBPのレートが不正）　日付=<2026/11/04>",
+                                  "XEUのレートが不正）　日付=<2026/11/27>", "CNYのレートが不正）　日付=<2026/11/26>"}) {
+        EXPECT_NE(log.find("為替情報の行を除外（" + refused + "　http://"), std::string::npos) << refused << log;
+    }
+}
+
+// A rate stored as 0 or below (by a run before rates were checked) is no
+// rate to the market reports: no figure is converted by it, in the report
+// files nor in the code master, and the error log says so.
+TEST(LyingSitesEndToEnd, AStoredRateOfZeroOrBelowConvertsNoReportFigure) {
+    report_e2e::ReportInstallation run;
+    StoreRates({"21.00", "-150.25", "0", "19.00", "4.70", "160.00", "1190.00"});
+    run.Request({16, 17});
+
+    RunParent(run);
+
+    for (const auto& [file, market] :
+         {std::pair{marketdata::kJapanReportFileNumber, "JPN"}, std::pair{marketdata::kUsaReportFileNumber, "USA"}}) {
+        SCOPED_TRACE(market);
+        const std::map<std::string, std::vector<std::string>> reports = run.ResultLines(file);
+        EXPECT_GE(reports.size(), 9u);
+        for (const auto& [code, fields] : reports) {
+            // Text fields 23-28, the figures in yen, follow the key's sixteen fields.
+            for (std::size_t text = 23; text <= 28; ++text) EXPECT_EQ(fields[15 + text], "") << code << " " << text;
+            const marketdata::CdmRec rec = run.Company(market, code);
+            for (std::size_t info = 22; info <= 37; ++info) EXPECT_EQ(rec.InfoText[info], "") << code << " " << info;
+        }
+    }
+    const std::string errors = run.ErrorLog();
+    EXPECT_NE(errors.find("為替レートが無いため換算できません。　USD　レート=-150.25"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("為替レートが無いため換算できません。　JPY　レート=0"), std::string::npos) << errors;
+}
+
+}  // namespace
