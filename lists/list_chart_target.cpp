@@ -15,8 +15,7 @@ std::string TextBeforeColon(const std::string& text) { return std::string(platfo
 
 std::optional<charts::ChartTarget> ChartTargetOfCompany(common::EnvRec& env, const std::string& country,
                                                         const std::string& category, const std::string& corpCode) {
-    const std::string identity = platform::PadRightChars(country, 3) + platform::PadRightChars(category, 4) +
-                                 platform::PadRightChars(corpCode, 20);
+    const std::string identity = marketdata::KeyIdentity(country, category, corpCode);
     marketdata::NameIndexRec found;
     if (!marketdata::FindCompanyListRecord(env, identity, found)) {
         common::ShowWarning(analysis::kNoPriceSeriesMessage, common::msg_style::kExclamation);

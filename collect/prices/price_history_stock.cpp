@@ -253,8 +253,8 @@ void StockCollection::ReadHeldSeries() {
         code = fromNothing_ ? "04" : "01";
         text = fromNothing_ ? "株価時系列が存在しない（なし・なし）　　" : "株価時系列の最初に、暫定情報がある（あり・なし）　　";
     } else {
-        term.FirstDate = held_.front().Text[0].substr(0, 10);
-        term.LastDate = held_[definite - 1].Text[0].substr(0, 10);
+        term.FirstDate = platform::LeadingDateText(held_.front().Text[0]);
+        term.LastDate = platform::LeadingDateText(held_[definite - 1].Text[0]);
         request_.LastHeldDate = DateOr(term.LastDate, kEarliest);
         request_.FromDate = request_.LastHeldDate;
         const bool allDefinite = definite == held_.size();
@@ -353,7 +353,8 @@ Paging StockCollection::CollectPages() {
         }
         if (request_.PageRows < request_.GetLine) return Paging::Complete;
         request_.GetPosition += request_.GetLine;
-        if (!collected_.empty() && collected_.back().Text[0].substr(0, 10) <= firstWanted) return Paging::Complete;
+        if (!collected_.empty() && platform::LeadingDateText(collected_.back().Text[0]) <= firstWanted)
+            return Paging::Complete;
     }
 }
 
@@ -373,7 +374,8 @@ Paging StockCollection::EndPagingShort(const std::string& reason) {
 // keeps the files too.
 Paging StockCollection::StoppedShort() const {
     if (collected_.empty() || recollecting_) return Paging::PageFailed;
-    const bool reachesHeld = collected_.back().Text[0].substr(0, 10) <= platform::DateText(request_.LastHeldDate);
+    const bool reachesHeld =
+        platform::LeadingDateText(collected_.back().Text[0]) <= platform::DateText(request_.LastHeldDate);
     return reachesHeld ? Paging::Complete : Paging::PageFailed;
 }
 
@@ -479,8 +481,8 @@ bool StockCollection::MergeAndWrite(const Rows& splitRows) {
     MergePriceRowsByDate(held_, collected_, merged_);
     ComputeMovingAverages(merged_);
     marketdata::CheckStockSplit(company_, merged_, splitRows);
-    term.FirstDate = merged_.front().Text[0].substr(0, 10);
-    term.LastDate = merged_.back().Text[0].substr(0, 10);
+    term.FirstDate = platform::LeadingDateText(merged_.front().Text[0]);
+    term.LastDate = platform::LeadingDateText(merged_.back().Text[0]);
     // The series first: once it is new, a stopped call is not taken for a
     // new split again.
     PutInPlace(common::file_number::kPriceSeries, merged_);

@@ -6,7 +6,6 @@
 
 #include "common/files/data_file.h"
 #include "common/files/file_registry.h"
-#include "common/files/key_layout.h"
 #include "common/files/master_merge.h"
 #include "common/files/text_file_io.h"
 #include "common/files/text_file_read.h"
@@ -15,6 +14,8 @@
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
+#include "marketdata/records/company_file_recovery.h"
+#include "marketdata/records/key_layout.h"
 #include "marketdata/records/line_order.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/integer_round.h"
@@ -306,7 +307,7 @@ bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::s
         const std::string& line = lines[order[j]];
         if (platform::TrimBlanks(line).empty()) continue;
         if (marketTest == MarketTest::OnLineHead && !filters.market.empty() &&
-            platform::TrimBlanks(platform::LeftChars(line, 3)) != filters.market) {
+            platform::TrimBlanks(platform::LeftChars(line, kMarketWidth)) != filters.market) {
             continue;
         }
         CdmRec& rec = records.Next();
@@ -339,7 +340,7 @@ void NextStage(common::MSGRec& msg) {
 void SortAndReplace(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
                     const std::string& extension, common::EnvRec& env, std::vector<std::string>& lines) {
     common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
+    SetKeyLayout3(layout);
     common::SortLinesByKeys(lines, layout);
     common::CFFIL30M(lines, common::BuildDataFilePath(fileNumber, procIdx, taskSeq, namePart, extension, env));
 }
@@ -482,7 +483,7 @@ void WriteCodeMasterLines(long fileNumber, long procIdx, long taskSeq, const std
 void CFCDMR0M(long fileNumber, long procIdx, long taskSeq, const std::string& namePart, common::EnvRec& env,
               common::MSGRec& msg, std::vector<std::string>& lines) {
     common::FunctionIdGuard guard("CFCDMR0M");
-    common::RecoverInCompanyOrder(fileNumber, procIdx, taskSeq, namePart, ".tmp", ".txt", env, msg, lines);
+    RecoverInCompanyOrder(fileNumber, procIdx, taskSeq, namePart, ".tmp", ".txt", env, msg, lines);
     // Nothing pending leaves the master, and so its counters, as they were.
     if (!lines.empty() && namePart.empty() && procIdx == 0 && taskSeq == 0) {
         common::WriteSetting(CounterPath("CntTrlCdm"),
@@ -495,7 +496,7 @@ void CFCDMR1M(long fileNumber, long procIdx, long taskSeq, const std::string& na
               const std::string& workExt, common::EnvRec& env, common::MSGRec& msg) {
     common::FunctionIdGuard guard("CFCDMR1M");
     common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
+    SetKeyLayout3(layout);
     common::MergeKeyRec keys;
     common::CopyKeyLayout(layout, keys);
     keys.KeepMaster = "1";

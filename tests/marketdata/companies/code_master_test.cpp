@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "common/files/key_layout.h"
 #include "common/settings/settings.h"
+#include "marketdata/records/key_layout.h"
 #include "tests/marketdata/companies/code_master_fixture.h"
 #include "tests/support/trapped.h"
 
@@ -254,7 +254,7 @@ TEST_F(CodeMasterTest, BadLinesAreLoggedAndSkippedWhileTheOthersLoad) {
     WriteMaster({Join(FullFields("JPN", "1000", "7203")), Join(FullFields("JPN", "1000", "9984"), 187), "   ",
                  Join(notNumeric), Join(FullFields("JPN", "1000", "8306"))});
     common::SortKeyRec sorted;
-    common::SetKeyLayout3(sorted);
+    marketdata::SetKeyLayout3(sorted);
     for (const common::SortKeyRec& layout : {common::SortKeyRec{}, sorted}) {
         std::filesystem::remove(common::State().errorLogPath);
         CdmTbl tbl;
@@ -324,7 +324,7 @@ TEST_F(CodeMasterFilterTest, BothLoadersKeepTheRecordsThatPassEveryFilter) {
 
 TEST_F(CodeMasterFilterTest, SortLayoutOrdersTheKeptRecords) {
     common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
+    marketdata::SetKeyLayout3(layout);
     CdmTbl tbl;
     ASSERT_TRUE(marketdata::CFCDM10M(1, 0, 0, "", "JPN", "", "", env, layout, tbl));
     EXPECT_EQ(Kept(tbl), (std::vector<std::string>{"I1", "L2", "L6", "L6B", "S1", "F1"}));
