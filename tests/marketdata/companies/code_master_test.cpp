@@ -169,6 +169,18 @@ TEST(CodeMasterLine, TextsReaderChecksTheLineAsTheFullReaderDoes) {
     }
 }
 
+// A fresh record holds its fixed-width fields as blanks of their widths.
+TEST(CodeMasterLine, FreshRecordHasBlankFixedFields) {
+    CdmRec rec;
+    marketdata::InitCdmRec(rec, 12345);
+    EXPECT_EQ(rec.SeqText, "2345");
+    std::string line;
+    marketdata::CdmRecToLine(rec, line);
+    const std::vector<std::string_view> fields = marketdata::SplitTabs(line);
+    const std::pair<std::size_t, std::size_t> blanks[] = {{17, 1}, {18, 1}, {19, 10}, {94, 10}, {95, 1}, {96, 1}};
+    for (const auto& [number, width] : blanks) EXPECT_EQ(fields[number - 1], std::string(width, ' ')) << number;
+}
+
 TEST(CodeMasterLine, WriteStampsTheRecordAndRecomputesSeqText) {
     CdmRec rec = Parsed(Join(FullFields("JPN", "1000", "7203")));
     rec.SeqText = "0042";
