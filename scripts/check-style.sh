@@ -9,7 +9,8 @@
 # on the main it lands on), so the lines changed since the base are in style
 # but for the ones the newest commits bring, and a fixed base checks exactly
 # what a base moved at each landing would, with nothing to update and nothing
-# to merge. It only needs the history back to the base.
+# to merge. It only needs the history back to the base; a clone without it
+# is told so and the tests go on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +20,15 @@ if ! git rev-parse -q --verify HEAD >/dev/null; then
   echo "check-style.sh: not a git checkout; nothing to compare with" >&2
   exit 0
 fi
-if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
-  echo "check-style.sh: the style base $base is not in this clone; fetch its history (git fetch --unshallow)" >&2
-  exit 1
+has_base() { git rev-parse -q --verify "$base^{commit}" >/dev/null; }
+# A shallow clone lacks the history: fetch it where there is a remote.
+if ! has_base && [[ $(git rev-parse --is-shallow-repository) == true ]]; then
+  git fetch -q --unshallow >/dev/null 2>&1 || true
+fi
+if ! has_base; then
+  # Without the commits there are no changed lines to tell: the tests still run.
+  echo "check-style.sh: WARNING: the style base $base is not in this clone, so the style is not checked" >&2
+  exit 0
 fi
 status=0
 style=$(git clang-format --diff "$base" 2>&1) || status=$?
