@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "common/markets/currencies.h"
 #include "common/startup/process_context.h"
@@ -11,15 +12,34 @@
 namespace common {
 namespace {
 
-// The text is the name, or its start as a fixed-width field cut it.
-bool NamesCurrency(const std::string& normalText, const char* name) {
-    return NormalizeForCompare(name).starts_with(normalText);
-}
-
 // The decimals of a code's prices: none for an unknown code.
 int PriceDecimals(std::string_view code) {
     const CurrencyRow* currency = MatchCurrency(code);
     return currency != nullptr ? currency->priceDecimals : 0;
+}
+
+// A currency's code and names in their normal forms (text_compare.h), made
+// once: a list asks for the currency of every stock it shows.
+struct NormalCurrency {
+    const char* code;
+    std::string normalCode;
+    std::vector<std::string> normalNames;
+};
+
+const std::vector<NormalCurrency>& NormalCurrencies() {
+    static const std::vector<NormalCurrency> kNormal = [] {
+        std::vector<NormalCurrency> currencies;
+        for (const CurrencyRow& currency : kCurrencies) {
+            NormalCurrency& normal = currencies.emplace_back();
+            normal.code = currency.code;
+            normal.normalCode = NormalizeForCompare(currency.code);
+            for (const char* name : {currency.name, currency.rateName, currency.unitName}) {
+                if (name != nullptr) normal.normalNames.push_back(NormalizeForCompare(name));
+            }
+        }
+        return currencies;
+    }();
+    return kNormal;
 }
 
 }  // namespace
@@ -42,13 +62,14 @@ std::string StockCurrencyCode(std::string_view storedText, std::string_view mark
 }
 
 std::optional<std::string> NamedCurrencyCode(std::string_view storedText) {
-    const std::string text = platform::TrimBlanks(storedText);
+    const std::string_view text = platform::TrimmedBlanks(storedText);
     if (text.empty()) return std::nullopt;
     const std::string normal = NormalizeForCompare(text);
-    for (const CurrencyRow& currency : kCurrencies) {
-        if (TextEquals(text, currency.code)) return currency.code;
-        for (const char* name : {currency.name, currency.rateName, currency.unitName}) {
-            if (name != nullptr && NamesCurrency(normal, name)) return currency.code;
+    for (const NormalCurrency& currency : NormalCurrencies()) {
+        if (normal == currency.normalCode) return currency.code;
+        // The name, or its start as a fixed-width field cut it.
+        for (const std::string& name : currency.normalNames) {
+            if (name.starts_with(normal)) return currency.code;
         }
     }
     return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/numbers/numeric_text.h"
+
 namespace {
 
 using lists::ListRow;
@@ -78,6 +80,28 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"RuleSetText", lists::SetNextCellRuleSet, "x", "-", kKept},
         CellCase{"Plain", lists::SetNextCellText, " a ", " a ", kKept}),
     [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+
+// An amount shows as its own text would: the percentages and five decimals
+// through the double, ties and all.
+TEST(CellWriters, AnAmountShowsAsItsText) {
+    using lists::NumberCell;
+    const char* const amounts[] = {"0", "-1.5", "0.005", "-0.125", "2.5", "1234567.8912", "-0.0001", "99999999.9999"};
+    for (const NumberCell kind :
+         {NumberCell::kPctFine, NumberCell::kPct, NumberCell::kDec5, NumberCell::kDec3, NumberCell::kDec3Signed,
+          NumberCell::kInt, NumberCell::kIntSigned, NumberCell::kIntOrBlank}) {
+        for (const char* text : amounts) {
+            ListRow fromText;
+            ListRow fromAmount;
+            std::int32_t textCounter = 0;
+            std::int32_t amountCounter = 0;
+            lists::SetNextCellNumber(fromText, textCounter, text, kind);
+            lists::SetNextCellNumber(fromAmount, amountCounter, *platform::ParseCurrency(text), kind);
+            EXPECT_EQ(amountCounter, 1);
+            EXPECT_EQ(fromAmount.cells[1].text, fromText.cells[1].text) << text << " as " << static_cast<int>(kind);
+            EXPECT_EQ(fromAmount.cells[1].colour, fromText.cells[1].colour) << text;
+        }
+    }
+}
 
 TEST(CellWriters, TurnKindOfAnotherCodeAdvancesAndKeepsTheCell) {
     ListRow row;
