@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/markets/currencies.h"
-#include "common/startup/process_context.h"
+#include "common/markets/markets.h"
 #include "common/text/text_compare.h"
 #include "platform/text/utf8_text.h"
 
@@ -42,6 +44,22 @@ const std::vector<NormalCurrency>& NormalCurrencies() {
     return kNormal;
 }
 
+// The currency that a stored text names by one of the forms StockCurrencyCode
+// takes; nullopt for a blank or unknown text.
+std::optional<std::string> NamedCurrencyCode(std::string_view storedText) {
+    const std::string_view text = platform::TrimmedBlanks(storedText);
+    if (text.empty()) return std::nullopt;
+    const std::string normal = NormalizeForCompare(text);
+    for (const NormalCurrency& currency : NormalCurrencies()) {
+        if (normal == currency.normalCode) return currency.code;
+        // The name, or its start as a fixed-width field cut it.
+        for (const std::string& name : currency.normalNames) {
+            if (name.starts_with(normal)) return currency.code;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 platform::Currency CurrencyPriceScale(std::string_view currencyCode) {
@@ -57,22 +75,17 @@ platform::Currency CurrencyPriceUnit(std::string_view currencyCode) {
     return platform::Currency::FromRaw(raw);
 }
 
-std::string StockCurrencyCode(std::string_view storedText, std::string_view market) {
-    return NamedCurrencyCode(storedText).value_or(CountryCurrencyCode(platform::TrimBlanks(market)));
-}
-
-std::optional<std::string> NamedCurrencyCode(std::string_view storedText) {
-    const std::string_view text = platform::TrimmedBlanks(storedText);
-    if (text.empty()) return std::nullopt;
-    const std::string normal = NormalizeForCompare(text);
-    for (const NormalCurrency& currency : NormalCurrencies()) {
-        if (normal == currency.normalCode) return currency.code;
-        // The name, or its start as a fixed-width field cut it.
-        for (const std::string& name : currency.normalNames) {
-            if (name.starts_with(normal)) return currency.code;
+std::string StockCurrencyCode(std::string_view storedText, std::string_view market,
+                              std::initializer_list<std::string_view> listing) {
+    if (std::optional<std::string> named = NamedCurrencyCode(storedText)) return *std::move(named);
+    const Market* stockMarket = FindMarket(platform::TrimmedBlanks(market));
+    if (stockMarket == nullptr) return "";
+    for (const std::string_view text : listing) {
+        if (const Exchange* exchange = NamedExchange(*stockMarket, platform::TrimmedBlanks(text))) {
+            return FindMarket(exchange->currencyCountry)->currencyCode;
         }
     }
-    return std::nullopt;
+    return stockMarket->currencyCode;
 }
 
 }  // namespace common

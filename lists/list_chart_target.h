@@ -12,7 +12,8 @@ std::string TextBeforeColon(const std::string& text);
 
 // The chart target of a listed company, from its name-index record: its Key
 // for the chart and the code-master record, its currency code
-// (StockCurrencyCode of the stored currency and the market), and the
+// (StockCurrencyCode of the stored currency, the market and its market
+// names), and the
 // country, market, sector, industry and name texts, trimmed. A company the
 // name index does not hold is told to the user (analysis::kNoPriceSeriesMessage) and
 // gives nullopt, so that no other stock is charted in its place.
