@@ -54,9 +54,9 @@ constexpr NumberStyle kNumberStyles[] = {
     {"###,###,###,###,##0", Value::Fixed, "", false},
     {"+###,###,###,###,##0;-###,###,###,###,##0", Value::Fixed, "", true},
     {"###,###,###,###,###", Value::Fixed, "", false, true},
+    {"###,###,###,###,##0.00;-###,###,###,###,##0.00", Value::Fixed, "", false},
 };
-static_assert(static_cast<std::size_t>(NumberCell::kIntOrBlank) + 1 == std::size(kNumberStyles),
-              "one style per number cell");
+static_assert(static_cast<std::size_t>(NumberCell::kDec2) + 1 == std::size(kNumberStyles), "one style per number cell");
 
 // A list of thousands of rows formats every number of a column with the
 // same pattern: each pattern is read once.

@@ -28,6 +28,7 @@ enum class NumberCell {
     kInt,         // "1,235"
     kIntSigned,   // "+1,235" / "-7", coloured
     kIntOrBlank,  // "1,235"; zero is one blank
+    kDec2,        // "1,234.50" / "-2.00"
 };
 // An amount, formatted from its value.
 void SetNextCellNumber(ListRow& row, std::int32_t& counter, const platform::Currency& value, NumberCell kind);

@@ -15,7 +15,7 @@ namespace {
 
 bool IsPosition(std::int32_t position) { return position >= 1 && position <= kAnalysisPositions; }
 
-bool IsNumericType(std::int32_t cellType) { return cellType >= kCellPct && cellType <= kCellDec5; }
+bool IsNumericType(std::int32_t cellType) { return cellType >= kCellPct && cellType <= kCellDec2; }
 
 // Writes the next cell as the catalogue's cell type shows it.
 void WriteCell(std::int32_t cellType, ListRow& row, std::int32_t& counter, std::string_view text) {
@@ -26,6 +26,7 @@ void WriteCell(std::int32_t cellType, ListRow& row, std::int32_t& counter, std::
         case kCellInt: return SetNextCellNumber(row, counter, text, NumberCell::kInt);
         case kCellIntSigned: return SetNextCellNumber(row, counter, text, NumberCell::kIntSigned);
         case kCellDec5: return SetNextCellNumber(row, counter, text, NumberCell::kDec5);
+        case kCellDec2: return SetNextCellNumber(row, counter, text, NumberCell::kDec2);
         case kCellDigits8: return SetNextCellDigits8(row, counter, text);
         case kCellBuySell: return SetNextCellBuySell(row, counter, text);
         case kCellTurnKind: return SetNextCellTurnKind(row, counter, text);
