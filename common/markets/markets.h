@@ -116,6 +116,8 @@ inline constexpr std::array<const Market*, kScreenMarketCount> kScreenMarkets = 
 // one per screen market, then one more that selects every market.
 inline constexpr int kAllMarketsSwitch = static_cast<int>(kScreenMarketCount) + 1;
 inline constexpr const char* kAllMarketsSwitchCaption = "ﾃｽﾄ用";
+// The warning of a run asked for with no market of its own chosen.
+inline constexpr const char* kChooseMarketMessage = "国を選択して下さい。　";
 
 // The caption of market switch n: the market's name, "ﾃｽﾄ用" for the switch
 // of every market.
