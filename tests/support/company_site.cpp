@@ -87,7 +87,12 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
               // Japan's quote pages carry "d=t"; the US portal's do not.
               if (request.has_param("d")) {
                   const SiteCompany* c = model_->Find(request, "s", "JPN");
-                  Serve(response, c ? JapanQuotePage(c->code, c->name) : JapanQuoteMissingPage());
+                  if (c == nullptr) {
+                      Serve(response, JapanQuoteMissingPage());
+                  } else {
+                      Serve(response, c->pages == SitePages::kQuoteDashes ? JapanQuoteDashesPage(c->code, c->name)
+                                                                          : JapanQuotePage(c->code, c->name));
+                  }
               } else {
                   const SiteCompany* c = model_->Find(request, "s", "USA");
                   Serve(response, c ? UsQuotePage(c->code, c->name) : UsQuoteMissingPage());
@@ -103,7 +108,12 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
           });
           server.Get("/data/zaimu.cgi", [this](const httplib::Request& request, httplib::Response& response) {
               const SiteCompany* c = model_->Find(request, "code", "CHN");
-              Serve(response, c ? ChinaFinancialsPage(c->code) : ChinaQuoteMissingPage());
+              if (c == nullptr) {
+                  Serve(response, ChinaQuoteMissingPage());
+              } else {
+                  Serve(response, c->pages == SitePages::kNoFinancials ? ChinaNoFinancialsPage(c->code)
+                                                                       : ChinaFinancialsPage(c->code));
+              }
           });
       })) {}
 

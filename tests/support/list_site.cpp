@@ -156,8 +156,9 @@ struct ListSite::Model {
         long n = 0;
         for (const ListedCompany& company : industry.companies) {
             ++n;
+            const char* market = company.code.size() == 5 ? "香港メイン" : "上海Ａ";
             body += "<tr><td>" + std::to_string(n) + "</td><td><a href=\"/cn/company/" + company.code + ".html\">" +
-                    company.code + "</a></td><td>上海Ａ</td><td>SH" + company.code + "<br>" + company.name +
+                    company.code + "</a></td><td>" + market + "</td><td>SH" + company.code + "<br>" + company.name +
                     "</td><td>" + industry.name + "<br>人民元</td></tr>\n";
         }
         body += "</table>\n<p>データ提供：中国株情報テスト</p>\n";

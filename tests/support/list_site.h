@@ -32,7 +32,8 @@ struct ListedCompany {
 // China ("CHN"): "/cn/<industry>.html", EUC-JP, every company on two grid
 // rows under the "市場コード" header (the second column); the collector takes
 // the first twenty of a page, so a Chinese industry of more than twenty
-// companies has companies no collector can list.
+// companies has companies no collector can list. The market cell beside the
+// code says "香港メイン" for a five-digit (Hong Kong) code, else "上海Ａ".
 class ListSite {
 public:
     // The brand text in the footer of the Japanese list pages.

@@ -24,6 +24,9 @@ QuoteFigures QuoteFiguresOf(const std::string& code);
 // trade is today at 15:00; the market is "東証1部".
 std::string JapanQuotePage(const std::string& code, const std::string& name);
 std::string JapanQuoteMissingPage();
+// The same page with "---" for every figure (the units kept), as the portal
+// shows a stock it has no trade of.
+std::string JapanQuoteDashesPage(const std::string& code, const std::string& name);
 
 // A China-stock site's quote page: its title "name(code) 株価", the
 // breadcrumb "> 中国株・企業情報", the heading "株価速報 name code", labels
@@ -35,6 +38,8 @@ std::string ChinaQuotePage(const std::string& code, const std::string& name);
 // with tradable A shares 60 % and B shares 10 % of them.
 std::string ChinaFinancialsPage(const std::string& code);
 std::string ChinaQuoteMissingPage();
+// The financials page of a stock the site has no financials of.
+std::string ChinaNoFinancialsPage(const std::string& code);
 
 // A US portal's quote page: "Finance Search", the name cell left of
 // "Edit" ("name (NasdaqGS:code)"), labels with values to their right, the
