@@ -21,6 +21,7 @@ constexpr ListCollectorKind kChinaKind{.id = kOwnId,
                                        .market = "",
                                        .category = "",
                                        .recordsFinished = false,
+                                       .pagesUntilNotFound = false,
                                        .codeForm = marketdata::IsChineseStockCode,
                                        .denominator = IndustryCount,
                                        .collectIndustry = CollectIndustry};

@@ -64,14 +64,14 @@ bool SplitIndustries(marketdata::SplitRun& run) {
 
 // A part's finished industries go into its industry list, so that its child
 // skips them (the Chinese collector keeps no such record), and a company
-// listed twice keeps one line.
+// listed twice keeps its first line.
 void RecoverPart(marketdata::SplitRun& run, const marketdata::SplitRunPart& part) {
     const ListCollectorKind& files = FilesOfCountry();
     if (files.recordsFinished) {
         RecoverListTask(files.home.industryFile, part.procIdx, part.sequence, run.env, run.msg);
     }
-    KeepLastLinePerCompany(
-        common::BuildDataFilePath(files.home.companyListFile, part.procIdx, part.sequence, "", ".tmp", run.env));
+    KeepFirstLinePerCompany(
+        common::BuildDataFilePath(files.home.companyListFile, part.procIdx, part.sequence, "", ".tmp", run.env), files);
 }
 
 bool CollectLists(marketdata::SplitRun& run) {
@@ -79,9 +79,12 @@ bool CollectLists(marketdata::SplitRun& run) {
 }
 
 // The commit point: the parts' company lines are gathered without being
-// deleted, so that a repeat of this step finds them again.
+// deleted, so that a repeat of this step finds them again. A company that two
+// parts list keeps the line of the first, as one part keeps its first.
 bool GatherLists(marketdata::SplitRun& run) {
-    if (!marketdata::GatherPartFiles(run, FilesOfCountry().home.companyListFile, ".tmp", RecoverPart)) return false;
+    const ListCollectorKind& files = FilesOfCountry();
+    if (!marketdata::GatherPartFiles(run, files.home.companyListFile, ".tmp", RecoverPart)) return false;
+    KeepFirstLinePerCompany(common::BuildDataFilePath(files.home.companyListFile, 0, 0, "", ".tmp", run.env), files);
     marketdata::GatherPartLogs(run);
     return true;
 }

@@ -63,18 +63,19 @@ constexpr ListCollectorKind kJapanKind{.id = kOwnId,
                                        .market = common::kJapan.code,
                                        .category = "0050",
                                        .recordsFinished = true,
+                                       .pagesUntilNotFound = true,
                                        .codeForm = marketdata::IsJapaneseStockCode,
                                        .denominator = TotalPages,
                                        .collectIndustry = CollectIndustry};
 
 // Where a page's list starts: the row after the header whose first cell
 // holds `label`; 0 on the portal's page for a page it does not have (past an
-// industry's last); nothing when the page is neither, as a busy or error page
-// is.
+// industry's last: "入力されたページは見つかりません", "お探しのページは見つかり
+// ません"); nothing when the page is neither, as a busy or error page is.
 std::optional<long> ListStart(const std::string& label, const FetchRec& fetch) {
     for (long row = 1; row <= fetch.RowCount; ++row) {
         const std::string first = CellText(row, 1);
-        if (Holds(first, "入力されたページは見つかりません") || Holds(first, "企業情報ページが見つかりません")) return 0;
+        if (Holds(first, "ページは見つかりません") || Holds(first, "企業情報ページが見つかりません")) return 0;
         // A header in the last row is still a list, one without companies:
         // the industry pages on.
         if (Holds(first, label)) return row + 1;
@@ -91,9 +92,10 @@ bool FindJpTableStart(const std::string& label, std::int32_t& row, std::int32_t&
     return start.has_value();
 }
 
-// Pages through the industry until the portal says it has no such page. A
-// page that failed to come, or came without the list, ends the run as in the
-// other markets: the industry is collected again at the task's next start.
+// Pages through the industry until the portal says it has no such page, on
+// the page or by its answer. A page that failed to come, or came without the
+// list, ends the run as in the other markets: the industry is collected again
+// at the task's next start.
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry) {
     const long pages = PageCount(industry);
     long taken = 0;

@@ -183,15 +183,20 @@ void ListCollectorRun::ShowIndustryProgress(long numerator, const marketdata::In
     common::ShowProgress(msg_);
 }
 
-bool ListCollectorRun::Fetch(FetchRec& fetch, const std::string& url) {
+std::int32_t ListCollectorRun::Fetch(FetchRec& fetch, const std::string& url) {
     fetch.Url = url;
-    return CWHTM12M("4", "CWUCP00M(1)：", fetch, PageText(), PageLink(), false) > 0;
+    return CWHTM12M("4", "CWUCP00M(1)：", fetch, PageText(), PageLink(), false);
 }
 
 IndustryEnd ListCollectorRun::ReadCompanyTable(const std::string& url, TableStartFinder findStart,
                                                const std::string& label, FetchRec& fetch, std::int32_t& row,
                                                std::int32_t& col) {
-    if (!Fetch(fetch, url)) return IndustryEnd::FetchFailed;
+    const std::int32_t result = Fetch(fetch, url);
+    if (result == kPageNotFound && kind_.pagesUntilNotFound) {
+        row = 0;
+        return IndustryEnd::Finished;
+    }
+    if (result < 1) return IndustryEnd::FetchFailed;
     if (findStart(label, row, col, fetch)) return IndustryEnd::Finished;
     const std::string notFound = ListName(kind_) + "の開始位置が特定出来ません。";
     common::WriteErrorLog(common::State().errorLogOn, kind_.id, common::log_tag::kErrApl, "00",

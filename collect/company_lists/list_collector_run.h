@@ -40,6 +40,9 @@ struct ListCollectorKind {
     // the industry being paged is kept in ".rcv"; each start folds the
     // finished ones into the task's list, so a task started again skips them.
     bool recordsFinished;
+    // The industry's pages are paged until the site has no such page: a
+    // page it answers "not found" (HTTP 404) ends the industry, finished.
+    bool pagesUntilNotFound;
     // The form of the market's company codes (marketdata/records/company_code.h).
     bool (*codeForm)(std::string_view code);
     long (*denominator)(std::span<const marketdata::IndustryRec> industries);
@@ -67,7 +70,8 @@ public:
     using TableStartFinder = bool (*)(const std::string& label, std::int32_t& row, std::int32_t& col,
                                       const FetchRec& fetch);
     // The page at `url` with its company table: Finished with the table's
-    // first company in the page cell tables. A page that could not be fetched
+    // first company in the page cell tables (row 0 for a page the site does
+    // not have, past the industry's last). A page that could not be fetched
     // is FetchFailed; a page without the table, such as a site's busy or
     // error page, is NoTable, logged as the list's start not found. Every
     // market's list pages are judged here.
@@ -86,8 +90,8 @@ public:
     long pageCounter = 1;  // grows with every list page found
 
 private:
-    // One fetch of the page at `url` into the page cell tables; false when it failed.
-    bool Fetch(FetchRec& fetch, const std::string& url);
+    // One fetch of the page at `url` into the page cell tables: the fetch's result.
+    std::int32_t Fetch(FetchRec& fetch, const std::string& url);
     bool LoadIndustries();
     void ShowPreparing();
     void ClearOutputOfFailedTask();

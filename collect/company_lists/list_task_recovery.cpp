@@ -1,17 +1,19 @@
 #include "collect/company_lists/list_task_recovery.h"
 
-#include <algorithm>
-#include <set>
+#include <map>
 #include <vector>
 
+#include "collect/web/page_stock.h"
 #include "common/files/data_file.h"
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
+#include "common/logs/logs.h"
 #include "marketdata/companies/company_list.h"
 #include "marketdata/companies/industry_list.h"
 #include "marketdata/records/key.h"
+#include "platform/text/utf8_text.h"
 
 namespace collect {
 
@@ -20,20 +22,53 @@ void RecoverListTask(long fileNumber, long procIdx, long taskSeq, common::EnvRec
     marketdata::CommitIndustryList(fileNumber, procIdx, taskSeq, "", ".tmp", common::CFFIL03M(fileNumber), env, msg);
 }
 
-void KeepLastLinePerCompany(const std::string& path) {
+namespace {
+
+// The company as a run tells its companies apart: its market and its code as
+// it compares.
+std::string CompanyIdentity(const marketdata::ListRec& company) {
+    const std::string market = platform::TrimBlanks(company.Key.Market);
+    return market + "\t" + ComparableStockCode(company.Key.CorpCode, CodeMarketOf(market));
+}
+
+// The line without the stamp of its writing, which differs between two
+// listings of one company on the same page.
+std::string Unstamped(marketdata::ListRec company) {
+    company.Key.UpdateDate.clear();
+    company.Key.UpdateTime.clear();
+    std::string line;
+    marketdata::ListRecToLine(company, line);
+    return line;
+}
+
+std::string Shown(const marketdata::ListRec& company) {
+    return platform::TrimBlanks(company.Key.CorpCode) + "=<" + company.ListText[1] + ">";
+}
+
+}  // namespace
+
+void KeepFirstLinePerCompany(const std::string& path, const ListCollectorKind& kind) {
     common::CutToWholeLines(path);
     std::vector<std::string> lines;
     if (!common::CFFIL21M(path, lines)) return;
-    std::set<std::string> seen;
+    std::map<std::string, marketdata::ListRec> seen;
     std::vector<std::string> kept;
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    for (const std::string& line : lines) {
         marketdata::ListRec company;
-        std::string identity;
-        if (marketdata::LineToListRec(*line, company)) marketdata::CdmKeyString(company.Key, identity);
-        if (identity.empty() || seen.insert(identity).second) kept.push_back(*line);
+        if (!marketdata::LineToListRec(line, company)) {
+            kept.push_back(line);
+            continue;
+        }
+        const auto [first, isNew] = seen.try_emplace(CompanyIdentity(company), company);
+        if (isNew) {
+            kept.push_back(line);
+        } else if (Unstamped(first->second) != Unstamped(company)) {
+            common::WriteInfoLog(common::LogSwitch(1), kind.id, common::log_tag::kWarning, "00",
+                                 ListName(kind) + "で同じコードの企業が重複しています（先の行を残します）。　" +
+                                     common::ShownInLog(Shown(first->second) + "　" + Shown(company)));
+        }
     }
     if (kept.size() == lines.size()) return;
-    std::reverse(kept.begin(), kept.end());
     common::CFFIL30M(kept, path);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "collect/company_lists/list_collector_run.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
 
@@ -12,10 +13,13 @@ namespace collect {
 // Repeatable; nothing to do when none are recorded.
 void RecoverListTask(long fileNumber, long procIdx, long taskSeq, common::EnvRec& env, common::MSGRec& msg);
 
-// Cuts a company-list part file back to whole lines and keeps one line per
-// company in it, the last one: a task started again pages an industry it had
-// begun once more, and lists its companies again. The lines keep the order of
-// those last lines.
-void KeepLastLinePerCompany(const std::string& path);
+// Cuts a company-list file of `kind` back to whole lines and keeps one line
+// per company in it, the first one: one company per code in a run, its
+// spellings one code (collect/web/page_stock.h). A task started again pages
+// an industry it had begun once more and lists its companies again, line for
+// line; a line that says something else of a company listed before (another
+// name, another market) is a clash, written to the run log as a warning. The
+// lines keep their order.
+void KeepFirstLinePerCompany(const std::string& path, const ListCollectorKind& kind);
 
 }  // namespace collect

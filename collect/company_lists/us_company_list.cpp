@@ -22,6 +22,7 @@ constexpr ListCollectorKind kUsaKind{.id = kOwnId,
                                      .market = common::kUsa.code,
                                      .category = "0050",
                                      .recordsFinished = true,
+                                     .pagesUntilNotFound = false,
                                      .codeForm = marketdata::IsUsTicker,
                                      .denominator = IndustryCount,
                                      .collectIndustry = CollectIndustry};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "collect/company_pages/profile_numbers.h"
 #include "collect/web/label_lookup.h"
 #include "collect/web/page_cell_scan.h"
 #include "common/text/narrow_text.h"
@@ -117,13 +118,20 @@ void SplitParValue(marketdata::CpiRec& profile) {
     if (text != kNoValue && blank != std::string::npos) {
         common::SplitPair(true, text, "", kNoValue, "0", " ", "", first, second);
     }
-    const bool valueFirst = platform::IsNumericText(first);
+    const bool valueFirst = platform::IsNumericText(common::ToNarrow(first));
     profile.Text[29] = valueFirst ? second : first;
     profile.Text[30] = valueFirst ? first : second;
 }
 
+// The amounts, each in the unit its label or field 29 gives.
+constexpr ProfileNumber kNumbers[] = {
+    {30, "額面", "", "", {}},
+    {32, "資本金", "", "", {}},
+    {34, "発行価格", "", "", {}},
+};
+
 std::string ListingDate(const std::string& text) {
-    const std::optional<platform::Date> date = platform::ParseDate(text);
+    const std::optional<platform::Date> date = platform::ParseDate(common::ToNarrow(text));
     return date ? platform::DateText(*date) : "1900/01/01";
 }
 
@@ -158,6 +166,7 @@ void ParseChinaProfile(const marketdata::CdmRec& company, marketdata::CpiRec& pr
     SplitRelatedListing(profile);
     SplitParValue(profile);
     profile.Text[35] = ListingDate(profile.Text[35]);
+    ReadProfileNumbers(kNumbers, company, "ACPCN30M", profile);
 }
 
 }  // namespace collect

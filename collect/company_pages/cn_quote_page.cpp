@@ -66,7 +66,8 @@ struct ValueAndLabel {
     std::string label;
 };
 
-// "2023年12月期(連結)2023/12/31": the period's name in 69, "yyyymm" in 70.
+// "2023年12月期(連結)2023/12/31": the period's name in 69, "yyyymm" in 70,
+// from the date after the parentheses or else from the name's year and month.
 void ReadFiscalPeriod(const std::string& text, marketdata::RpiRec& rpi) {
     if (Trim(text).empty()) {
         rpi.Text[70] = "000000";
@@ -78,7 +79,7 @@ void ReadFiscalPeriod(const std::string& text, marketdata::RpiRec& rpi) {
     }
     const std::size_t open = text.find('(');
     rpi.Text[69] = Trim(text.substr(0, open));
-    rpi.Text[70] = "000000";
+    rpi.Text[70] = YearMonthText(rpi.Text[69]);
     if (open == std::string::npos) return;
     const std::size_t close = text.find(')', open);
     if (close == std::string::npos) return;

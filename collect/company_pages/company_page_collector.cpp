@@ -1,8 +1,9 @@
 #include "collect/company_pages/company_page_collector.h"
 
+#include <optional>
+
 #include "collect/child/child_collection.h"
 #include "collect/company_pages/company_report_run.h"
-#include "collect/web/page_stock.h"
 #include "common/files/data_file.h"
 #include "common/files/file_numbers.h"
 #include "common/files/key_layout.h"
@@ -125,14 +126,14 @@ void CompanyPageRun::LogMissing(const char* which, const marketdata::CdmRec& com
                          common::State().context.processName + which + CompanyText(company));
 }
 
-bool CompanyPageRun::IsAnotherStocksPage(const FetchRec& fetch, std::int32_t headingEnd, const std::string& code,
-                                         const marketdata::CdmRec& company) {
+bool CompanyPageRun::IsAnotherStocksPage(const FetchRec& fetch, std::span<const CodePlace> places,
+                                         const std::string& code, const marketdata::CdmRec& company) {
     const common::ProcessContext& context = common::State().context;
-    const std::vector<std::string> named = PageStockCodes(context.countryCode, fetch, PageText(), headingEnd);
-    if (!NamesAnotherStock(named, code)) return false;
+    const std::optional<std::string> other = AnotherStockStated(places, code, CodeMarketOf(context.countryCode));
+    if (!other) return false;
     common::WriteInfoLog(common::LogSwitch(1), kind_.id, common::log_tag::kWarning, "00",
                          context.processName + "のページが別の銘柄です。　" + CompanyText(company) +
-                             "　ページの銘柄=<" + named.front() + ">　" + fetch.Url);
+                             "　ページの銘柄=<" + *other + ">　" + fetch.Url);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "collect/web/page_fetch.h"
+#include "collect/web/page_stock.h"
 #include "common/logs/progress.h"
 #include "common/state/env_rec.h"
 #include "common/tasks/task_records.h"
@@ -53,11 +55,11 @@ public:
     // "無し(2) " (no page at all).
     void LogMissing(const char* which, const marketdata::CdmRec& company);
     // Whether the page in the cell tables, asked for `code` as `fetch`,
-    // names other stocks only in its title or heading (rows 1 to
-    // `headingEnd`): a site that mixed up its answers. Then nothing of the
-    // page may become the company's; one warning names the company and the
-    // page's stock.
-    bool IsAnotherStocksPage(const FetchRec& fetch, std::int32_t headingEnd, const std::string& code,
+    // states another stock's code at the places where it says whose page it
+    // is (collect/web/page_stock.h): a site that mixed up its answers. Then
+    // nothing of the page may become the company's; one warning names the
+    // company, the page's stock and the page.
+    bool IsAnotherStocksPage(const FetchRec& fetch, std::span<const CodePlace> places, const std::string& code,
                              const marketdata::CdmRec& company);
 
     // The country's industry list (empty when there is none).

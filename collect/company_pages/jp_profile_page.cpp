@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "collect/company_pages/profile_numbers.h"
 #include "collect/web/label_lookup.h"
 #include "collect/web/page_cell_scan.h"
 #include "common/text/narrow_text.h"
@@ -63,14 +64,15 @@ std::string WithoutCode(const std::string& name) {
 }
 
 std::string DateOrSame(const std::string& text) {
-    const std::optional<platform::Date> date = platform::ParseDate(text);
+    const std::optional<platform::Date> date = platform::ParseDate(common::ToNarrow(text));
     return date ? platform::DateText(*date) : text;
 }
 
-// "2001年3月1日" as "2001/03/01" and "2001年3月" as "2001/03"; a listing date
-// the page does not give, or does not give as a date, as 1900/01/01.
+// "2001年3月1日" as "2001/03/01" and "2001年3月" as "2001/03" (in wide digits
+// too); a listing date the page does not give, or does not give as a date,
+// as 1900/01/01.
 std::string ListingDate(const std::string& text) {
-    const std::string trimmed = platform::TrimBlanks(text);
+    const std::string trimmed = platform::TrimBlanks(common::ToNarrow(text));
     if (trimmed.empty() || trimmed == "-" || Contains(trimmed, "年0月")) return kNoDate;
     const std::optional<platform::Date> date = platform::ParseDate(trimmed);
     if (!date) return kNoDate;
@@ -86,13 +88,20 @@ void Normalise(marketdata::CpiRec& profile) {
     text[17] = common::ToNarrow(text[17]);
     text[2] = common::ToNarrow(text[2]);
     text[19] = DateOrSame(text[19]);
-    text[22] = common::CleanField(true, text[22], "‐人", "-", "人");
-    text[23] = common::CleanField(true, text[23], "‐人", "-", "人");
-    text[28] = common::CleanField(true, text[28], "単元株制度なし", "1", "株");
     text[35] = ListingDate(text[35]);
-    text[36] = common::CleanField(true, text[36], "‐歳", "-", "歳");
-    text[37] = common::CleanField(true, text[37], "‐千円", "-", "千円");
 }
+
+constexpr NumberUnit kPersons[] = {{"人"}};
+constexpr NumberUnit kShares[] = {{"株"}};
+constexpr NumberUnit kYears[] = {{"歳"}};
+// Thousands of yen; a page may give millions.
+constexpr NumberUnit kThousandYen[] = {{"千円"}, {"百万円", 1000}};
+
+constexpr ProfileNumber kNumbers[] = {
+    {22, "従業員数（単独）", "", "", kPersons},       {23, "従業員数（連結）", "", "", kPersons},
+    {28, "単元株数", "単元株制度なし", "1", kShares}, {36, "平均年齢", "", "", kYears},
+    {37, "平均年収", "", "", kThousandYen},
+};
 
 }  // namespace
 
@@ -136,6 +145,7 @@ void ParseJapanProfile(const marketdata::CdmRec& company, marketdata::CpiRec& pr
     };
     ScanPageCells(pageText, startRow, startCol, read);
     Normalise(profile);
+    ReadProfileNumbers(kNumbers, company, "ACPJP30M", profile);
 }
 
 }  // namespace collect

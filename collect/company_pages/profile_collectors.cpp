@@ -6,6 +6,7 @@
 #include "collect/company_pages/company_page_collector.h"
 #include "collect/company_pages/jp_profile_page.h"
 #include "collect/web/page_cell_table.h"
+#include "collect/web/page_stock.h"
 #include "common/state/run_state.h"
 #include "marketdata/companies/company_profile.h"
 #include "marketdata/companies/industry_list.h"
@@ -29,11 +30,13 @@ bool NoProfile(CompanyPageRun& run, const marketdata::CdmRec& company) {
     return false;
 }
 
-// The profile pages name their company above the profile, which starts at
-// `startRow`.
+// Whether the profile page states another stock than the company where it
+// says whose it is: its title and `cell`, the cell the profile's company is
+// read from.
 bool IsAnotherStocksProfile(CompanyPageRun& run, const marketdata::CdmRec& company, const FetchRec& fetch,
-                            std::int32_t startRow) {
-    return run.IsAnotherStocksPage(fetch, startRow, platform::TrimBlanks(company.Key.CorpCode), company);
+                            const CodePlace& cell) {
+    const CodePlace places[] = {TitlePlace(fetch), cell};
+    return run.IsAnotherStocksPage(fetch, places, platform::TrimBlanks(company.Key.CorpCode), company);
 }
 
 bool CollectJapanProfile(CompanyPageRun& run, marketdata::CdmRec& company, std::string& resultLine) {
@@ -43,7 +46,8 @@ bool CollectJapanProfile(CompanyPageRun& run, marketdata::CdmRec& company, std::
     std::int32_t col = 0;
     if (!FetchProfilePage(run, company, "ACPJP30M(3)：", fetch)) return false;
     if (CheckJapanProfilePage(PageText(), profile, row, col) == 0) return NoProfile(run, company);
-    if (IsAnotherStocksProfile(run, company, fetch, row)) return false;
+    // The page test reads the company name, "トヨタ自動車 【7203】".
+    if (IsAnotherStocksProfile(run, company, fetch, {profile.Text[1]})) return false;
     ParseJapanProfile(company, profile, PageText(), row, col);
     // The market codes follow from the market name in the market-report run.
     marketdata::MarketName(company) = profile.Text[25];
@@ -64,7 +68,8 @@ bool CollectChinaProfile(CompanyPageRun& run, marketdata::CdmRec& company, std::
     std::int32_t col = 0;
     if (!FetchProfilePage(run, company, "ACPCN30M(3)：", fetch)) return false;
     if (CheckChinaProfilePage(PageText(), row, col) == 0) return NoProfile(run, company);
-    if (IsAnotherStocksProfile(run, company, fetch, row)) return false;
+    // The profile starts below the cell "証券コード" and its value.
+    if (IsAnotherStocksProfile(run, company, fetch, CellPlace(PageText(), row - 1, col + 1))) return false;
     ParseChinaProfile(company, profile, PageText(), row, col);
     marketdata::CpiToCdmRec(company, profile);
     std::string& marketName = marketdata::MarketName(company);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/number_format.h"
@@ -16,6 +17,17 @@ std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
     if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
+    return value;
+}
+
+// The number of the digits a text starts with, at most five of them (a year
+// beyond the form, not a number beyond the range); nullopt without any.
+std::optional<int> LeadingNumber(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < digits && i < 5; ++i) value = value * 10 + (text[i] - '0');
     return value;
 }
 
@@ -52,14 +64,15 @@ std::optional<std::string> MonthDayQuoteDate(std::string_view text, const platfo
     return platform::DateText({year, *month, *day});
 }
 
-std::string YearMonthText(std::string_view text) {
-    std::string trimmed = platform::TrimBlanks(text);
-    common::ReplaceInPlace(trimmed, "月", "");
-    const std::size_t mark = trimmed.find("年");
-    const std::string_view whole(trimmed);
-    const int year = WholeNumber(whole.substr(0, mark)).value_or(0);
-    const int month = mark == std::string::npos ? 0 : WholeNumber(whole.substr(mark + 3)).value_or(0);
-    return YearMonthDigits(year, month, "000000");
+std::string YearMonthText(std::string_view text, std::string_view none) {
+    const std::string narrow = platform::TrimBlanks(common::ToNarrow(text));
+    const std::size_t mark = narrow.find("年");
+    if (mark == std::string::npos) return std::string(none);
+    const std::optional<int> year = LeadingNumber(platform::TrimBlanks(narrow.substr(0, mark)));
+    if (!year) return std::string(none);
+    const int month =
+        LeadingNumber(platform::TrimBlanks(narrow.substr(mark + std::string_view("年").size()))).value_or(0);
+    return YearMonthDigits(*year, month, none);
 }
 
 std::string YearMonthDigits(int year, int month, std::string_view none) {

@@ -21,8 +21,12 @@ std::optional<std::string> MonthDayQuoteDate(std::string_view text, const platfo
 // year or month, which the six digits cannot hold.
 std::string YearMonthDigits(int year, int month, std::string_view none);
 
-// "yyyymm" of a text "2024年3月" ("0000" or "00" for a part that is not a
-// number); "000000" for a year or month beyond the form.
-std::string YearMonthText(std::string_view text);
+// "yyyymm" of a year-month text, the one reading of every page that gives a
+// year and a month: the leading digits before "年" and those after it ("月"
+// and what follows it, "期" or the like, no part of them), wide digits
+// counting as narrow ones: "2008年3月", "2008年3月期" and "２００８年３月" are
+// all "200803", "2008年" is "200800". `none` for a text without "年" or a
+// year before it, and for a year or month beyond the form.
+std::string YearMonthText(std::string_view text, std::string_view none = "000000");
 
 }  // namespace collect

@@ -7,6 +7,8 @@
 #include "collect/company_pages/jp_quote_page.h"
 #include "collect/company_pages/report_to_code_master.h"
 #include "collect/company_pages/us_quote_page.h"
+#include "collect/web/label_lookup.h"
+#include "collect/web/page_stock.h"
 #include "common/settings/exchange_rates.h"
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
@@ -74,15 +76,23 @@ struct QuotePage {
     const char* callerTag;
     // Finds where the page's figures start; 0 when it shows none.
     std::int32_t (*check)(const PageCellTable&, std::int32_t&, std::int32_t&);
-    // The rows after the start that still head the page and may name its stock.
-    std::int32_t headingBelowStart = 0;
+    // Besides its title, the place where the page says whose it is, from
+    // where its figures start.
+    CodePlace (*stockPlace)(std::int32_t row, std::int32_t col);
 };
 
-constexpr QuotePage kJapanQuote{"ARPJP30M(3)：", CheckJapanQuotePage};
-constexpr QuotePage kChinaQuote{"ARPCH30M：", CheckChinaQuotePage};
-constexpr QuotePage kChinaFinancials{"AFINC40M(3)：", CheckChinaFinancialsPage};
-// The name cell, "Apple Inc. (NasdaqGS:AAPL)", stands under the search bar.
-constexpr QuotePage kUsQuote{"ARPUS30M(3)：", CheckUsQuotePage, 1};
+// The start cell, "現在の日時 15:10 トヨタ自動車 【東証1部：7203】".
+CodePlace StartCell(std::int32_t row, std::int32_t col) { return CellPlace(PageText(), row, col); }
+// "株価速報 騰訊控股 00700".
+CodePlace ChinaQuoteTitle(std::int32_t, std::int32_t) { return LabelledPlace(PageText(), "株価速報", kSameCell); }
+CodePlace ChinaCodeCell(std::int32_t, std::int32_t) { return LabelledPlace(PageText(), "証券コード", kRight); }
+// The name cell left of "Edit", "Apple Inc. (NasdaqGS:AAPL)".
+CodePlace UsNameCell(std::int32_t, std::int32_t) { return LabelledPlace(PageText(), "Edit", kLeft, true); }
+
+constexpr QuotePage kJapanQuote{"ARPJP30M(3)：", CheckJapanQuotePage, StartCell};
+constexpr QuotePage kChinaQuote{"ARPCH30M：", CheckChinaQuotePage, ChinaQuoteTitle};
+constexpr QuotePage kChinaFinancials{"AFINC40M(3)：", CheckChinaFinancialsPage, ChinaCodeCell};
+constexpr QuotePage kUsQuote{"ARPUS30M(3)：", CheckUsQuotePage, UsNameCell};
 
 // Fetches the page of `code` and finds the quote's start; false after the
 // warning, also for another stock's page.
@@ -94,7 +104,8 @@ bool ReadQuotePage(CompanyPageRun& run, const CdmRec& company, const QuotePage& 
         run.LogMissing("無し(1) ", company);
         return false;
     }
-    return !run.IsAnotherStocksPage(fetch, row + page.headingBelowStart, code, company);
+    const CodePlace places[] = {TitlePlace(fetch), page.stockPlace(row, col)};
+    return !run.IsAnotherStocksPage(fetch, places, code, company);
 }
 
 bool CollectJapan(CompanyPageRun& run, CdmRec& company, std::string& resultLine) {

@@ -6,6 +6,7 @@
 #include "collect/company_pages/research_report_page.h"
 #include "collect/web/page_cell_table.h"
 #include "collect/web/page_fetch.h"
+#include "collect/web/page_stock.h"
 #include "common/logs/logs.h"
 #include "common/state/run_state.h"
 #include "marketdata/companies/multex_record.h"
@@ -36,8 +37,10 @@ bool CollectResearch(CompanyPageRun& run, marketdata::CdmRec& stock, std::string
         run.LogMissing("無し(1) ", stock);
         return false;
     }
-    // The page names its stock above the report, "トヨタ自動車【7203】【東証1部】".
-    if (run.IsAnotherStocksPage(fetch, row, platform::TrimBlanks(stock.Key.CorpCode), stock)) return false;
+    // The page names its stock above "関連情報", "トヨタ自動車【7203】【東証1部】",
+    // the cell the report's company name is read from.
+    const CodePlace places[] = {TitlePlace(fetch), LabelledPlace(PageText(), "関連情報", kAbove)};
+    if (run.IsAnotherStocksPage(fetch, places, platform::TrimBlanks(stock.Key.CorpCode), stock)) return false;
     marketdata::MultexRec report;
     ParseResearchReportPage(stock, PageText(), report);
     marketdata::MultexRecToLine(report, resultLine);

@@ -60,18 +60,6 @@ int ReportYear(const std::string& item, int currentYear) {
     return (item > current.substr(current.size() - 2) ? 1900 : century) + NumberOf(item);
 }
 
-// The number of the digits the trimmed text starts with, -1 without any.
-int LeadingNumber(std::string_view text) {
-    const std::string trimmed = platform::TrimBlanks(text);
-    std::string digits;
-    std::size_t pos = 0;
-    char32_t cp = 0;
-    while (platform::NextCodePoint(trimmed, pos, cp) && DigitOf(cp) >= 0) {
-        digits.push_back(static_cast<char>('0' + DigitOf(cp)));
-    }
-    return digits.empty() ? -1 : NumberOf(digits);
-}
-
 }  // namespace
 
 std::string NormaliseReportDate(std::string_view text, int currentYear) {
@@ -87,16 +75,8 @@ std::string NormaliseReportDate(std::string_view text, int currentYear) {
 }
 
 std::string NormaliseYearMonth(std::string_view text, std::string_view marker, std::string_view replacement) {
-    const std::string trimmed = platform::TrimBlanks(text);
-    if (trimmed == marker) return std::string(replacement);
-    std::string work = trimmed;
-    common::ReplaceInPlace(work, "月", "");
-    const std::size_t at = work.find("年");
-    if (at == std::string::npos) return std::string(replacement);
-    const int year = LeadingNumber(work.substr(0, at));
-    if (year < 0) return std::string(replacement);
-    const int month = LeadingNumber(work.substr(at + std::string_view("年").size()));
-    return YearMonthDigits(year, month < 0 ? 0 : month, replacement);
+    if (platform::TrimBlanks(text) == marker) return std::string(replacement);
+    return YearMonthText(text, replacement);
 }
 
 }  // namespace collect

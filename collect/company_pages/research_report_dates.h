@@ -18,10 +18,8 @@ namespace collect {
 // greater, else the current century.
 std::string NormaliseReportDate(std::string_view text, int currentYear = platform::Now().date.year);
 
-// `replacement` when the trimmed text equals `marker`; otherwise "yyyymm" from
-// a "2008年3月" text (its "月" removed, split at "年", each part read from
-// its leading digits). A text without "年", without a year, or with a year or
-// month beyond the form (YearMonthDigits) gives `replacement` as well.
+// `replacement` when the trimmed text equals `marker`; otherwise
+// YearMonthText of it, with `replacement` for a text that gives none.
 std::string NormaliseYearMonth(std::string_view text, std::string_view marker, std::string_view replacement);
 
 }  // namespace collect

@@ -308,11 +308,11 @@ void StockCollection::ProbeMarketSuffix() {
 // A page that names another stock than the one asked for (a site that mixed
 // up its answers) is not taken as this stock's: logged, it fails the fetch.
 bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
-    const std::vector<std::string> named = PageStockCodes(request_.Country, fetch_, PageText(), tableRow - 1);
-    if (!NamesAnotherStock(named, request_.Code)) return false;
-    RunLog(
-        common::log_tag::kWarning, "07",
-        "株価時系列データのページが別の銘柄です。　" + Identity(company_) + "　ページの銘柄=<" + named.front() + ">");
+    const CodePlace places[] = {TitlePlace(fetch_), HeadingPlace(PageText(), tableRow)};
+    const std::optional<std::string> other = AnotherStockStated(places, request_.Code, CodeMarketOf(request_.Country));
+    if (!other) return false;
+    RunLog(common::log_tag::kWarning, "07",
+           "株価時系列データのページが別の銘柄です。　" + Identity(company_) + "　ページの銘柄=<" + *other + ">");
     RunLog(common::log_tag::kWarning, "07", fetch_.Url);
     return true;
 }

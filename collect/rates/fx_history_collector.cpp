@@ -12,6 +12,7 @@
 #include "collect/rates/fx_history_file.h"
 #include "collect/rates/fx_history_page.h"
 #include "collect/web/page_fetch.h"
+#include "collect/web/page_stock.h"
 #include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
@@ -49,8 +50,8 @@ public:
 
 private:
     // Reads the page's rows; nullopt when paging goes on, Failed for a page
-    // without the history table.
-    std::optional<Paging> ReadPage();
+    // without the history table or of another currency.
+    std::optional<Paging> ReadPage(const FetchRec& fetch);
     // Paging that the site could not take further back, for `reason`.
     Paging EndPagingShort(const std::string& reason, const std::string& url);
 
@@ -78,12 +79,7 @@ Paging HistoryCollection::CollectPages() {
             return Paging::Failed;
         }
         const std::size_t pageStart = rows_.size();
-        if (const std::optional<Paging> end = ReadPage()) {
-            if (*end == Paging::Failed) {
-                LogWarning("02", context.processName + "の収集失敗（履歴表の特定不能）　" + fetch.Url);
-            }
-            return *end;
-        }
+        if (const std::optional<Paging> end = ReadPage(fetch)) return *end;
         const auto same = [](const FxHistoryRec& a, const FxHistoryRec& b) {
             return a.Date == b.Date && a.Rates == b.Rates;
         };
@@ -106,12 +102,22 @@ Paging HistoryCollection::EndPagingShort(const std::string& reason, const std::s
     return lastStored_ == kNoFxHistoryDate ? Paging::Complete : Paging::Failed;
 }
 
-std::optional<Paging> HistoryCollection::ReadPage() {
+std::optional<Paging> HistoryCollection::ReadPage(const FetchRec& fetch) {
+    const std::string& processName = common::State().context.processName;
     FxColumnMap map;
     const std::int32_t header = FindFxHistoryHeader(PageText(), map);
     // Skipping a page without the table would leave its rows missing for
     // good once the rows after it are merged.
-    if (header == 0) return Paging::Failed;
+    if (header == 0) {
+        LogWarning("02", processName + "の収集失敗（履歴表の特定不能）　" + fetch.Url);
+        return Paging::Failed;
+    }
+    // Another currency's rates would be filed as this one's.
+    const CodePlace places[] = {TitlePlace(fetch), HeadingPlace(PageText(), header)};
+    if (const std::optional<std::string> other = AnotherCurrencyStated(places, common::State().context.currencyCode)) {
+        LogWarning("04", processName + "のページが別の通貨です。　ページの通貨=<" + *other + ">　" + fetch.Url);
+        return Paging::Failed;
+    }
     const std::size_t first = rows_.size();
     const std::int32_t end =
         ReadFxHistoryRows(PageText(), map, header + 1, common::State().context.currencyCode, rows_);

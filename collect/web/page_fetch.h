@@ -18,6 +18,9 @@ struct FetchRec {
     std::string Title;
 };
 
+// The result of a fetch that the site answered with "not found" (HTTP 404).
+inline constexpr std::int32_t kPageNotFound = -404;
+
 // Fetches the record's Url with up to 10 attempts, waiting n/5 s after the
 // n-th failure, and fills the tables. Logs a retry that succeeded and, after
 // ten failures, the failure with the address and the command line (three

@@ -68,7 +68,7 @@ public:
         lists.AddIndustry("JPN", "5001", "水産・農林業", 4);
         lists.AddIndustry("USA", "6001", "Banks", 3);
         lists.AddIndustry("CHN", "7001", "銀行", 3);
-        lists.AddCompany("CHN", "7001", kHongKong, "中国移動");
+        lists.AddCompany("CHN", "7001", kHongKong, "中国移動", "香港メイン");
         for (const testsupport::ListedCompany& company : lists.Listed()) {
             const bool hongKong = company.code == kHongKong;
             prices.AddStock(company.country, company.code, kFirstDate, kToDate,

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +21,7 @@
 
 #include "common/files/data_file.h"
 #include "marketdata/companies/code_master.h"
+#include "marketdata/companies/company_list.h"
 #include "marketdata/companies/industry_list.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/child_signaller.h"
@@ -49,10 +51,15 @@ public:
         site.AddIndustry("USA", "6002", "Software", 4);
         site.AddIndustry("CHN", "7001", "銀行", 5);
         site.AddIndustry("CHN", "7002", "不動産", 3);
+        WriteSources();
+        Request({6, 7, 8});
+    }
+
+    // The industry sources of the site's industries as they stand.
+    void WriteSources() {
         WriteSource(marketdata::kJapanIndustryFileNumber, "", "JPN");
         WriteSource(marketdata::kUsaIndustryFileNumber, "", "USA");
         WriteSource(marketdata::kChinaIndustryFileNumber, "Market", "CHN");
-        Request({6, 7, 8});
     }
 
     // The lists, the industry files and the code master with the stamps of
@@ -68,6 +75,21 @@ public:
             }
         }
         return files;
+    }
+
+    // The lines of a country's company list by code (the first of a code).
+    std::map<std::string, marketdata::ListRec> CompanyList(long fileNumber) {
+        std::map<std::string, marketdata::ListRec> companies;
+        const std::string path = common::BuildDataFilePath(fileNumber, 0, 0, "", "", env);
+        std::istringstream in(platform::FromCp932(testsupport::ReadBytes(path)).text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            marketdata::ListRec company;
+            if (marketdata::LineToListRec(line, company)) {
+                companies.try_emplace(platform::TrimBlanks(company.Key.CorpCode), company);
+            }
+        }
+        return companies;
     }
 
     marketdata::CdmTbl Master() {
@@ -172,6 +194,79 @@ TEST(CompanyListEndToEnd, InterruptedRunsGiveTheFilesOfAnUninterruptedOne) {
         run.ExpectCompleteRuns();
         EXPECT_EQ(mirelda_e2e::FileDifferences(run.ListFiles(), reference), std::vector<std::string>{});
     }
+}
+
+// The same code twice in one run, in two industries of two parts, twice in
+// one industry, or in two spellings of one share class: the company keeps
+// its first line (its name, its market) and the clash is logged, in every
+// market.
+TEST(CompanyListEndToEnd, ACodeListedTwiceKeepsItsFirstLine) {
+    ListInstallation run;
+    const std::string japanese = run.site.Listed("JPN").front().code;  // in 5001
+    const std::string fourth = run.site.Listed("JPN").back().code;     // the last of 5004
+    run.site.AddCompany("JPN", "5003", japanese, "偽物工業", "東証グロース");
+    run.site.AddCompany("JPN", "5004", fourth, "偽物商事", "東証グロース");
+    run.site.AddCompany("USA", "6001", "BRK-B", "Berkshire Hathaway");
+    run.site.AddCompany("USA", "6002", "BRK.B", "Bogus Holdings");
+    run.site.AddCompany("CHN", "7001", "000618", "本物集団", "深センＡ");
+    run.site.AddCompany("CHN", "7002", "000618", "偽物集団", "上海Ａ");
+    run.WriteSources();
+    run.Run();
+    for (const long process : {kJapan, kUsa, kChina}) EXPECT_EQ(run.CtrStatus(process), "Z/00") << process;
+    EXPECT_EQ(run.ErrorLog().find("E0:ErrApl"), std::string::npos) << run.ErrorLog();
+
+    const auto japan = run.CompanyList(common::kJapan.companyListFile);
+    const auto usa = run.CompanyList(common::kUsa.companyListFile);
+    const auto china = run.CompanyList(common::kChina.companyListFile);
+    EXPECT_EQ(japan.size(), run.site.Listed("JPN").size() - 2);
+    EXPECT_NE(japan.at(japanese).ListText[1], "偽物工業");
+    EXPECT_EQ(japan.at(japanese).ListText[7], "東証プライム");
+    EXPECT_NE(japan.at(fourth).ListText[1], "偽物商事");
+    EXPECT_EQ(usa.at("BRK-B").ListText[1], "Berkshire Hathaway");
+    EXPECT_FALSE(usa.contains("BRK.B"));
+    EXPECT_EQ(china.at("000618").ListText[1], "本物集団");
+    EXPECT_EQ(china.at("000618").ListText[14], "深センＡ");
+    std::map<std::string, int> inMaster;
+    for (const marketdata::CdmRec& rec : run.Master()) ++inMaster[platform::TrimBlanks(rec.Key.CorpCode)];
+    for (const std::string& code : {japanese, fourth, std::string("BRK-B"), std::string("000618")}) {
+        EXPECT_EQ(inMaster[code], 1) << code;
+    }
+    EXPECT_EQ(inMaster["BRK.B"], 0);
+
+    const std::string log = run.RunLog();
+    for (const std::string& clash :
+         {"国内・企業一覧で同じコードの企業が重複しています（先の行を残します）。　" + japanese + "=<",
+          "国内・企業一覧で同じコードの企業が重複しています（先の行を残します）。　" + fourth + "=<",
+          std::string("米国・企業一覧で同じコードの企業が重複しています（先の行を残します）。　BRK-B=<Berkshire "
+                      "Hathaway>　BRK.B=<Bogus Holdings>"),
+          std::string("中国・企業一覧で同じコードの企業が重複しています（先の行を残します）。　000618=<本物集団>　"
+                      "000618=<偽物集団>")}) {
+        EXPECT_NE(log.find(clash), std::string::npos) << clash << "\n" << log;
+    }
+}
+
+// A Japanese industry paged past its last page, which the site answers with
+// 404 or with its "ページは見つかりません" page: the paging ends there and the
+// industry counts as finished, as does the run.
+TEST(CompanyListEndToEnd, APagePastTheLastThatIsNotFoundFinishesTheIndustry) {
+    using PastLast = testsupport::ListSite::PastLast;
+    ListInstallation run;
+    run.site.SetListedCount("JPN", "5001", 65);  // four pages expected, three exist
+    run.site.SetPastLastAnswer("5001", PastLast::kNotFoundStatus);
+    run.site.SetListedCount("JPN", "5003", 30);  // two pages expected, one exists
+    run.site.SetPastLastAnswer("5003", PastLast::kMissingPageText);
+    run.WriteSources();
+    run.Run();
+
+    for (const long process : {kJapan, kUsa, kChina}) EXPECT_EQ(run.CtrStatus(process), "Z/00") << process;
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), std::string(50, '0'));
+    EXPECT_EQ(run.MasterStocks(), run.ListedStocks());
+    EXPECT_EQ(run.site.Requests("JPN", "5001"), 3 + 10);  // the page past the last tried ten times
+    EXPECT_EQ(run.site.Requests("JPN", "5003"), 2);
+    EXPECT_EQ(run.ErrorLog().find("エラーが多発しています"), std::string::npos) << run.ErrorLog();
+    const std::string log = run.RunLog();
+    EXPECT_NE(log.find("取得予定件数=\t0065\t　　取得件数=\t0045\t　　業種=水産・農林業"), std::string::npos) << log;
+    EXPECT_NE(log.find("取得予定件数=\t0030\t　　取得件数=\t0007\t　　業種=建設業"), std::string::npos) << log;
 }
 
 }  // namespace

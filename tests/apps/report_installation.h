@@ -26,11 +26,11 @@ inline constexpr long kUsaReports = 63;
 inline constexpr const char* kUnknown = "9998";
 
 // Ten companies of each market on the company site and in the code master
-// (one more Japanese company only in the code master), and the chain's
-// profile and report steps requested.
+// (one more Japanese company only in the code master), and `more` on both,
+// and the chain's profile and report steps requested.
 class ReportInstallation : public mirelda_e2e::MireldaInstallation {
 public:
-    ReportInstallation() : MireldaInstallation(3) {
+    explicit ReportInstallation(const std::vector<testsupport::SiteCompany>& more = {}) : MireldaInstallation(3) {
         site.UseAsCompanySites();
         marketdata::CdmTbl master;
         for (int n = 0; n < 10; ++n) {
@@ -39,6 +39,7 @@ public:
             AddCompany(master, {"USA", "T" + std::string(1, static_cast<char>('A' + n)) + "X", "Corp" + std::to_string(n)});
         }
         Add(master, {"JPN", kUnknown, "未登録"});
+        for (const testsupport::SiteCompany& company : more) AddCompany(master, company);
         marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", static_cast<long>(master.size()),
                                     env, master);
         Request({11, 13, 16, 17, 18});

@@ -22,12 +22,17 @@ struct CompanySite::Model {
     std::string held;      // the code whose next request waits
     bool holding = false;  // that request waits now
     std::chrono::seconds holdFor{0};
+    std::map<std::string, PageStatement> statements;
+    std::map<std::string, std::pair<std::string, unsigned>> others;  // code -> the company served, the page kinds
+    std::map<std::string, ProfileValues> profileValues;
 
-    // The company of the request's code parameter `key` in `country`, counted.
-    const SiteCompany* Find(const httplib::Request& request, const char* key, const std::string& country) {
-        return FindCode(request.get_param_value(key), country);
+    // The company whose `kind` page answers the request's code parameter
+    // `key` in `country`, the request counted.
+    const SiteCompany* Find(const httplib::Request& request, const char* key, const std::string& country,
+                            unsigned kind) {
+        return FindCode(request.get_param_value(key), country, kind);
     }
-    const SiteCompany* FindCode(const std::string& code, const std::string& country) {
+    const SiteCompany* FindCode(std::string code, const std::string& country, unsigned kind) {
         std::unique_lock lock(mutex);
         ++total;
         ++requests[code];
@@ -37,8 +42,21 @@ struct CompanySite::Model {
             released.wait_for(lock, holdFor, [this] { return !holding; });
             holding = false;
         }
+        if (const auto other = others.find(code); other != others.end() && (other->second.second & kind) != 0) {
+            code = other->second.first;
+        }
         const auto found = byCode.find(code);
         return found != byCode.end() && found->second.country == country ? &found->second : nullptr;
+    }
+    PageStatement StatementOf(const SiteCompany& company) {
+        std::lock_guard lock(mutex);
+        const auto found = statements.find(company.code);
+        return found != statements.end() ? found->second : PageStatement{};
+    }
+    ProfileValues ProfileValuesOf(const SiteCompany& company) {
+        std::lock_guard lock(mutex);
+        const auto found = profileValues.find(company.code);
+        return found != profileValues.end() ? found->second : ProfileValues{};
     }
 };
 
@@ -76,43 +94,50 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
           server.Get(R"(/report/sector33/brand_report/(\w+)\.html)",
                      [this](const httplib::Request& request, httplib::Response& response) {
                          const std::string code = request.matches[1];
-                         const SiteCompany* c = model_->FindCode(code, "JPN");
-                         Serve(response, c ? ResearchReportPage(c->code, c->name) : NoResearchReportPage());
+                         const SiteCompany* c = model_->FindCode(code, "JPN", kResearch);
+                         Serve(response, c ? ResearchReportPage(c->code, c->name, model_->StatementOf(*c))
+                                           : NoResearchReportPage());
                      });
           server.Get("/fundamental/", [this](const httplib::Request& request, httplib::Response& response) {
-              const SiteCompany* c = model_->Find(request, "s", "JPN");
-              Serve(response, c ? JapanProfilePage(c->code, c->name) : JapanProfileMissingPage());
+              const SiteCompany* c = model_->Find(request, "s", "JPN", kProfile);
+              Serve(response,
+                    c ? JapanProfilePage(c->code, c->name, model_->StatementOf(*c), model_->ProfileValuesOf(*c))
+                      : JapanProfileMissingPage());
           });
           server.Get("/q", [this](const httplib::Request& request, httplib::Response& response) {
               // Japan's quote pages carry "d=t"; the US portal's do not.
               if (request.has_param("d")) {
-                  const SiteCompany* c = model_->Find(request, "s", "JPN");
+                  const SiteCompany* c = model_->Find(request, "s", "JPN", kQuote);
                   if (c == nullptr) {
                       Serve(response, JapanQuoteMissingPage());
                   } else {
-                      Serve(response, c->pages == SitePages::kQuoteDashes ? JapanQuoteDashesPage(c->code, c->name)
-                                                                          : JapanQuotePage(c->code, c->name));
+                      Serve(response, c->pages == SitePages::kQuoteDashes
+                                          ? JapanQuoteDashesPage(c->code, c->name)
+                                          : JapanQuotePage(c->code, c->name, model_->StatementOf(*c)));
                   }
               } else {
-                  const SiteCompany* c = model_->Find(request, "s", "USA");
-                  Serve(response, c ? UsQuotePage(c->code, c->name) : UsQuoteMissingPage());
+                  const SiteCompany* c = model_->Find(request, "s", "USA", kQuote);
+                  Serve(response, c ? UsQuotePage(c->code, c->name, model_->StatementOf(*c)) : UsQuoteMissingPage());
               }
           });
           server.Get("/data/info.cgi", [this](const httplib::Request& request, httplib::Response& response) {
-              const SiteCompany* c = model_->Find(request, "code", "CHN");
-              Serve(response, c ? ChinaProfilePage(c->code, c->name) : ChinaProfileMissingPage());
+              const SiteCompany* c = model_->Find(request, "code", "CHN", kProfile);
+              Serve(response,
+                    c ? ChinaProfilePage(c->code, c->name, model_->StatementOf(*c), model_->ProfileValuesOf(*c))
+                      : ChinaProfileMissingPage());
           });
           server.Get("/data/code.cgi", [this](const httplib::Request& request, httplib::Response& response) {
-              const SiteCompany* c = model_->Find(request, "code", "CHN");
-              Serve(response, c ? ChinaQuotePage(c->code, c->name) : ChinaQuoteMissingPage());
+              const SiteCompany* c = model_->Find(request, "code", "CHN", kQuote);
+              Serve(response, c ? ChinaQuotePage(c->code, c->name, model_->StatementOf(*c)) : ChinaQuoteMissingPage());
           });
           server.Get("/data/zaimu.cgi", [this](const httplib::Request& request, httplib::Response& response) {
-              const SiteCompany* c = model_->Find(request, "code", "CHN");
+              const SiteCompany* c = model_->Find(request, "code", "CHN", kFinancials);
               if (c == nullptr) {
                   Serve(response, ChinaQuoteMissingPage());
               } else {
-                  Serve(response, c->pages == SitePages::kNoFinancials ? ChinaNoFinancialsPage(c->code)
-                                                                       : ChinaFinancialsPage(c->code));
+                  Serve(response, c->pages == SitePages::kNoFinancials
+                                      ? ChinaNoFinancialsPage(c->code)
+                                      : ChinaFinancialsPage(c->code, model_->StatementOf(*c)));
               }
           });
       })) {}
@@ -129,6 +154,21 @@ void CompanySite::AddCompany(const SiteCompany& company) {
     companies_.push_back(company);
     std::lock_guard lock(model_->mutex);
     model_->byCode[company.code] = company;
+}
+
+void CompanySite::SetStatement(const std::string& code, const PageStatement& statement) {
+    std::lock_guard lock(model_->mutex);
+    model_->statements[code] = statement;
+}
+
+void CompanySite::ServeOtherCompany(const std::string& code, const std::string& other, unsigned pages) {
+    std::lock_guard lock(model_->mutex);
+    model_->others[code] = {other, pages};
+}
+
+void CompanySite::SetProfileValues(const std::string& code, const ProfileValues& values) {
+    std::lock_guard lock(model_->mutex);
+    model_->profileValues[code] = values;
 }
 
 void CompanySite::HoldNext(const std::string& code, int seconds) {

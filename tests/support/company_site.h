@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/page_statement.h"
+#include "tests/support/profile_pages.h"
+
 namespace testsupport {
 
 class PageServer;
@@ -49,6 +52,17 @@ public:
 
     void AddCompany(const SiteCompany& company);
     const std::vector<SiteCompany>& Companies() const { return companies_; }
+
+    // The pages of a company state its code as `statement` says.
+    void SetStatement(const std::string& code, const PageStatement& statement);
+    // The kinds of a company's pages.
+    enum PageKind : unsigned { kProfile = 1, kQuote = 2, kFinancials = 4, kResearch = 8, kEveryPage = 15 };
+    // Requests for `code` of the page kinds `pages` are answered with the
+    // pages of `other`, a company of the site, as a site that mixed up its
+    // answers gives them.
+    void ServeOtherCompany(const std::string& code, const std::string& other, unsigned pages = kEveryPage);
+    // The company's profile page shows these texts for its labels.
+    void SetProfileValues(const std::string& code, const ProfileValues& values);
 
     // Requests served for the company's code (every page kind).
     int Requests(const std::string& code) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "common/settings/settings.h"
@@ -61,6 +62,8 @@ struct ListSite::Model {
         bool failing = false;
         bool busy = false;
         int requests = 0;
+        long listedCount = -1;  // -1: the count of its companies
+        PastLast pastLast = PastLast::kNotFoundText;
     };
     using Key = std::pair<std::string, std::string>;  // country, industry code
 
@@ -104,13 +107,17 @@ struct ListSite::Model {
                     "<p>ただいまアクセスが集中しております。しばらくしてから再度アクセスしてください。</p>\n");
     }
 
-    std::string JapanPage(const Industry& industry, long page) const {
+    // The page, or nothing for a page past the last that the site answers
+    // with its status alone.
+    std::optional<std::string> JapanPage(const Industry& industry, long page) const {
         if (industry.busy) return BusyPage("Shift_JIS");
         const auto count = static_cast<long>(industry.companies.size());
         const long pages = (count + kJapanPageSize - 1) / kJapanPageSize;
         std::string body = "<table><tr><td>業種別銘柄一覧：" + industry.name + "</td></tr></table>\n";
         if (page < 1 || page > pages) {
-            body += "<p>入力されたページは見つかりません。</p>\n";
+            if (industry.pastLast == PastLast::kNotFoundStatus) return std::nullopt;
+            body += industry.pastLast == PastLast::kNotFoundText ? "<p>入力されたページは見つかりません。</p>\n"
+                                                                 : "<p>お探しのページは見つかりませんでした。</p>\n";
             return Html("Shift_JIS", industry.name, body);
         }
         body += "<table>\n<tr><th>コード</th><th>銘柄名</th><th>市場</th></tr>\n";
@@ -119,7 +126,8 @@ struct ListSite::Model {
         for (long i = first; i < last; ++i) {
             const ListedCompany& company = industry.companies[static_cast<std::size_t>(i)];
             body += "<tr><td><a href=\"/jp/company/" + company.code + ".html\">" + company.code + "</a></td><td><b>" +
-                    company.name + "</b></td><td>東証プライム</td></tr>\n";
+                    company.name + "</b></td><td>" + (company.market.empty() ? "東証プライム" : company.market) +
+                    "</td></tr>\n";
             if (i - first == 9 && i + 1 < last) body += "<tr><td colspan=\"3\">【東証スタンダード】</td></tr>\n";
         }
         body += "</table>\n";
@@ -156,10 +164,10 @@ struct ListSite::Model {
         long n = 0;
         for (const ListedCompany& company : industry.companies) {
             ++n;
-            const char* market = company.code.size() == 5 ? "香港メイン" : "上海Ａ";
             body += "<tr><td>" + std::to_string(n) + "</td><td><a href=\"/cn/company/" + company.code + ".html\">" +
-                    company.code + "</a></td><td>" + market + "</td><td>SH" + company.code + "<br>" + company.name +
-                    "</td><td>" + industry.name + "<br>人民元</td></tr>\n";
+                    company.code + "</a></td><td>" + (company.market.empty() ? "上海Ａ" : company.market) +
+                    "</td><td>SH" + company.code + "<br>" + company.name + "</td><td>" + industry.name +
+                    "<br>人民元</td></tr>\n";
         }
         body += "</table>\n<p>データ提供：中国株情報テスト</p>\n";
         return ToEucJp(Html("EUC-JP", industry.name, body));
@@ -172,8 +180,12 @@ ListSite::ListSite()
           server.Get(R"(/jp/(\w+)/p(\d+)\.html)", [this](const httplib::Request& request, httplib::Response& response) {
               std::lock_guard lock(model_->mutex);
               if (const Model::Industry* industry = model_->Take("JPN", request.matches[1], response)) {
-                  const std::string page = model_->JapanPage(*industry, std::stol(request.matches[2]));
-                  response.set_content(platform::ToCp932(page).bytes, "text/html; charset=Shift_JIS");
+                  const std::optional<std::string> page = model_->JapanPage(*industry, std::stol(request.matches[2]));
+                  if (!page) {
+                      response.status = 404;
+                      return;
+                  }
+                  response.set_content(platform::ToCp932(*page).bytes, "text/html; charset=Shift_JIS");
               }
           });
           server.Get(R"(/us/(\w+)\.html)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -205,13 +217,24 @@ void ListSite::AddIndustry(const std::string& country, const std::string& code, 
 }
 
 ListedCompany ListSite::AddCompany(const std::string& country, const std::string& industry, const std::string& code,
-                                   const std::string& name) {
+                                   const std::string& name, const std::string& market) {
     std::lock_guard lock(model_->mutex);
     ListedCompany company = model_->Generate(country);
     if (!code.empty()) company.code = code;
     if (!name.empty()) company.name = name;
+    company.market = market;
     model_->industries.at({country, industry}).companies.push_back(company);
     return company;
+}
+
+void ListSite::SetListedCount(const std::string& country, const std::string& industry, long count) {
+    std::lock_guard lock(model_->mutex);
+    model_->industries.at({country, industry}).listedCount = count;
+}
+
+void ListSite::SetPastLastAnswer(const std::string& industry, PastLast answer) {
+    std::lock_guard lock(model_->mutex);
+    model_->industries.at({"JPN", industry}).pastLast = answer;
 }
 
 void ListSite::SetFailing(const std::string& country, const std::string& industry, bool failing) {
@@ -236,7 +259,8 @@ std::vector<marketdata::IndustryRec> ListSite::IndustryRows(const std::string& c
         row.Key.Flag1 = "1";
         row.Key.Flag2 = "1";
         row.Fixed4 = "0000";
-        row.Fixed6 = Format(static_cast<long>(industry.companies.size()), "000000");
+        row.Fixed6 = Format(
+            industry.listedCount >= 0 ? industry.listedCount : static_cast<long>(industry.companies.size()), "000000");
         row.Text[17] = industry.name;
         row.Text[22] = industry.name;
         const std::string base = server_->Base();

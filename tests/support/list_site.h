@@ -14,6 +14,7 @@ struct ListedCompany {
     std::string country;  // "JPN", "USA", "CHN"
     std::string code;
     std::string name;
+    std::string market = "";  // Japan and China: its market cell; "" the industry's usual one
     bool operator==(const ListedCompany&) const = default;
 };
 
@@ -25,15 +26,14 @@ struct ListedCompany {
 // below every page but the last, "前へ" below every page but the first, then
 // the brand footer and a copyright-year row. A page past the last one (or any
 // page of an industry without companies) is the "入力されたページは見つかりま
-// せん" page.
+// せん" page, or as SetPastLastAnswer says.
 // United States ("USA"): "/us/<industry>.html", UTF-8, one page with every
 // company in the "Companies" column (the second) as "name (ticker)", led by
 // a section line whose second cell is blank. Names may hold parentheses.
 // China ("CHN"): "/cn/<industry>.html", EUC-JP, every company on two grid
 // rows under the "市場コード" header (the second column); the collector takes
 // the first twenty of a page, so a Chinese industry of more than twenty
-// companies has companies no collector can list. The market cell beside the
-// code says "香港メイン" for a five-digit (Hong Kong) code, else "上海Ａ".
+// companies has companies no collector can list.
 class ListSite {
 public:
     // The brand text in the footer of the Japanese list pages.
@@ -54,9 +54,20 @@ public:
     // country and code); `code` is its four-digit industry code.
     void AddIndustry(const std::string& country, const std::string& code, const std::string& name, int count);
     // One more company at the end of the industry's list; generated code and
-    // name when none is given. Returns the company.
+    // name when none is given, the industry's usual market when none is
+    // given. Returns the company.
     ListedCompany AddCompany(const std::string& country, const std::string& industry, const std::string& code = "",
-                             const std::string& name = "");
+                             const std::string& name = "", const std::string& market = "");
+    // The expected company count the industry source gives (IndustryRows);
+    // by default the count of its companies.
+    void SetListedCount(const std::string& country, const std::string& industry, long count);
+    // How the site answers for a Japanese page past an industry's last.
+    enum class PastLast {
+        kNotFoundText,     // "入力されたページは見つかりません"
+        kNotFoundStatus,   // HTTP 404
+        kMissingPageText,  // "お探しのページは見つかりません"
+    };
+    void SetPastLastAnswer(const std::string& industry, PastLast answer);
     // Every page of the industry answers 500 while `failing` holds.
     void SetFailing(const std::string& country, const std::string& industry, bool failing);
     // Every page of the industry is the site's busy page (answered 200, in

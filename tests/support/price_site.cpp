@@ -187,19 +187,25 @@ std::string CheckQuery(const PageKind& kind, const std::string& query, Query& ou
 // ---- the pages ----
 
 // In Shift_JIS as the site declares it, or in ISO-2022-JP without a word of it.
-std::string JapanesePage(const std::string& code, const std::string& body, bool iso2022jp) {
+std::string JapanesePage(const std::string& code, const std::string& body, bool iso2022jp,
+                         const PageStatement& statement) {
     const std::string meta =
         iso2022jp ? "" : "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
-    const std::string page = "<html><head>" + meta + "<title>銘柄" + code + "【" + code +
-                             "】：時系列</title></head><body><p>" + code + " 株価時系列</p>" + body + "</body></html>";
+    const std::string stated = statement.Code(code);
+    const std::string page = "<html><head>" + meta + "<title>銘柄" + code + statement.Either("【" + stated + "】", "") +
+                             "：時系列</title></head><body>" +
+                             statement.WithAside("<p>" + stated + " 株価時系列</p>" + body) + "</body></html>";
     return iso2022jp ? EncodeBytes("ISO-2022-JP", page) : platform::ToCp932(page).bytes;
 }
 
-std::string PortalPage(const std::string& symbol, const std::string& body) {
-    std::string upper = symbol;
+std::string PortalPage(const std::string& symbol, const std::string& body, const PageStatement& statement) {
+    std::string upper = statement.Code(symbol);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "<html><head><title>Stock (" + upper + ") Historical Prices</title></head><body><p>Historical Prices</p>" +
-           body + "</body></html>";
+    return "<html><head><title>Stock" + statement.Either(" (" + upper + ")", "") +
+           " Historical Prices</title></head><body>" +
+           statement.WithAside(
+               statement.Either("<p>Historical Prices</p>", "<p>Symbol:" + upper + " - Historical Prices</p>") + body) +
+           "</body></html>";
 }
 
 std::string HeaderRow(bool japanese, char candle) {
@@ -233,6 +239,7 @@ struct PriceSite::Model {
         int faultFrom = 0;
         int faultCount = 0;
         std::pair<std::string, std::string> other;  // the country and code of OtherStock's pages
+        PageStatement statement;
     };
     using Key = std::pair<std::string, std::string>;  // country, code
 
@@ -325,8 +332,10 @@ struct PriceSite::Model {
         } else {
             body = Table(kind, stock, query, fault);
         }
-        std::string page = kind.japanese ? JapanesePage(query.code, body, fault == PageFault::UndeclaredIso2022Jp)
-                                         : PortalPage(query.code, body);
+        const PageStatement statement = stock != nullptr ? stock->statement : PageStatement{};
+        std::string page = kind.japanese
+                               ? JapanesePage(query.code, body, fault == PageFault::UndeclaredIso2022Jp, statement)
+                               : PortalPage(query.code, body, statement);
         // Cut in the middle of the table: the length sent is the length cut.
         if (fault == PageFault::CutShort) page.resize(page.size() * 3 / 5);
         response.set_content(page, "text/html");
@@ -461,6 +470,11 @@ void PriceSite::ServeOtherStock(const std::string& country, const std::string& c
     SetFaultyPages(country, code, PageFault::OtherStock, nth, count);
     std::lock_guard lock(model_->mutex);
     model_->At(country, code).other = {country, otherCode};
+}
+
+void PriceSite::SetStatement(const std::string& country, const std::string& code, const PageStatement& statement) {
+    std::lock_guard lock(model_->mutex);
+    model_->At(country, code).statement = statement;
 }
 
 std::vector<std::string> PriceSite::Violations() const {

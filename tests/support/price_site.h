@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/numbers/date.h"
+#include "tests/support/page_statement.h"
 
 namespace testsupport {
 
@@ -84,6 +85,11 @@ public:
     // the stock `otherCode` of its country, as that stock's request would get.
     void ServeOtherStock(const std::string& country, const std::string& code, const std::string& otherCode, int nth,
                          int count);
+
+    // The stock's pages state its code as `statement` says: in the title and
+    // the heading above the table ("1301 株価時系列"; on the portal plainly
+    // "Symbol:IBM - Historical Prices").
+    void SetStatement(const std::string& country, const std::string& code, const PageStatement& statement);
 
     // Each rule-breaking request: its target, ": ", and what was wrong.
     std::vector<std::string> Violations() const;

@@ -45,6 +45,14 @@ std::string Html(const std::string& title, const std::string& body) {
     return "<html><head><title>" + title + "</title></head><body>\n" + body + "</body></html>\n";
 }
 
+// The entries with the page texts of `values` in place of their own.
+std::vector<Entry> WithValues(std::vector<Entry> entries, const ProfileValues& values) {
+    for (Entry& entry : entries) {
+        if (const auto value = values.find(entry.label); value != values.end()) entry.page = value->second;
+    }
+    return entries;
+}
+
 // Label/value rows, `perRow` pairs a row.
 std::string Rows(const std::vector<Entry>& entries, std::size_t perRow) {
     std::string html;
@@ -147,7 +155,7 @@ ChinaCompany ChinaValues(const std::string& code, const std::string& name) {
     const char* const industries[] = {"情報技術", "不動産", "金融"};
     const char* const markets[] = {"香港メインボード, H株", "香港GEM", "上海A株, 香港メインボード"};
     const std::string related = "60" + platform::FormatNumber(static_cast<double>(s % 10000), "0000");
-    const std::string capital = Comma(s * 13) + ".5";
+    const std::string capital = Text(s * 13) + ".5";
     const std::string price = Text(s % 9 + 1) + ".70";
 
     ChinaCompany company;
@@ -157,17 +165,19 @@ ChinaCompany ChinaValues(const std::string& code, const std::string& name) {
         {"通用略称", "略称" + code + "(リャクショウ)", {{3, "略称" + code}, {4, "リャクショウ"}}},
         {"業種", industries[s % 3], {{5, industries[s % 3]}}},
         {"指数構成銘柄区分", even ? "ハンセン指数" : "-", {{6, even ? "ハンセン指数" : "-"}}},
-        {"関連銘柄", even ? Wide("A") + "株：" + Wide(related) : "なし",
+        {"関連銘柄",
+         even ? Wide("A") + "株：" + Wide(related) : "なし",
          {{7, even ? "A株" : "なし"}, {8, even ? related : ""}}},
         {"登録地", even ? "ケイマン諸島" : "中国", {{10, even ? "ケイマン諸島" : "中国"}}},
-        {"設立年月", Text(1990 + s % 20) + "年" + Text(s % 12 + 1) + "月",
+        {"設立年月",
+         Text(1990 + s % 20) + "年" + Text(s % 12 + 1) + "月",
          {{19, Text(1990 + s % 20) + "年" + Text(s % 12 + 1) + "月"}}},
         {"代表者名", "王 " + code, {{20, "王 " + code}}},
         {"上場区分", markets[s % 3], {{25, markets[s % 3]}}},
         {"取引通貨", "香港ドル", {{27, "香港ドル"}}},
         {"売買単位", Comma(even ? 2000 : 500) + "株", {{28, Comma(even ? 2000 : 500) + "株"}}},
         {"額面", even ? "0.10 香港ドル" : "N/A", {{29, even ? "香港ドル" : "N/A"}, {30, even ? "0.10" : "0"}}},
-        {"資本金(百万香港ドル)", capital, {{31, "百万香港ドル"}, {32, capital}}},
+        {"資本金(百万香港ドル)", Comma(s * 13) + ".5", {{31, "百万香港ドル"}, {32, capital}}},
         {"発行価格(香港ドル)", price, {{33, "香港ドル"}, {34, price}}},
         {"上場年月", even ? "2004/06/16" : "2004年6月", {{35, even ? "2004/06/16" : "2004/06/01"}}},
     };
@@ -185,17 +195,22 @@ std::string Section(const Entry& entry) {
 
 }  // namespace
 
-std::string JapanProfilePage(const std::string& code, const std::string& name) {
+std::string JapanProfilePage(const std::string& code, const std::string& name, const PageStatement& statement,
+                             const ProfileValues& values) {
     const std::string menu =
         "<table class=\"menu\"><tr><td><a href=\"/q?s=" + code + "\">株価</a></td></tr><tr><td><a href=\"/q/hp?s=" +
         code + "\">時系列</a></td></tr><tr><td><a href=\"/q/ks?s=" + code +
         "\">決算</a></td></tr><tr><td><a href=\"/bbs/?s=" + code + "\">掲示板</a></td></tr></table>";
-    const std::string profile = "<table class=\"head\"><tr><td>会社概要</td></tr></table>\n<table class=\"profile\">\n" +
-                                Rows(JapanEntries(code, name), 2) + "</table>";
-    return Html(name + "【" + code + "】：企業情報 - テストポータル",
-                kJapanNavigation + JapanSearchBox(name + " 【" + code + "】") +
-                    "<table class=\"main\"><tr><td valign=\"top\">" + menu + "</td><td>" + profile +
-                    "</td></tr></table>\n" + kJapanFooter);
+    const std::string profile =
+        "<table class=\"head\"><tr><td>会社概要</td></tr></table>\n<table class=\"profile\">\n" +
+        Rows(WithValues(JapanEntries(code, name), values), 2) + "</table>";
+    const std::string stated = statement.Code(code);
+    return Html(
+        name + statement.Either("【" + stated + "】", "") + "：企業情報 - テストポータル",
+        statement.WithAside(kJapanNavigation +
+                            JapanSearchBox(name + statement.Either(" 【" + stated + "】", " 第一市場:" + stated)) +
+                            "<table class=\"main\"><tr><td valign=\"top\">" + menu + "</td><td>" + profile +
+                            "</td></tr></table>\n" + kJapanFooter));
 }
 
 std::string JapanProfileMissingPage() {
@@ -210,17 +225,20 @@ ProfileTexts ExpectedJapanProfileTexts(const std::string& code, const std::strin
     return texts;
 }
 
-std::string ChinaProfilePage(const std::string& code, const std::string& name) {
+std::string ChinaProfilePage(const std::string& code, const std::string& name, const PageStatement& statement,
+                             const ProfileValues& values) {
     const ChinaCompany company = ChinaValues(code, name);
-    const std::vector<Entry>& entries = company.entries;
+    const std::vector<Entry> entries = WithValues(company.entries, values);
     // Names and short name one pair a row, the rest two.
     const std::vector<Entry> single(entries.begin(), entries.begin() + 3);
     const std::vector<Entry> paired(entries.begin() + 3, entries.end());
-    return Html(name + "(" + code + ") 企業情報 - 中国株テストサイト",
-                kChinaNavigation + "<table class=\"info\">\n<tr><td>証券コード</td><td>" + code +
-                    "</td></tr>\n" + Rows(single, 1) + Rows(paired, 2) + "</table>\n<table class=\"text\">\n" +
-                    Section(company.business) + Section(company.history) + "</table>\n" +
-                    "<p>データ提供：テスト情報サービス</p>\n");
+    const std::string stated = statement.Code(code);
+    return Html(
+        name + statement.Either("(" + stated + ")", "") + " 企業情報 - 中国株テストサイト",
+        statement.WithAside(kChinaNavigation + "<table class=\"info\">\n<tr><td>証券コード</td><td>" + stated +
+                            "</td></tr>\n" + Rows(single, 1) + Rows(paired, 2) + "</table>\n<table class=\"text\">\n" +
+                            Section(company.business) + Section(company.history) + "</table>\n" +
+                            "<p>データ提供：テスト情報サービス</p>\n"));
 }
 
 std::string ChinaProfileMissingPage() {

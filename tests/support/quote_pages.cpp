@@ -40,6 +40,12 @@ std::string Page(const std::string& title, const std::string& body) {
 
 bool Missing(const std::string& code) { return !code.empty() && code.back() == '9'; }
 
+// March 2024 as the portal writes a fiscal month, in one of three ways.
+std::string FiscalMonth(const std::string& code) {
+    const char* const forms[] = {"2024年3月", "2024年3月期", "２０２４年３月"};
+    return forms[CodeNumber(code) % 3];
+}
+
 }  // namespace
 
 QuoteFigures QuoteFiguresOf(const std::string& code) {
@@ -55,7 +61,7 @@ QuoteFigures QuoteFiguresOf(const std::string& code) {
     return figures;
 }
 
-std::string JapanQuotePage(const std::string& code, const std::string& name) {
+std::string JapanQuotePage(const std::string& code, const std::string& name, const PageStatement& statement) {
     const QuoteFigures f = QuoteFiguresOf(code);
     const long price = std::stol(f.price);
     const long change = std::stol(f.change);
@@ -64,7 +70,8 @@ std::string JapanQuotePage(const std::string& code, const std::string& name) {
     const std::string dash = f.missingMarks ? "---" : "";
     const std::vector<Row> rows{
         {"ホーム", "ファイナンス", "企業情報検索", "新規デザイン作成"},
-        {"現在の日時 15:10 " + name + " 【東証1部：" + code + "】"},
+        {"現在の日時 15:10 " + name + " " +
+         statement.Either("【東証1部：" + statement.Code(code) + "】", "第一市場:" + statement.Code(code))},
         {"取引値", "前日比", "前日終値", "出来高", "時価総額"},
         {f.missingMarks ? "--- ---" : "15:00 " + Grouped(price),
          Signed(change) + " (" + Signed(change * 100 / previous) + ".00%)", Grouped(previous),
@@ -73,14 +80,14 @@ std::string JapanQuotePage(const std::string& code, const std::string& name) {
         {Grouped(previous + 2), Grouped(price + 15), Grouped(previous - 10), Grouped(price + 1), Grouped(price - 1)},
         {"発行済株式数", "配当利回り", "1株配当", "単元株数", "決算年月"},
         {Grouped(sharesMillions * 1000000) + "株", "1.50%", "30.00円", f.missingMarks ? "---株" : "100株",
-         "2024年3月"},
+         FiscalMonth(code)},
         {"株価収益率", "1株利益", "純資産倍率", "1株株主資本"},
         {f.missingMarks ? "---倍" : "(連) 15.20倍", f.missingMarks ? "---円" : "(連) 81.20円", "(連) 1.20倍",
          "(連) 1,000.50円"},
         {"株主資本比率", "株主資本利益率", "総資産利益率", "調整1株益"},
         {"(連) 40.5%", "(連) 8.2%", "(連) 3.1%", "(連) 80.00円"},
     };
-    return Page(name + " - 株価", Table(rows));
+    return Page(name + " - 株価", statement.WithAside(Table(rows)));
 }
 
 std::string JapanQuoteDashesPage(const std::string& code, const std::string& name) {
@@ -105,11 +112,11 @@ std::string JapanQuoteMissingPage() {
     return Page("検索結果", Table({{"ホーム", "ファイナンス"}, {"一致する銘柄はありません。"}}));
 }
 
-std::string ChinaQuotePage(const std::string& code, const std::string& name) {
+std::string ChinaQuotePage(const std::string& code, const std::string& name, const PageStatement& statement) {
     const QuoteFigures f = QuoteFiguresOf(code);
     const std::vector<Row> rows{
         {"トップ > 中国株・企業情報", "検索"},
-        {"株価速報 " + name + " " + code},
+        {"株価速報 " + name + " " + statement.Code(code)},
         {"2024/03/01 16:08:00"},
         {"現在値", f.price + ".40", "前日比", f.change, "騰落率", "0.50%"},
         {"前日終値", f.previousClose + ".40", "出来高", "12.5M", "売買単位", "＊売買数量単位：500株"},
@@ -117,13 +124,16 @@ std::string ChinaQuotePage(const std::string& code, const std::string& name) {
         {"ＰＥＲ", "15.2", "PER_A", "-", "時価総額", "1.2B"},
         {"取引通貨", "香港ドル", "円換算用のレート：19.5"},
     };
-    return Page(name + "(" + code + ") 株価", Table(rows));
+    return Page(name + statement.Either("(" + statement.Code(code) + ")", "") + " 株価",
+                statement.WithAside(Table(rows)));
 }
 
-std::string ChinaFinancialsPage(const std::string& code) {
+std::string ChinaFinancialsPage(const std::string& code, const PageStatement& statement) {
     const long issued = (CodeNumber(code) % 90 + 10) * 10;
+    const std::string bare = statement.Code(code.starts_with('^') ? code.substr(1) : code);
     const std::vector<Row> rows{
         {"トップ", "中国株・企業情報", "財務"},
+        {"証券コード", bare},
         {"決算年月", "2023年12月期(連結)2023/12/31"},
         {"売上高（百万香港ドル）", "609,015"},
         {"純利益（百万香港ドル）", "115,216"},
@@ -137,8 +147,7 @@ std::string ChinaFinancialsPage(const std::string& code) {
         {"流通Ａ株：" + Grouped(issued * 6 / 10) + " 百万株"},
         {"流通Ｂ株：" + Grouped(issued / 10) + " 百万株"},
     };
-    const std::string bare = code.starts_with('^') ? code.substr(1) : code;
-    return Page("財務(" + bare + ")", Table(rows));
+    return Page("財務" + statement.Either("(" + bare + ")", ""), statement.WithAside(Table(rows)));
 }
 
 std::string ChinaNoFinancialsPage(const std::string& code) {
@@ -150,14 +159,15 @@ std::string ChinaQuoteMissingPage() {
     return Page("エラー", Table({{"トップ", "検索"}, {"証券コードに間違いがあります。"}}));
 }
 
-std::string UsQuotePage(const std::string& code, const std::string& name) {
+std::string UsQuotePage(const std::string& code, const std::string& name, const PageStatement& statement) {
     const QuoteFigures f = QuoteFiguresOf(code);
     const long change = std::stol(f.change);
     const std::string move = (change < 0 ? "Down " : "Up ") + std::to_string(change < 0 ? -change : change) +
                              ".00 (0.50%)";
     const std::vector<Row> rows{
         {"Finance Search", "Home", "Quotes"},
-        {name + " (NasdaqGS:" + code + ")", "Edit"},
+        {name + statement.Either(" (NasdaqGS:" + statement.Code(code) + ")", " - NasdaqGS:" + statement.Code(code)),
+         "Edit"},
         {"Last Trade:", f.price + ".50", "Trade Time:", "Mar 1, 2024"},
         {"Change:", move, "Prev Close:", f.previousClose + ".50"},
         {"Open:", f.previousClose, "Bid:", f.price + ".40 x 100", "Ask:", f.price + ".60 x 200"},
@@ -166,7 +176,7 @@ std::string UsQuotePage(const std::string& code, const std::string& name) {
         {"Market Cap:", "1.2B", "P/E (ttm):", "25.3", "EPS (ttm):", "6.82"},
         {"1y Target Est:", "190.00", "Div & Yield:", "0.96 (0.52%)"},
     };
-    return Page(code + ": Summary", Table(rows));
+    return Page(code + ": Summary", statement.WithAside(Table(rows)));
 }
 
 std::string UsQuoteMissingPage() {

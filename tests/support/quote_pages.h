@@ -4,6 +4,8 @@
 // must hold no blank (the Japanese title is split at blanks).
 #include <string>
 
+#include "tests/support/page_statement.h"
+
 namespace testsupport {
 
 // The figures a generated page shows, as plain numbers (no commas).
@@ -20,31 +22,34 @@ struct QuoteFigures {
 QuoteFigures QuoteFiguresOf(const std::string& code);
 
 // A Japanese portal's quote page: the start cell "現在の日時 ... name
-// 【market：code】", then rows of labels each with its value below. The
-// trade is today at 15:00; the market is "東証1部".
-std::string JapanQuotePage(const std::string& code, const std::string& name);
+// 【market：code】" (plainly "name 第一市場:code"), then rows of labels each
+// with its value below. The trade is today at 15:00; the market is "東証1部";
+// the fiscal month is March 2024, written "2024年3月", "2024年3月期" or in
+// wide digits by turns of the code.
+std::string JapanQuotePage(const std::string& code, const std::string& name, const PageStatement& statement = {});
 std::string JapanQuoteMissingPage();
 // The same page with "---" for every figure (the units kept), as the portal
 // shows a stock it has no trade of.
 std::string JapanQuoteDashesPage(const std::string& code, const std::string& name);
 
-// A China-stock site's quote page: its title "name(code) 株価", the
-// breadcrumb "> 中国株・企業情報", the heading "株価速報 name code", labels
-// with values to their right, the volume in millions ("12.5M"), the market
-// value "1.2B", currency 香港ドル and its yen rate 19.5.
-std::string ChinaQuotePage(const std::string& code, const std::string& name);
-// Its financials page, titled "財務(code)" (the code without the "^" it may
-// be asked with), figures in millions of 香港ドル; shares issued "<n> 百万株"
-// with tradable A shares 60 % and B shares 10 % of them.
-std::string ChinaFinancialsPage(const std::string& code);
+// A China-stock site's quote page: its title "name(code) 株価" (plainly
+// "name 株価"), the breadcrumb "> 中国株・企業情報", the heading "株価速報 name
+// code", labels with values to their right, the volume in millions
+// ("12.5M"), the market value "1.2B", currency 香港ドル and its yen rate 19.5.
+std::string ChinaQuotePage(const std::string& code, const std::string& name, const PageStatement& statement = {});
+// Its financials page, titled "財務(code)" (plainly "財務"), its code
+// (without the "^" it may be asked with) right of "証券コード", figures in
+// millions of 香港ドル; shares issued "<n> 百万株" with tradable A shares
+// 60 % and B shares 10 % of them.
+std::string ChinaFinancialsPage(const std::string& code, const PageStatement& statement = {});
 std::string ChinaQuoteMissingPage();
 // The financials page of a stock the site has no financials of.
 std::string ChinaNoFinancialsPage(const std::string& code);
 
 // A US portal's quote page: "Finance Search", the name cell left of
-// "Edit" ("name (NasdaqGS:code)"), labels with values to their right, the
-// trade dated Mar 1, 2024, market cap "1.2B".
-std::string UsQuotePage(const std::string& code, const std::string& name);
+// "Edit" ("name (NasdaqGS:code)", plainly "name - NasdaqGS:code"), labels
+// with values to their right, the trade dated Mar 1, 2024, market cap "1.2B".
+std::string UsQuotePage(const std::string& code, const std::string& name, const PageStatement& statement = {});
 std::string UsQuoteMissingPage();
 
 }  // namespace testsupport

@@ -67,6 +67,7 @@ struct RatesSite::Model {
         std::set<long> tableless;
         std::vector<long> offsets;
         bool ignoresOffsets = false;
+        std::string servedAs;  // the currency whose pages answer; "" its own
     };
 
     mutable std::mutex mutex;
@@ -155,7 +156,9 @@ RatesSite::RatesSite()
                   response.status = 500;
                   return;
               }
-              const std::string page = Model::HistoryPage(code, it->second, it->second.ignoresOffsets ? 0 : offset);
+              const std::string& served = it->second.servedAs.empty() ? code : it->second.servedAs;
+              const std::string page =
+                  Model::HistoryPage(served, model_->currencies.at(served), it->second.ignoresOffsets ? 0 : offset);
               if (code == kUtf8Currency) {
                   response.set_content(page, "text/html; charset=UTF-8");
               } else {
@@ -215,6 +218,11 @@ void RatesSite::SetTablelessPage(const std::string& code, long offset) {
 void RatesSite::IgnoreOffsets(const std::string& code) {
     std::lock_guard lock(model_->mutex);
     model_->currencies.at(code).ignoresOffsets = true;
+}
+
+void RatesSite::ServeOtherCurrency(const std::string& code, const std::string& other) {
+    std::lock_guard lock(model_->mutex);
+    model_->currencies.at(code).servedAs = other;
 }
 
 std::vector<std::string> RatesSite::ExpectedLines(const std::string& code, platform::Date from,

@@ -57,6 +57,10 @@ public:
     void SetTablelessPage(const std::string& code, long offset);
     // Every page of the currency is its first, whatever the offset asked for.
     void IgnoreOffsets(const std::string& code);
+    // The currency's pages are those of `other`, a currency of the site,
+    // headed "<other> の為替レート推移", as a site that mixed up its answers
+    // gives them.
+    void ServeOtherCurrency(const std::string& code, const std::string& other);
 
     // The history lines the collector should store for the currency's rows
     // from `from` to `to`, oldest first (the first row of a doubled date).

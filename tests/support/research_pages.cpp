@@ -123,14 +123,17 @@ std::string ResearchIndustryOf(const std::string& code) {
     return kIndustries[static_cast<std::size_t>(Seed(code) % 5)];
 }
 
-std::string ResearchReportPage(const std::string& code, const std::string& name) {
+std::string ResearchReportPage(const std::string& code, const std::string& name, const PageStatement& statement) {
     const Report r = MakeReport(code);
     const std::string industry = ResearchIndustryOf(code);
     const std::string industryLabel = Seed(code) % 4 == 3 ? "マルテックス業種「" : "ロイター業種「";
     std::string body =
         Table({{"<a href=\"/\">トップ</a>", "<a href=\"/report/\">レポート</a>"}}) +
         Table({{std::string(kPath) + " > " + industry + " - " + name + " > 銘柄レポート"}}) +
-        Table({{name + "【" + code + "】【東証1部】"}, {"関連情報"}, {industryLabel + industry + "」"}}) +
+        Table({{name + statement.Either("【" + statement.Code(code) + "】", " " + statement.Code(code) + " ") +
+                "【東証1部】"},
+               {"関連情報"},
+               {industryLabel + industry + "」"}}) +
         Table({{"今週のリサーチ情報"},
                {"ポートフォリオに組み入れ", r.portfolioPage},
                {"今週のテクニカル情報", r.technicalPage},
@@ -142,7 +145,7 @@ std::string ResearchReportPage(const std::string& code, const std::string& name)
     std::vector<Cells> performance = {{"業績推移"}, {"項目決算期", "売上高", "営業利益", "経常利益", "純利益"}};
     for (const Cells& row : PageRows(r.performance)) performance.push_back(row);
     body += Table(history) + Table(valuation) + Table(performance) + Table({{"Copyright (C) テストリサーチ"}});
-    return Html(name + "：銘柄レポート", body);
+    return Html(name + "：銘柄レポート", statement.WithAside(body));
 }
 
 std::string NoResearchReportPage() {

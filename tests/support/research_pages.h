@@ -5,6 +5,7 @@
 #include <string>
 
 #include "marketdata/companies/multex_record.h"
+#include "tests/support/page_statement.h"
 
 namespace testsupport {
 
@@ -14,8 +15,9 @@ namespace testsupport {
 // "マルテックス業種「…」"), "今週のリサーチ情報" with the portfolio date and the
 // technical and analyst information, then the report-update history (five
 // rows, one a rating change), the valuation table (three rows) and the
-// performance table (seven rows).
-std::string ResearchReportPage(const std::string& code, const std::string& name);
+// performance table (seven rows). The name cell states the code in 【 】
+// (plainly as a word).
+std::string ResearchReportPage(const std::string& code, const std::string& name, const PageStatement& statement = {});
 
 // The page of a stock of the foreign section, which has no report.
 std::string NoResearchReportPage();

@@ -104,8 +104,13 @@ TEST(JapanProfilePage, NameLosesTheCodeInBrackets) {
 
 TEST(JapanProfilePage, ListingDateForms) {
     const std::pair<const char*, const char*> cases[] = {
-        {"2001年3月", "2001/03"},       {"2001年3月1日", "2001/03/01"}, {"-", "1900/01/01"},
-        {"2001年0月", "1900/01/01"},    {"不明", "1900/01/01"},
+        {"2001年3月", "2001/03"},
+        {"2001年3月1日", "2001/03/01"},
+        {"-", "1900/01/01"},
+        {"2001年0月", "1900/01/01"},
+        {"不明", "1900/01/01"},
+        {"２００１年３月", "2001/03"},
+        {"２００１年３月１日", "2001/03/01"},
     };
     for (const auto& [text, date] : cases) {
         EXPECT_EQ(ReadJapan(JapanPage("x", {{"上場年月日", text}})).profile.Text[35], date) << text;
@@ -139,6 +144,37 @@ TEST(JapanProfilePage, NormalisesTheValues) {
     EXPECT_EQ(profile.Text[28], "1");
     EXPECT_EQ(profile.Text[36], "-");
     EXPECT_EQ(profile.Text[37], "");
+}
+
+// A numeric field holds a number in the unit the field means, wide digits
+// read as digits and millions of yen as thousands; a text that is no such
+// number leaves the field blank (with a warning, see the collector below).
+TEST(JapanProfilePage, NumericFieldsHoldNumbersOrNothing) {
+    const struct {
+        const char* label;
+        const char* page;
+        std::size_t field;
+        const char* stored;
+    } cases[] = {
+        {"従業員数（単独）", "１，２３４人", 22, "1234"},
+        {"従業員数（単独）", "1,234", 22, "1234"},
+        {"従業員数（単独）", "約1,234人", 22, ""},
+        {"従業員数（連結）", "（１２，３４５人）", 23, "12345"},
+        {"従業員数（連結）", "1.2万人", 23, ""},
+        {"単元株数", "1,000株（2026年4月より100株）", 28, "1000"},
+        {"単元株数", "100株", 28, "100"},
+        {"単元株数", "-100株", 28, ""},
+        {"平均年齢", "41歳6ヶ月", 36, ""},
+        {"平均年齢", "４１．５歳", 36, "41.5"},
+        {"平均年収", "7.12百万円", 37, "7120"},
+        {"平均年収", "7,120千円", 37, "7120"},
+        {"平均年収", "712万円", 37, ""},
+        {"平均年収", "‐千円", 37, "-"},
+    };
+    for (const auto& c : cases) {
+        const ProfileRead read = ReadJapan(JapanPage("x", {{c.label, c.page}}));
+        EXPECT_EQ(read.profile.Text[c.field], c.stored) << c.label << " " << c.page;
+    }
 }
 
 // ---- China
@@ -177,8 +213,11 @@ TEST(ChinaProfilePage, SplitsTheTwoFieldValues) {
         {"額面", "1,000.00 元", 29, "元", "1000.00"},
         {"額面", "N/A", 29, "N/A", "0"},
         {"額面", "1.00元", 29, "N/A", "0"},
-        {"資本金(百万元)", "1,234", 31, "百万元", "1,234"},
-        {"資本金", "1,234", 31, "", "1,234"},
+        {"額面", "０.５０ 元", 29, "元", "0.50"},
+        {"資本金(百万元)", "1,234", 31, "百万元", "1234"},
+        {"資本金", "1,234", 31, "", "1234"},
+        {"資本金(百万元)", "１，２３４．５", 31, "百万元", "1234.5"},
+        {"資本金(百万元)", "12億", 31, "百万元", ""},
         {"発行価格(香港ドル)", "3.70", 33, "香港ドル", "3.70"},
     };
     for (const Case& c : cases) {
@@ -214,7 +253,8 @@ TEST(ChinaProfilePage, ReadsFromTheRowBelowTheCode) {
 // files a profile under.
 struct Site {
     ProfileRead (*read)(const std::string& html);
-    std::string (*page)(const std::string& code, const std::string& name);
+    std::string (*page)(const std::string& code, const std::string& name, const testsupport::PageStatement&,
+                        const testsupport::ProfileValues&);
     testsupport::ProfileTexts (*expected)(const std::string& code, const std::string& name);
     const char* readerCode;
 };
@@ -238,7 +278,7 @@ TEST(ProfilePage, ReadsTheGeneratedPages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const ProfileRead read = c.site.read(c.site.page(c.code, c.name));
+        const ProfileRead read = c.site.read(c.site.page(c.code, c.name, {}, {}));
         EXPECT_EQ(read.found, read.row);
         EXPECT_EQ(read.profile.Text, c.site.expected(c.code, c.name));
         EXPECT_EQ(read.profile.Key.CorpCode, Company("", c.site.readerCode).Key.CorpCode);
@@ -340,10 +380,11 @@ protected:
     // name, flags "9"), one warning names both stocks, and the part goes on
     // to read `other` from its own page.
     using Collector = bool (*)(long, const std::string&, common::EnvRec&, common::MSGRec&, common::TSDRec&);
-    using PageOf = std::string (*)(const std::string& code, const std::string& name);
+    using PageOf = std::string (*)(const std::string& code, const std::string& name, const testsupport::PageStatement&,
+                                   const testsupport::ProfileValues&);
     void ExpectAnotherStocksProfileIsNotRead(Collector collector, const std::string& market, long resultFileNumber,
                                              PageOf page, const std::string& asked, const std::string& other) {
-        pages_ = {{asked, page(other, "銘柄" + other)}, {other, page(other, "銘柄" + other)}};
+        pages_ = {{asked, page(other, "銘柄" + other, {}, {})}, {other, page(other, "銘柄" + other, {}, {})}};
         WriteList(process, 1, "", {Listed(market, asked), Listed(market, other)});
         common::MSGRec msg;
 

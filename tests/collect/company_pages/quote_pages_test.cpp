@@ -87,6 +87,9 @@ TEST_F(QuotePages, JapaneseTradeDatesAndMarks) {
     EXPECT_EQ(timed.Text[70], "202403");
     EXPECT_EQ(read("15:00 1,234", "20241年3月").Text[70], "000000");
     EXPECT_EQ(read("15:00 1,234", "2024年13月").Text[70], "000000");
+    // One reading of a year and a month on every page.
+    EXPECT_EQ(read("15:00 1,234", "2024年3月期").Text[70], "202403");
+    EXPECT_EQ(read("15:00 1,234", "２０２４年３月").Text[70], "202403");
 
     // 12/31 read early in January belongs to the year before; a day not
     // after today to this year.
@@ -191,6 +194,13 @@ TEST_F(QuotePages, ChineseTitleAndDividendForms) {
     EXPECT_EQ(rpi.Text[2], "登録名");
     EXPECT_EQ(rpi.Text[9], "-");
     EXPECT_EQ(rpi.Text[4], "1900/01/01");
+
+    // A fiscal period without its closing date gives its year and month.
+    for (const char* period : {"2023年12月期(連結)", "２０２３年１２月期"}) {
+        marketdata::RpiRec fiscal;
+        collect::ParseChinaFinancials(fiscal, Table({{"決算年月", period}}), 1, 1);
+        EXPECT_EQ(fiscal.Text[70], "202312") << period;
+    }
 
     const auto dividend = [](const std::string& label, const std::string& value) {
         marketdata::RpiRec r;

@@ -1,5 +1,5 @@
-// The stock that a page names in its title or heading, and whether it is
-// another stock than the one asked for.
+// Where a page says whose page it is, what it says there, and when that
+// makes it another stock's (or currency's) page.
 #include "collect/web/page_stock.h"
 
 #include <gtest/gtest.h>
@@ -7,91 +7,144 @@
 #include <string>
 #include <vector>
 
-#include "collect/web/page_cell_scan.h"
+#include "common/markets/markets.h"
 #include "tests/collect/laid_out_page.h"
 
 namespace {
 
-// A page of the title, the text above the table, a price table of one row
-// and the text below it; the codes the page names above its table (its
-// heading), joined by blanks.
-std::string NamedCodes(const std::string& country, const std::string& title, const std::string& above,
-                       const std::string& below = "") {
-    const collect_test::LaidOutPage page =
-        collect_test::LayOutPage("<html><head><title>" + title + "</title></head><body><p>" + above +
-                                 "</p><table><tr><th>Date</th><th>Open</th><th>High</th><th>Low</th><th>Close</th></tr>"
-                                 "<tr><td>9-Mar-05</td><td>1</td><td>2</td><td>3</td><td>4</td></tr></table><p>" +
-                                 below + "</p></body></html>");
-    std::int32_t header = 0;
-    collect::ScanPageCells(page.text, 1, 1, [&](std::int32_t row, std::int32_t, const std::string& text) {
-        if (text == "Date") header = row;
-        return header == 0;
-    });
-    EXPECT_GT(header, 0);
+using collect::CodePlace;
+
+std::string Joined(const std::vector<std::string>& codes) {
     std::string joined;
-    for (const std::string& code : collect::PageStockCodes(country, page.fetch, page.text, header - 1)) {
-        joined += (joined.empty() ? "" : " ") + code;
-    }
+    for (const std::string& code : codes) joined += (joined.empty() ? "" : " ") + code;
     return joined;
 }
 
-TEST(PageStock, CodeNamedAboveTheTable) {
+// A title states its code in brackets or after a colon; a cell also as a
+// lone word, where the market's codes are numbers.
+TEST(PageStock, CodesAPlaceStates) {
     const struct {
         const char* country;
-        const char* title;
-        const char* above;
-        const char* below;
-        const char* named;
+        const char* text;
+        bool words;  // a cell, not a title
+        const char* stated;
     } cases[] = {
-        {"JPN", "トヨタ自動車(株)【7203】：株価時系列", "", "", "7203"},
-        {"JPN", "株価時系列", "【東証プライム】 トヨタ自動車(株) 【東証1部：7203】", "", "7203"},
-        {"JPN", "【新】テスト(株)【130A】", "", "", "130A"},
-        {"JPN", "株価時系列", "【注目】", "関連銘柄【7201】", ""},
-        {"JPN", "【1001】の株価時系列", "【東証1部：7203】", "", "1001 7203"},
-        {"JPN", "【1001&#12305;の株価", "", "", "1001"},
-        {"USA", "Apple Inc. (NasdaqGS:AAPL) Historical Prices", "", "", "AAPL"},
-        {"USA", "Historical Prices", "Berkshire Hathaway (BRK.B)", "", "BRK.B"},
-        {"USA", "Historical Prices", "", "Data provided by Data Systems (CSI)", ""},
-        {"USA", "Apple Inc. (AAPL)", "Historical Prices (Daily) (USD)", "", "AAPL USD"},
-        {"CHN", "Tencent Holdings (Hong Kong) (0700.HK)", "", "", "0700.HK"},
-        {"CHN", "Historical Prices", "(Shanghai)", "", ""},
+        {"JPN", "トヨタ自動車(株)【7203】：株価時系列", false, "7203"},
+        {"JPN", "【東証プライム】 トヨタ自動車(株) 【東証1部：7203】", true, "7203"},
+        {"JPN", "【新】テスト(株)【130A】", false, "130A"},
+        {"JPN", "【注目】", true, ""},
+        {"JPN", "現在の日時 15:10 第一工業 第一市場:1001", true, "1001"},
+        {"JPN", "現在の日時 15:10 第一工業 第一市場：１００１", true, "1001"},
+        {"JPN", "1001 株価時系列", true, "1001"},
+        {"JPN", "1001 株価時系列", false, ""},
+        {"JPN", "第一工業 (1001)", true, "1001"},
+        {"JPN", "2024年3月期 決算", true, ""},
+        {"USA", "Apple Inc. (NasdaqGS:AAPL) Historical Prices", false, "AAPL"},
+        {"USA", "Berkshire Hathaway (BRK.B)", true, "BRK.B"},
+        {"USA", "Berkshire Hathaway (NYSE:BRK/B)", true, "BRK/B"},
+        {"USA", "Data provided by Data Systems (CSI)", true, "CSI"},
+        {"USA", "Historical Prices (Daily) (USD)", true, ""},
+        {"USA", "IBM Corp NYSE AAPL", true, ""},
+        {"USA", "Apple Inc. NasdaqGS:AAPL", true, "AAPL"},
+        {"CHN", "Tencent Holdings (Hong Kong) (0700.HK)", false, "0700.HK"},
+        {"CHN", "Historical Prices (Shanghai)", false, ""},
+        {"CHN", "株価速報 中華1集団 600418", true, "600418"},
+        {"CHN", "600418.SS", true, "600418.SS"},
+        {"CHN", "中華1集団 600418 株価", false, ""},
+        {"CHN", "財務：600418", false, "600418"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NamedCodes(c.country, c.title, c.above, c.below), c.named) << c.country << " " << c.title;
+        EXPECT_EQ(Joined(collect::StatedStockCodes({c.text, c.words}, *common::FindMarket(c.country))), c.stated)
+            << c.country << " " << c.text << " " << c.words;
     }
 }
 
-TEST(PageStock, AnotherStocksPageNamesOnlyOtherCodes) {
+// Share-class and exchange spellings of one code are one code; a number
+// compares without its leading zeros, a listing without its "^".
+TEST(PageStock, SpellingsOfOneCode) {
     const struct {
-        std::vector<std::string> named;
-        const char* code;
-        bool another;
+        const char* country;
+        const char* a;
+        const char* b;
+        bool same;
     } cases[] = {
-        {{}, "1002", false},
-        {{"1001", "1002"}, "1002", false},
-        {{"USD"}, "AAPL", true},
-        {{"AAPL", "USD"}, "AAPL", false},
-        {{"1001", "7203"}, "1002", true},
-        {{"1002"}, "1002", false},
-        {{"1001"}, "1002", true},
-        {{"01001"}, "1001", false},
-        {{"1001"}, "10010", true},
-        {{"aapl"}, "AAPL", false},
-        {{"AAPL"}, "AAP", true},
-        {{"BRK.B"}, "BRK.B", false},
-        {{"0700.HK"}, "0700", false},
-        {{"0700.HK"}, "0700", false},
-        {{"0700.HK"}, "00700", false},
-        {{"0700.HK"}, "0701", true},
-        {{"600000.SS"}, "0700", true},
-        {{"00700"}, "^00700", false},
-        {{"^ZCI"}, "ZCI", false},
-        {{"00939"}, "^00700", true},
+        {"USA", "BRK-B", "BRK.B", true},      {"USA", "BRK/B", "BRK.B", true},
+        {"USA", "BF.B", "BF-B", true},        {"USA", "brk.b", "BRK-B", true},
+        {"USA", "BRK.A", "BRK.B", false},     {"USA", "BRK", "BRK.B", false},
+        {"USA", "^ZCI", "ZCI", true},         {"USA", "AAPL", "AAP", false},
+        {"CHN", "600418.SS", "600418", true}, {"CHN", "600418.ss", "600418", true},
+        {"CHN", "0700.HK", "00700", true},    {"CHN", "00700", "^00700", true},
+        {"CHN", "600418", "000618", false},   {"CHN", "600418.XX", "600418", false},
+        {"JPN", "01001", "1001", true},       {"JPN", "１００１", "1001", true},
+        {"JPN", "1001", "10010", false},      {"JPN", "1001.T", "1001", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(collect::NamesAnotherStock(c.named, c.code), c.another)
-            << (c.named.empty() ? "" : c.named.front()) << " " << c.code;
+        EXPECT_EQ(collect::IsSameStockCode(c.a, c.b, *common::FindMarket(c.country)), c.same)
+            << c.country << " " << c.a << " " << c.b;
     }
+}
+
+// Each place that states codes must state the asked one; a page that states
+// none anywhere it says whose it is counts as the asked stock's.
+TEST(PageStock, AnotherStocksPageStatesOthersWhereItSaysWhoseItIs) {
+    const struct {
+        const char* country;
+        std::vector<CodePlace> places;
+        const char* code;
+        const char* another;  // "" none
+    } cases[] = {
+        {"JPN", {{"株価", false}, {"", true}}, "1002", ""},
+        {"JPN", {{"第一工業 - 株価", false}, {"現在の日時 15:10 第一工業 第一市場:1001", true}}, "1002", "1001"},
+        {"JPN", {{"第一工業【1001】", false}, {"関連銘柄【1002】", true}}, "1002", "1001"},
+        {"JPN", {{"第一工業【1001】 関連【1002】", false}}, "1002", ""},
+        {"JPN", {{"", false}, {"1002 株価時系列", true}}, "1002", ""},
+        {"CHN", {{"企業情報", false}, {"600418", true}}, "000618", "600418"},
+        {"CHN", {{"中華(600418.SS)", false}, {"600418", true}}, "600418", ""},
+        {"USA", {{"BF.B: Summary", false}, {"Brown-Forman (NYSE:BF.B)", true}}, "BF-B", ""},
+        {"USA", {{"Historical Prices (USD)", false}}, "AAPL", ""},
+        {"USA", {{"Apple (AAPL)", false}}, "IBM", "AAPL"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> another =
+            collect::AnotherStockStated(c.places, c.code, *common::FindMarket(c.country));
+        EXPECT_EQ(another.value_or(""), c.another) << c.country << " " << c.code << " " << c.places[0].text;
+    }
+}
+
+TEST(PageStock, AnotherCurrencysPage) {
+    const struct {
+        std::vector<CodePlace> places;
+        const char* code;
+        const char* another;
+    } cases[] = {
+        {{{"為替レート", false}, {"USD の為替レート推移", true}}, "USD", ""},
+        {{{"為替レート", false}, {"USD の為替レート推移", true}}, "CNY", "USD"},
+        {{{"為替レート(USD)", false}, {"通貨種類", true}}, "CNY", "USD"},
+        {{{"為替レート", false}, {"通貨種類", true}}, "CNY", ""},
+        {{{"為替レート", false}, {"ABC の為替レート推移", true}}, "CNY", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(collect::AnotherCurrencyStated(c.places, c.code).value_or(""), c.another) << c.places[1].text;
+    }
+}
+
+// The places of a laid-out page: its title, the heading right above its
+// table (not a side cell above that, nor a text below the table), and a
+// labelled cell.
+TEST(PageStock, PlacesOfAPage) {
+    const collect_test::LaidOutPage page = collect_test::LayOutPage(
+        "<html><head><title>第一工業【1001】</title></head><body><table><tr><td>注目【1002】</td><td>x</td></tr>"
+        "</table><p>1001 株価時系列</p>"
+        "<table><tr><td>証券コード</td><td>600418</td></tr><tr><td>日付</td><td>始値</td></tr></table>"
+        "<p>関連銘柄【1002】</p></body></html>");
+    EXPECT_EQ(collect::TitlePlace(page.fetch).text, "第一工業【1001】");
+    EXPECT_FALSE(collect::TitlePlace(page.fetch).words);
+    EXPECT_EQ(collect::HeadingPlace(page.text, 4).text, "1001 株価時系列");
+    EXPECT_EQ(collect::HeadingPlace(page.text, 2).text, "注目【1002】");
+    EXPECT_EQ(collect::HeadingPlace(page.text, 1).text, "");
+    EXPECT_EQ(collect::LabelledPlace(page.text, "証券コード", collect::kRight).text, "600418");
+    EXPECT_EQ(collect::LabelledPlace(page.text, "証券", collect::kRight, true).text, "");
+    EXPECT_EQ(collect::LabelledPlace(page.text, "市場", collect::kRight).text, "");
 }
 
 }  // namespace

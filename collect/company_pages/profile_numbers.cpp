@@ -1,0 +1,88 @@
+#include "collect/company_pages/profile_numbers.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "common/logs/logs.h"
+#include "common/state/run_state.h"
+#include "common/text/narrow_text.h"
+#include "marketdata/companies/code_master.h"
+#include "platform/numbers/currency.h"
+#include "platform/numbers/numeric_text.h"
+#include "platform/text/utf8_text.h"
+
+namespace collect {
+
+namespace {
+
+// The dashes a page writes for a number it does not know.
+constexpr std::string_view kDashes[] = {"-", "‐", "―", "－", "ー", "ｰ"};
+
+bool IsDashes(std::string_view text) {
+    while (!text.empty()) {
+        const auto dash = std::find_if(std::begin(kDashes), std::end(kDashes),
+                                       [&](std::string_view d) { return text.starts_with(d); });
+        if (dash == std::end(kDashes)) return false;
+        text.remove_prefix(dash->size());
+    }
+    return true;
+}
+
+// The text inside its brackets when it is wholly in brackets, else the text
+// before a bracketed note.
+std::string_view WithoutNote(std::string_view text) {
+    if (text.starts_with('(') && text.ends_with(')')) return text.substr(1, text.size() - 2);
+    return text.substr(0, text.find('('));
+}
+
+}  // namespace
+
+std::optional<std::string> ReadProfileNumber(std::string_view text, std::span<const NumberUnit> units) {
+    const std::string narrow = common::ToNarrow(text);
+    std::string number = platform::TrimBlanks(WithoutNote(platform::TrimBlanks(narrow)));
+    NumberUnit unit;
+    for (const NumberUnit& candidate : units) {
+        if (number.size() > candidate.unit.size() && number.ends_with(candidate.unit)) {
+            unit = candidate;
+            number = platform::TrimBlanks(std::string_view(number).substr(0, number.size() - candidate.unit.size()));
+            break;
+        }
+    }
+    if (IsDashes(number) && !number.empty()) return "-";
+    std::erase(number, ',');
+    if (number.empty() || number.front() == '-' || number.front() == '+') return std::nullopt;
+    const std::optional<platform::Currency> value = platform::ParseCurrencyInRange(number);
+    if (!value) return std::nullopt;
+    // In the field's own unit the number keeps the digits the page gives.
+    if (unit.times == unit.per) return number;
+    const __int128 scaled = static_cast<__int128>(value->raw()) * unit.times / unit.per;
+    if (scaled > INT64_MAX) return std::nullopt;
+    return platform::Currency::FromRaw(static_cast<std::int64_t>(scaled)).ToText();
+}
+
+void ReadProfileNumbers(std::span<const ProfileNumber> numbers, const marketdata::CdmRec& company,
+                        const char* procedureId, marketdata::CpiRec& profile) {
+    for (const ProfileNumber& number : numbers) {
+        std::string& text = profile.Text[number.field];
+        const std::string trimmed = platform::TrimBlanks(text);
+        if (!number.noneMarker.empty() && trimmed == number.noneMarker) {
+            text = number.noneValue;
+            continue;
+        }
+        if (trimmed.empty()) {
+            text.clear();
+            continue;
+        }
+        if (const std::optional<std::string> read = ReadProfileNumber(trimmed, number.units)) {
+            text = *read;
+            continue;
+        }
+        common::WriteInfoLog(common::LogSwitch(1), procedureId, common::log_tag::kWarning, "00",
+                             common::State().context.processName + "の数値が読めない為、空欄にしました。　" +
+                                 platform::TrimBlanks(company.Key.CorpCode) + ":" + marketdata::CompanyName(company) +
+                                 "　" + number.label + "=<" + common::ShownInLog(trimmed) + ">");
+        text.clear();
+    }
+}
+
+}  // namespace collect

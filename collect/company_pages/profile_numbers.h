@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/company_profile.h"
+
+namespace collect {
+
+// A unit a profile page may give a number in, and what brings the number to
+// the unit of its field: × times / per.
+struct NumberUnit {
+    std::string_view unit;
+    std::int64_t times = 1;
+    std::int64_t per = 1;
+};
+
+// A numeric field of a profile and how its page writes it.
+struct ProfileNumber {
+    std::size_t field;
+    const char* label;            // names the field in the warning
+    std::string_view noneMarker;  // a text the page gives for "none" ("単元株制度なし"); "" none
+    std::string_view noneValue;   // what the field holds then ("1")
+    std::span<const NumberUnit> units;
+};
+
+// The number a page's text states in one of `units` (or without a unit), as
+// plain decimal text in the field's unit (the page's digits when no unit
+// scales it): wide characters count as narrow ones, thousands commas go, a text wholly in brackets is read inside them,
+// and a note in brackets after the number is no part of it ("1,000株
+// （2026年4月より100株）" is 1000). A number of dashes alone ("‐人") is "-",
+// the page's "not known". nullopt for anything else: a number in another
+// unit ("41歳6ヶ月"), a sign, or no number.
+std::optional<std::string> ReadProfileNumber(std::string_view text, std::span<const NumberUnit> units);
+
+// Reads each of `numbers` in `profile` with ReadProfileNumber: a field that
+// is no number as its field means it stays blank, with one warning of the
+// run log under `procedureId` that names the company, the field and the text.
+void ReadProfileNumbers(std::span<const ProfileNumber> numbers, const marketdata::CdmRec& company,
+                        const char* procedureId, marketdata::CpiRec& profile);
+
+}  // namespace collect
