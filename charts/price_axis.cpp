@@ -1,5 +1,6 @@
 #include "charts/price_axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -61,17 +62,40 @@ AxisScale DrawPriceAxis(double lowest, double highest, const ChartContext& ctx, 
     if (ctx.middleTicks == 1) ticks = WithMidpoints(ticks);
     FinishAxis(std::move(ticks), lowest, highest, logScale, axis);
 
-    for (const bool marks : {false, true}) {
-        if (marks && ctx.lowHighMarks == 0) break;
+    // The labels of the highest and the lowest price come first, where they are marked.
+    const std::size_t ends[] = {axis.last, axis.first};
+    const std::vector<bool> labelled = LabelledTicks(
+        axis, ctx.price, ctx.lowHighMarks != 0 ? std::span<const std::size_t>(ends) : std::span<const std::size_t>());
+    for (const bool markPass : {false, true}) {
+        if (markPass && ctx.lowHighMarks == 0) break;
         for (std::size_t i = axis.first; i <= axis.last; ++i) {
-            if ((axis.ticks[i].kind != AxisTick::Kind::Tick) == marks)
-                DrawPriceTick(axis.ticks[i], axis.range, ctx, scene);
+            if ((axis.ticks[i].kind != AxisTick::Kind::Tick) == markPass)
+                DrawPriceTick(axis.ticks[i], axis.range, labelled[i], ctx, scene);
         }
     }
     return axis;
 }
 
-void DrawPriceTick(const AxisTick& tick, double range, const ChartContext& ctx, ChartScene& scene) {
+std::vector<bool> LabelledTicks(const AxisScale& axis, const ChartPane& pane, std::span<const std::size_t> preferred) {
+    std::vector<bool> labelled(axis.ticks.size(), false);
+    if (axis.ticks.empty()) return labelled;
+    std::vector<double> taken;
+    const auto take = [&](std::size_t i) {
+        const double y = PriceToY(axis.ticks[i].value, axis.range, pane.height, pane.top);
+        for (const double other : taken) {
+            if (std::fabs(y - other) < kScaleLabelHeight) return;
+        }
+        taken.push_back(y);
+        labelled[i] = true;
+    };
+    for (const std::size_t i : preferred) take(i);
+    for (std::size_t i = axis.first; i <= axis.last; ++i) {
+        if (!labelled[i] && std::find(preferred.begin(), preferred.end(), i) == preferred.end()) take(i);
+    }
+    return labelled;
+}
+
+void DrawPriceTick(const AxisTick& tick, double range, bool labelled, const ChartContext& ctx, ChartScene& scene) {
     const ColourPair colour = GetColourPair(TickColour(tick.kind));
     const ChartPane& pane = ctx.price;
     const double y = PriceToY(tick.value, range, pane.height, pane.top);
@@ -83,6 +107,7 @@ void DrawPriceTick(const AxisTick& tick, double range, const ChartContext& ctx, 
     if (tick.kind != AxisTick::Kind::Tick) {
         scene.scale.FilledBox(0, y - 4, scene.scale.width, y + 6, GetColourPair(kColourPaleGreen).light);
     }
+    if (!labelled) return;
     const double label = tick.raw * ctx.priceUnit.ToDouble();
     scene.scale.Text(0, y - 5, AxisLabelText(label, PriceLabelFormat(ctx.priceUnit)), colour.strong,
                      kScaleLabelFontSize);

@@ -1,6 +1,7 @@
 #include "charts/volume_axis.h"
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "charts/axis_bounds.h"
@@ -37,17 +38,22 @@ AxisScale DrawVolumeAxis(double lowest, double highest, const ChartContext& ctx,
     }
     FinishAxis(std::move(ticks), lowest, highest, logScale && spread, axis);
 
+    const bool marked = ctx.lowHighMarks != 0;
+    const std::size_t ends[] = {axis.last, axis.first};
+    const std::vector<bool> labelled =
+        LabelledTicks(axis, ctx.volume, marked ? std::span<const std::size_t>(ends) : std::span<const std::size_t>());
     for (std::size_t i = axis.first; i <= axis.last; ++i) {
-        DrawVolumeTick(VolumeTickPass::Plain, axis.ticks[i], axis.range, ctx, scene);
+        DrawVolumeTick(VolumeTickPass::Plain, axis.ticks[i], axis.range, labelled[i], ctx, scene);
     }
-    if (ctx.lowHighMarks != 0) {
-        DrawVolumeTick(VolumeTickPass::Mark, axis.ticks[axis.first], axis.range, ctx, scene);
-        DrawVolumeTick(VolumeTickPass::Mark, axis.ticks[axis.last], axis.range, ctx, scene);
+    if (marked) {
+        for (const std::size_t i : {axis.first, axis.last}) {
+            DrawVolumeTick(VolumeTickPass::Mark, axis.ticks[i], axis.range, labelled[i], ctx, scene);
+        }
     }
     return axis;
 }
 
-void DrawVolumeTick(VolumeTickPass pass, const AxisTick& tick, double range, const ChartContext& ctx,
+void DrawVolumeTick(VolumeTickPass pass, const AxisTick& tick, double range, bool labelled, const ChartContext& ctx,
                     ChartScene& scene) {
     const ColourPair grey = GetColourPair(kColourGrey);
     const ChartPane& pane = ctx.volume;
@@ -56,7 +62,8 @@ void DrawVolumeTick(VolumeTickPass pass, const AxisTick& tick, double range, con
     if (pass == VolumeTickPass::Mark) {
         scene.scale.FilledBox(0, y - 4, scene.scale.width, y + 6, GetColourPair(kColourPaleGreen).light);
     }
-    scene.scale.Text(0, y - 5, AxisLabelText(tick.raw, "############0"), grey.strong, kScaleLabelFontSize);
+    if (labelled)
+        scene.scale.Text(0, y - 5, AxisLabelText(tick.raw, "############0"), grey.strong, kScaleLabelFontSize);
 }
 
 }  // namespace charts

@@ -9,11 +9,13 @@ namespace charts {
 // it: every entry on the pane as a grey line with its label, then the lowest
 // and the highest entry again with a pale band behind the label (unless
 // GrahLwhi is 0). Equal lowest and highest quantities give no ticks but 0.
+// Labels are left out where they would overlap (LabelledTicks, the highest
+// and lowest entry's first when they are marked).
 AxisScale DrawVolumeAxis(double lowest, double highest, const ChartContext& ctx, ChartScene& scene);
 
 enum class VolumeTickPass { Plain, Mark };
 
-void DrawVolumeTick(VolumeTickPass pass, const AxisTick& tick, double range, const ChartContext& ctx,
+void DrawVolumeTick(VolumeTickPass pass, const AxisTick& tick, double range, bool labelled, const ChartContext& ctx,
                     ChartScene& scene);
 
 }  // namespace charts

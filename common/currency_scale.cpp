@@ -2,24 +2,62 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/markets/currencies.h"
-#include "common/startup/process_context.h"
+#include "common/markets/markets.h"
 #include "common/text/text_compare.h"
 #include "platform/text/utf8_text.h"
 
 namespace common {
 namespace {
 
-// The text is the name, or its start as a fixed-width field cut it.
-bool NamesCurrency(const std::string& normalText, const char* name) {
-    return NormalizeForCompare(name).starts_with(normalText);
-}
-
 // The decimals of a code's prices: none for an unknown code.
 int PriceDecimals(std::string_view code) {
     const CurrencyRow* currency = MatchCurrency(code);
     return currency != nullptr ? currency->priceDecimals : 0;
+}
+
+// A currency's code and names in their normal forms (text_compare.h), made
+// once: a list asks for the currency of every stock it shows.
+struct NormalCurrency {
+    const char* code;
+    std::string normalCode;
+    std::vector<std::string> normalNames;
+};
+
+const std::vector<NormalCurrency>& NormalCurrencies() {
+    static const std::vector<NormalCurrency> kNormal = [] {
+        std::vector<NormalCurrency> currencies;
+        for (const CurrencyRow& currency : kCurrencies) {
+            NormalCurrency& normal = currencies.emplace_back();
+            normal.code = currency.code;
+            normal.normalCode = NormalizeForCompare(currency.code);
+            for (const char* name : {currency.name, currency.rateName, currency.unitName}) {
+                if (name != nullptr) normal.normalNames.push_back(NormalizeForCompare(name));
+            }
+        }
+        return currencies;
+    }();
+    return kNormal;
+}
+
+// The currency that a stored text names by one of the forms StockCurrencyCode
+// takes; nullopt for a blank or unknown text.
+std::optional<std::string> NamedCurrencyCode(std::string_view storedText) {
+    const std::string_view text = platform::TrimmedBlanks(storedText);
+    if (text.empty()) return std::nullopt;
+    const std::string normal = NormalizeForCompare(text);
+    for (const NormalCurrency& currency : NormalCurrencies()) {
+        if (normal == currency.normalCode) return currency.code;
+        // The name, or its start as a fixed-width field cut it.
+        for (const std::string& name : currency.normalNames) {
+            if (name.starts_with(normal)) return currency.code;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -37,21 +75,17 @@ platform::Currency CurrencyPriceUnit(std::string_view currencyCode) {
     return platform::Currency::FromRaw(raw);
 }
 
-std::string StockCurrencyCode(std::string_view storedText, std::string_view market) {
-    return NamedCurrencyCode(storedText).value_or(CountryCurrencyCode(platform::TrimBlanks(market)));
-}
-
-std::optional<std::string> NamedCurrencyCode(std::string_view storedText) {
-    const std::string text = platform::TrimBlanks(storedText);
-    if (text.empty()) return std::nullopt;
-    const std::string normal = NormalizeForCompare(text);
-    for (const CurrencyRow& currency : kCurrencies) {
-        if (TextEquals(text, currency.code)) return currency.code;
-        for (const char* name : {currency.name, currency.rateName, currency.unitName}) {
-            if (name != nullptr && NamesCurrency(normal, name)) return currency.code;
+std::string StockCurrencyCode(std::string_view storedText, std::string_view market,
+                              std::initializer_list<std::string_view> listing) {
+    if (std::optional<std::string> named = NamedCurrencyCode(storedText)) return *std::move(named);
+    const Market* stockMarket = FindMarket(platform::TrimmedBlanks(market));
+    if (stockMarket == nullptr) return "";
+    for (const std::string_view text : listing) {
+        if (const Exchange* exchange = NamedExchange(*stockMarket, platform::TrimmedBlanks(text))) {
+            return FindMarket(exchange->currencyCountry)->currencyCode;
         }
     }
-    return std::nullopt;
+    return stockMarket->currencyCode;
 }
 
 }  // namespace common

@@ -1,5 +1,5 @@
 #pragma once
-#include <optional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,16 +19,17 @@ platform::Currency CurrencyPriceScale(std::string_view currencyCode);
 platform::Currency CurrencyPriceUnit(std::string_view currencyCode);
 
 // The currency code of a stock (JPY, CNY, USD, HKD, TWD, GBP or XEU), the
-// one decision that the judgement, the charts and the screening share. The
-// collectors store the currency as they find it: a code ("JPY", "USD"), a
-// page's name of it ("人民元", "香港ドル"), and the name index keeps only its
-// first three bytes ("人"). So a code, a known name or the start of one
-// gives that currency; a blank or unknown text gives the currency of the
-// stock's market (`market`, a country code such as "CHN").
-std::string StockCurrencyCode(std::string_view storedText, std::string_view market);
-
-// The currency that a stored text names by one of those forms; nullopt for a
-// blank or unknown text, which StockCurrencyCode takes for its market's.
-std::optional<std::string> NamedCurrencyCode(std::string_view storedText);
+// one decision that the judgement, the charts, the currency cell and the
+// screening share. The collectors store the currency as they find it: a
+// code ("JPY", "USD"), a page's name of it ("人民元", "香港ドル"), and the
+// name index keeps only its first three bytes ("人"). So a code, a known name
+// or the start of one gives that currency. A blank or unknown text gives the
+// currency of the exchange the stock is listed on, when one of `listing`
+// names one of its market's exchanges (common/markets/markets.h: the stored
+// exchange suffix, or a market name such as "香港メインボード"; the first
+// that names one decides), else that of its market (`market`, a country code
+// such as "CHN").
+std::string StockCurrencyCode(std::string_view storedText, std::string_view market,
+                              std::initializer_list<std::string_view> listing);
 
 }  // namespace common

@@ -41,6 +41,8 @@ inline constexpr std::int32_t kCellDec3Signed = 4;
 inline constexpr std::int32_t kCellInt = 5;
 inline constexpr std::int32_t kCellIntSigned = 6;
 inline constexpr std::int32_t kCellDec5 = 7;
+// A multiple (PER, PBR): a plain number with two decimals.
+inline constexpr std::int32_t kCellDec2 = 8;
 inline constexpr std::int32_t kCellLongText = 11;
 inline constexpr std::int32_t kCellDigits8 = 12;
 inline constexpr std::int32_t kCellPlain = 13;

@@ -54,9 +54,9 @@ constexpr NumberStyle kNumberStyles[] = {
     {"###,###,###,###,##0", Value::Fixed, "", false},
     {"+###,###,###,###,##0;-###,###,###,###,##0", Value::Fixed, "", true},
     {"###,###,###,###,###", Value::Fixed, "", false, true},
+    {"###,###,###,###,##0.00;-###,###,###,###,##0.00", Value::Fixed, "", false},
 };
-static_assert(static_cast<std::size_t>(NumberCell::kIntOrBlank) + 1 == std::size(kNumberStyles),
-              "one style per number cell");
+static_assert(static_cast<std::size_t>(NumberCell::kDec2) + 1 == std::size(kNumberStyles), "one style per number cell");
 
 // A list of thousands of rows formats every number of a column with the
 // same pattern: each pattern is read once.
@@ -67,6 +67,23 @@ const platform::NumberFormat& FormatOf(NumberCell kind) {
         return formats;
     }();
     return kFormats[static_cast<std::size_t>(kind)];
+}
+
+// The number in the cell; `text` is the text it was read from (empty for an
+// amount), whose decimals beyond the fixed point a double still shows.
+void WriteNumber(ListCell& cell, NumberCell kind, const platform::Currency& value, std::string_view text) {
+    const NumberStyle& style = kNumberStyles[static_cast<std::size_t>(kind)];
+    cell.text.clear();
+    if (style.value == Value::Fixed) {
+        FormatOf(kind).AppendTo(cell.text, value);
+    } else if (!text.empty()) {
+        FormatOf(kind).AppendParsedDouble(cell.text, text, value);
+    } else {
+        FormatOf(kind).AppendAsDouble(cell.text, value);
+    }
+    cell.text += style.suffix;
+    if (style.colourBySign) cell.colour = SignColour(value);
+    if (style.blankWhenEmpty && platform::TrimmedBlanks(cell.text).empty()) cell.text = " ";
 }
 
 }  // namespace
@@ -87,23 +104,20 @@ void SetNextCellText(ListRow& row, std::int32_t& counter, std::string_view text)
     NextCell(row, counter).text = text;
 }
 
+void SetNextCellNumber(ListRow& row, std::int32_t& counter, const platform::Currency& value, NumberCell kind) {
+    WriteNumber(NextCell(row, counter), kind, value, {});
+}
+
 void SetNextCellNumber(ListRow& row, std::int32_t& counter, std::string_view text, NumberCell kind) {
-    const NumberStyle& style = kNumberStyles[static_cast<std::size_t>(kind)];
     ListCell& cell = NextCell(row, counter);
-    const std::optional<platform::Currency> value = ListCurrency(text);
-    if (value) {
-        cell.text.clear();
-        if (style.value == Value::Double) {
-            FormatOf(kind).AppendParsedDouble(cell.text, text, *value);
-        } else {
-            FormatOf(kind).AppendTo(cell.text, *value);
-        }
-        cell.text += style.suffix;
-        if (style.colourBySign) cell.colour = SignColour(*value);
+    if (const std::optional<platform::Currency> value = ListCurrency(text)) {
+        WriteNumber(cell, kind, *value, text);
     } else {
         cell.text = text;
+        if (kNumberStyles[static_cast<std::size_t>(kind)].blankWhenEmpty && platform::TrimmedBlanks(text).empty()) {
+            cell.text = " ";
+        }
     }
-    if (style.blankWhenEmpty && platform::TrimmedBlanks(cell.text).empty()) cell.text = " ";
 }
 
 void SetNextCellDigits8(ListRow& row, std::int32_t& counter, std::string_view text) {

@@ -28,7 +28,11 @@ enum class NumberCell {
     kInt,         // "1,235"
     kIntSigned,   // "+1,235" / "-7", coloured
     kIntOrBlank,  // "1,235"; zero is one blank
+    kDec2,        // "1,234.50" / "-2.00"
 };
+// An amount, formatted from its value.
+void SetNextCellNumber(ListRow& row, std::int32_t& counter, const platform::Currency& value, NumberCell kind);
+// A numeric text, read once and formatted from its value; any other text as it stands.
 void SetNextCellNumber(ListRow& row, std::int32_t& counter, std::string_view text, NumberCell kind);
 // Trimmed; a numeric text followed by zeros and cut to 8 characters ("2004" -> "20040000").
 void SetNextCellDigits8(ListRow& row, std::int32_t& counter, std::string_view text);

@@ -21,7 +21,10 @@ std::optional<charts::ChartTarget> ChartTargetOfCompany(common::EnvRec& env, con
     }
     charts::ChartTarget target;
     target.key = found.Key;
-    target.currencyCode = common::StockCurrencyCode(found.RptText06, found.Key.Market);
+    // Its market name, and the level-0050 name where the Chinese company list
+    // leaves the market its page gives.
+    target.currencyCode =
+        common::StockCurrencyCode(found.RptText06, found.Key.Market, {found.IndName0030, found.IndName0050});
     target.texts = {platform::TrimBlanks(found.InfoText046), platform::TrimBlanks(found.IndName0020),
                     platform::TrimBlanks(found.IndName0030), platform::TrimBlanks(found.IndName0040),
                     platform::TrimBlanks(found.IndName0050), platform::TrimBlanks(found.IndName0060),

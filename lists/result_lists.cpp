@@ -122,9 +122,9 @@ std::string RuleDetailNames(const analysis::RuleSet& rules) {
 }
 
 void WriteBands(ListRow& row, std::int32_t& counter, const std::array<Currency, 12>& byClass) {
-    SetNextCellNumber(row, counter, (byClass[0] + byClass[1]).ToText(), NumberCell::kIntOrBlank);
+    SetNextCellNumber(row, counter, byClass[0] + byClass[1], NumberCell::kIntOrBlank);
     for (std::size_t band = 2; band <= kBands; ++band)
-        SetNextCellNumber(row, counter, byClass[band].ToText(), NumberCell::kIntOrBlank);
+        SetNextCellNumber(row, counter, byClass[band], NumberCell::kIntOrBlank);
 }
 
 void WriteSummaryRow(ListData& list, const KagiSummaryRec& rec, long level, long i) {
@@ -134,11 +134,11 @@ void WriteSummaryRow(ListData& list, const KagiSummaryRec& rec, long level, long
     SetNextCellText(row, counter, level == 1 ? "-" : (rec.TurnStateMark == "1" ? "同時" : "連続"));
     SetNextCellText(row, counter, level == 5 ? rec.YearKey : "-");
     for (const Currency* count : {&rec.RecordCount, &rec.RisingCount, &rec.FallingCount}) {
-        SetNextCellNumber(row, counter, count->ToText(), NumberCell::kInt);
+        SetNextCellNumber(row, counter, *count, NumberCell::kInt);
     }
     for (const Currency* rate :
          {&rec.CountRate, &rec.AbsoluteTotal, &rec.RisingTotal, &rec.FallingTotal, &rec.AmountRate}) {
-        SetNextCellNumber(row, counter, rate->ToText(), NumberCell::kPct);
+        SetNextCellNumber(row, counter, *rate, NumberCell::kPct);
     }
     for (const std::int32_t bit : kFamilyBits) {
         SetNextCellText(row, counter,
@@ -166,9 +166,9 @@ void WriteDetailRow(ListData& list, const KagiJudgeRec& rec, long j) {
     SetNextCellText(row, counter, DateDigits(rec.JudgeDate));
     SetNextCellBuySell(row, counter, rec.Direction);
     SetNextCellText(row, counter, rec.TurnState == "1" ? "同時" : "連続");
-    SetNextCellNumber(row, counter, rec.Signal.SignalPrice.ToText(), NumberCell::kDec3);
-    SetNextCellNumber(row, counter, rec.Signal.SignalGain.ToText(), NumberCell::kDec3Signed);
-    SetNextCellNumber(row, counter, rec.Signal.SignalGainPct.ToText(), NumberCell::kPctFine);
+    SetNextCellNumber(row, counter, rec.Signal.SignalPrice, NumberCell::kDec3);
+    SetNextCellNumber(row, counter, rec.Signal.SignalGain, NumberCell::kDec3Signed);
+    SetNextCellNumber(row, counter, rec.Signal.SignalGainPct, NumberCell::kPctFine);
     SetCellText(row, list.KeyCell(), Digits(j, "000000"));
 }
 

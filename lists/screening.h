@@ -68,9 +68,12 @@ std::vector<std::string> ChoiceItems(const std::string& kind, const ColumnCatalo
 // IsRangeBoundText and not be blank.
 std::size_t FilterByCode(common::MSGRec& msg, std::int32_t position, const std::string& code,
                          std::vector<common::AnalysisRec>& rows);
-// FilterByCode for the kind 取引通貨: keeps the stocks whose currency
-// (StockCurrencyCode of the value and the country at position 1) is `code`,
-// whichever form of it the collector stored.
+// The currency code of a stock, its value at `position` being its 取引通貨:
+// common::StockCurrencyCode of that value, whichever form of it the collector
+// stored, the country at position 1 and its market names. The list shows it
+// and the screening matches it.
+std::string StockCurrency(const common::AnalysisRec& rec, std::int32_t position);
+// FilterByCode for the kind 取引通貨: keeps the stocks whose StockCurrency is `code`.
 std::size_t FilterByCurrency(common::MSGRec& msg, std::int32_t position, const std::string& code,
                              std::vector<common::AnalysisRec>& rows);
 std::size_t FilterByRange(common::MSGRec& msg, std::int32_t position, const std::string& from, const std::string& to,

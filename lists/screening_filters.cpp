@@ -13,9 +13,9 @@ namespace lists {
 
 namespace {
 
-std::string ValueAt(const common::AnalysisRec& rec, std::int32_t position) {
-    if (position < 1 || position > kAnalysisPositions) return "";
-    return platform::TrimBlanks(rec.Field[static_cast<std::size_t>(position)]);
+std::string_view ValueAt(const common::AnalysisRec& rec, std::int32_t position) {
+    if (position < 1 || position > kAnalysisPositions) return {};
+    return platform::TrimmedBlanks(rec.Field[static_cast<std::size_t>(position)]);
 }
 
 // Keeps the rows that pass, in order, with a progress refresh per hundredth.
@@ -67,7 +67,8 @@ std::vector<std::string> IndexChoices(const std::string& category, const ColumnC
     std::vector<std::string> items;
     for (const common::AnalysisRec& rec : indexRows) {
         if (ValueAt(rec, 2) != category) continue;
-        items.push_back(ValueAt(rec, codePosition) + ":" + ValueAt(rec, catalogue.companyCodeCompanion));
+        items.push_back(std::string(ValueAt(rec, codePosition)) + ":" +
+                        std::string(ValueAt(rec, catalogue.companyCodeCompanion)));
     }
     return items;
 }
@@ -122,11 +123,19 @@ std::size_t FilterByCode(common::MSGRec& msg, std::int32_t position, const std::
     return KeepPassing(msg, rows, [&](const common::AnalysisRec& rec) { return ValueAt(rec, position) == code; });
 }
 
+std::string StockCurrency(const common::AnalysisRec& rec, std::int32_t position) {
+    // The stored elements of the stock's market name (level 0030) and of its
+    // level-0050 name, where the Chinese company list leaves the market its
+    // page gives ("香港メイン").
+    constexpr std::int32_t kMarketName = 102;
+    constexpr std::int32_t kLevel0050Name = 104;
+    return common::StockCurrencyCode(ValueAt(rec, position), ValueAt(rec, 1),
+                                     {ValueAt(rec, kMarketName), ValueAt(rec, kLevel0050Name)});
+}
+
 std::size_t FilterByCurrency(common::MSGRec& msg, std::int32_t position, const std::string& code,
                              std::vector<common::AnalysisRec>& rows) {
-    return KeepPassing(msg, rows, [&](const common::AnalysisRec& rec) {
-        return common::StockCurrencyCode(ValueAt(rec, position), ValueAt(rec, 1)) == code;
-    });
+    return KeepPassing(msg, rows, [&](const common::AnalysisRec& rec) { return StockCurrency(rec, position) == code; });
 }
 
 std::size_t FilterByRange(common::MSGRec& msg, std::int32_t position, const std::string& from, const std::string& to,

@@ -1,5 +1,4 @@
 #include "charts/colour_palette.h"
-#include "common/currency_scale.h"
 #include "common/logs/logs.h"
 #include "common/state/run_state.h"
 #include "common/text/text_compare.h"
@@ -16,7 +15,7 @@ namespace {
 
 bool IsPosition(std::int32_t position) { return position >= 1 && position <= kAnalysisPositions; }
 
-bool IsNumericType(std::int32_t cellType) { return cellType >= kCellPct && cellType <= kCellDec5; }
+bool IsNumericType(std::int32_t cellType) { return cellType >= kCellPct && cellType <= kCellDec2; }
 
 // Writes the next cell as the catalogue's cell type shows it.
 void WriteCell(std::int32_t cellType, ListRow& row, std::int32_t& counter, std::string_view text) {
@@ -27,6 +26,7 @@ void WriteCell(std::int32_t cellType, ListRow& row, std::int32_t& counter, std::
         case kCellInt: return SetNextCellNumber(row, counter, text, NumberCell::kInt);
         case kCellIntSigned: return SetNextCellNumber(row, counter, text, NumberCell::kIntSigned);
         case kCellDec5: return SetNextCellNumber(row, counter, text, NumberCell::kDec5);
+        case kCellDec2: return SetNextCellNumber(row, counter, text, NumberCell::kDec2);
         case kCellDigits8: return SetNextCellDigits8(row, counter, text);
         case kCellBuySell: return SetNextCellBuySell(row, counter, text);
         case kCellTurnKind: return SetNextCellTurnKind(row, counter, text);
@@ -46,22 +46,13 @@ struct ShownColumn {
     bool currency = false;
 };
 
-// A stock's currency shows as the currency condition takes it: as stored when
-// that names a currency, else (blank or unknown) as the code of its market's,
-// which the condition matches.
-void WriteCurrencyCell(ListRow& row, std::int32_t& counter, const common::AnalysisRec& rec, std::string_view value) {
-    if (common::NamedCurrencyCode(value)) {
-        SetNextCellText(row, counter, value);
-    } else {
-        SetNextCellText(row, counter, common::StockCurrencyCode(value, ValueAt(rec, 1)));
-    }
-}
-
 void WriteCell(ListRow& row, std::int32_t& counter, const common::AnalysisRec& rec, const ShownColumn& shown) {
     const ListColumnRec& column = shown.column;
     const std::string_view value = ValueAt(rec, column.ColNo);
     if (shown.currency) {
-        WriteCurrencyCell(row, counter, rec, value);
+        // One spelling, the code the currency condition matches, whatever the collector stored.
+        const std::string code = StockCurrency(rec, column.ColNo);
+        SetNextCellText(row, counter, code.empty() ? " " : code);
         return;
     }
     if (value.empty()) {

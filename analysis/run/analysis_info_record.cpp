@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
 
 #include "marketdata/companies/market_report.h"
 #include "platform/numbers/numeric_text.h"
@@ -22,14 +24,48 @@ struct TextRange {
 constexpr TextRange kReportRanges[] = {{1, 18}, {23, 34}};
 constexpr TextRange kInfoRanges[] = {{1, 5}, {59, 59}, {6, 21}, {61, 64}, {60, 60}, {22, 28}, {31, 39}, {44, 44}, {46, 51}};
 
-bool IsOneOf(std::size_t n, std::initializer_list<std::size_t> set) {
-    return std::find(set.begin(), set.end(), n) != set.end();
-}
+bool IsOneOf(std::size_t n, std::span<const std::size_t> set) { return std::ranges::find(set, n) != set.end(); }
 
 // Dates are compared and sorted as digits only.
 void PutWithoutSlashes(std::string& slot, const std::string& text) {
     slot = text;
     std::erase(slot, '/');
+}
+
+// What the sites did not give is blank, as every other value a stock lacks:
+// the collectors store "0" for a figure a page showed as "---" or not at
+// all, and 1900/01/01 or zeros for a date it did not give, which the lists
+// would show as values and a range condition would pass.
+
+// A date, its slashes gone, that stands for none.
+bool IsNoneDate(std::string_view digits) {
+    const std::string_view date = platform::TrimmedBlanks(digits);
+    return date == "19000101" || (!date.empty() && date.find_first_not_of('0') == std::string_view::npos);
+}
+
+void PutDate(std::string& slot, const std::string& text) {
+    PutWithoutSlashes(slot, text);
+    if (IsNoneDate(slot)) slot.clear();
+}
+
+// The report values and company texts that hold dates.
+constexpr std::size_t kReportDates[] = {2, 4, 8, 15};
+constexpr std::size_t kInfoDates[] = {1, 2, 3, 20};
+// Figures that are never truly zero: prices and their averages, share
+// counts, market values, PER, PBR and book value per share, and their yen
+// forms.
+constexpr std::size_t kNeverZeroReports[] = {9, 11, 12, 13, 14, 18, 23, 27, 31};
+constexpr std::size_t kNeverZeroInfos[] = {6, 7, 14, 16, 18, 22, 23, 24, 25, 26, 28, 31, 32, 33, 36, 37, 61};
+// Figures of the financial statements, which may truly be zero (no
+// dividend, no B shares): their zero counts only beside the fiscal period
+// (決算年月, company text 3) that a page giving the statements gives with
+// them. Without one (a Chinese stock without financials, a Japanese quote of
+// dashes, a US quote) a zero cannot be told from a figure not given.
+constexpr std::size_t kStatementInfos[] = {8, 9, 10, 11, 12, 13, 15, 17, 34, 35, 62, 63, 64};
+
+bool IsZero(const std::string& text) {
+    const std::optional<platform::Currency> value = platform::ParseCurrencyInRange(text);
+    return value && *value == platform::Currency();
 }
 
 // A ratio kept in hundredths, so the list screens sort it as a whole number.
@@ -59,18 +95,21 @@ std::string PerMillion(const std::string& text) {
 void PutReportValue(std::string& slot, std::size_t n, const std::string& text) {
     if (n == 17) {
         slot = Hundredfold(text);
-    } else if (IsOneOf(n, {2, 4, 8, 15})) {
-        PutWithoutSlashes(slot, text);
+    } else if (IsOneOf(n, kReportDates)) {
+        PutDate(slot, text);
     } else {
-        slot = text;
+        slot = IsOneOf(n, kNeverZeroReports) && IsZero(text) ? std::string() : text;
     }
 }
 
-void PutInfoValue(std::string& slot, std::size_t n, const std::string& text) {
-    if (n == 18) {
+// `statements`: the stock's fiscal period is given.
+void PutInfoValue(std::string& slot, std::size_t n, const std::string& text, bool statements) {
+    if (IsOneOf(n, kInfoDates)) {
+        PutDate(slot, text);
+    } else if ((IsOneOf(n, kNeverZeroInfos) || (!statements && IsOneOf(n, kStatementInfos))) && IsZero(text)) {
+        slot.clear();
+    } else if (n == 18) {
         slot = PerMillion(text);
-    } else if (IsOneOf(n, {1, 2, 20})) {
-        PutWithoutSlashes(slot, text);
     } else {
         slot = text;
     }
@@ -124,8 +163,11 @@ void BuildAnalysisInfoRecord(const marketdata::CdmRec& cdm, AnalysisInfoRec& rec
     slot() = cdm.Attr5;
     slot() = cdm.Attr6;
     PutJudgementValues(cdm, slot);
+    constexpr std::size_t kFiscalPeriod = 3;
+    const std::string& period = cdm.InfoText[kFiscalPeriod];
+    const bool statements = !platform::TrimmedBlanks(period).empty() && !IsNoneDate(period);
     for (const TextRange& range : kInfoRanges) {
-        for (std::size_t n = range.first; n <= range.last; ++n) PutInfoValue(slot(), n, cdm.InfoText[n]);
+        for (std::size_t n = range.first; n <= range.last; ++n) PutInfoValue(slot(), n, cdm.InfoText[n], statements);
     }
     if (!marketdata::HasReportYield(cdm)) rec.Text[kYieldPosition - kFirstTextPosition].clear();
 }

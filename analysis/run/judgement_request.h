@@ -10,9 +10,10 @@ namespace analysis {
 // United States, China, the test box, unused); every other request is clear.
 std::string JudgementRequest(const KesenParamSet& params);
 
-// The judgement start without its screen: when CheckExclusiveRun allows it,
-// stores the request from the current judgement conditions and runs it
-// (RunBatch); false when the start was refused.
+// The judgement start without its screen: when CheckExclusiveRun allows it
+// and a market of its own is chosen (else common::kChooseMarketMessage is
+// shown), stores the request from the current judgement conditions and runs
+// it (RunBatch); false when the start was refused.
 bool StartJudgement();
 
 }  // namespace analysis

@@ -33,6 +33,8 @@ namespace {
 
 constexpr const char* kOwnId = "AKAGI32M";
 constexpr std::size_t kIndustryName = 51;  // level-"0060" industry name
+// The level-"0050" name, where the Chinese company list leaves the market its page gives.
+constexpr std::size_t kLevel0050Name = 50;
 
 // What every company of the part is judged with.
 struct PartRun {
@@ -73,7 +75,10 @@ void ShowJudgementProgress(common::MSGRec& msg, const marketdata::CdmRec& compan
 std::vector<KagiJudgeRec> JudgeCompany(PartRun& run, marketdata::CdmRec& company) {
     try {
         // Priced in the company's own currency, as its charts are.
-        const std::string currency = common::StockCurrencyCode(company.RptText[6], company.Key.Market);
+        const std::string currency =
+            common::StockCurrencyCode(company.RptText[6], company.Key.Market,
+                                      {marketdata::StoredMarketSuffix(company), marketdata::MarketName(company),
+                                       company.InfoText[kLevel0050Name]});
         run.seriesOptions.priceScale = common::CurrencyPriceScale(currency);
         std::vector<KagiJudgeRec> recs;
         if (marketdata::AcceptStockCode(kOwnId, company.Key) &&

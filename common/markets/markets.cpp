@@ -23,6 +23,15 @@ long CountryIndexOf(const Market& market) {
     return 0;
 }
 
+const Exchange* NamedExchange(const Market& market, std::string_view text) {
+    if (market.exchanges.empty() || text.empty()) return nullptr;
+    const std::string normal = NormalizeForCompare(text);
+    for (const Exchange& exchange : market.exchanges) {
+        if (normal == exchange.suffix || normal.starts_with(exchange.listingName)) return &exchange;
+    }
+    return nullptr;
+}
+
 const Market* FindMarket(std::string_view code) {
     for (const Market& market : kMarkets) {
         if (code == market.code) return &market;

@@ -20,6 +20,15 @@ enum class PriceFamily {
 // or capital letters ("IBM").
 enum class StockCodeForm { kDigits, kCapitals };
 
+// One exchange of a market whose stocks its price pages address as code plus
+// the exchange's suffix ("600000.ss"). Suffix and listing name are written
+// in their compared form (common/text/text_compare.h: small letters).
+struct Exchange {
+    const char* suffix;       // ".hk"
+    const char* listingName;  // the start of the market names the sites give its stocks ("香港メインボード")
+    const char* currencyCountry;  // the country whose currency its stocks trade in ("HKG")
+};
+
 // One country of the system. The stock markets, those with a screen place,
 // are collected and judged; the others only have exchange rates. A row's
 // place in kMarkets, counted from 1, is its country index (the last digit of
@@ -33,8 +42,10 @@ struct Market {
     StockCodeForm codeForm;
     // The brackets around a stock's code in its pages' titles and headings.
     std::array<const char*, 2> codeBrackets;
-    // The exchange suffixes its price pages try in turn, for a market whose
-    // stocks the portal addresses as code plus exchange ("600000.ss").
+    // Its exchanges, in the order its price pages try their suffixes, and
+    // those suffixes alone, for a market whose stocks the portal addresses
+    // as code plus exchange.
+    std::span<const Exchange> exchanges;
     std::span<const char* const> exchangeSuffixes;
     bool sectorFromIndustry;  // a found industry (level 0050) also gives its sector (0040)
     bool hasReutersIndustry;  // level 0060, the research provider's industry, is looked up
@@ -45,27 +56,33 @@ struct Market {
 };
 
 // Hong Kong first, then Shanghai, then Shenzhen.
-inline constexpr const char* kChinaExchangeSuffixes[] = {".hk", ".ss", ".sz"};
+inline constexpr Exchange kChinaExchanges[] = {{".hk", "香港", "HKG"}, {".ss", "上海", "CHN"}, {".sz", "深", "CHN"}};
+inline constexpr auto kChinaExchangeSuffixes = [] {
+    std::array<const char*, std::size(kChinaExchanges)> suffixes{};
+    for (std::size_t i = 0; i < suffixes.size(); ++i) suffixes[i] = kChinaExchanges[i].suffix;
+    return suffixes;
+}();
 
 // Country index 1 to 7, one row per country in the columns of Market: code,
 // name, currency, screen place, price family, stock codes, code brackets,
-// exchange suffixes; then the industry levels (sector from industry, Reuters
-// industry) and the files (company list, profiles, reports, industries).
+// exchanges and their suffixes; then the industry levels (sector from
+// industry, Reuters industry) and the files (company list, profiles,
+// reports, industries).
 // clang-format off
 inline constexpr std::array<Market, 7> kMarkets{{
-    {"JPN", "国内", "JPY", 1, PriceFamily::kJapanPortal, StockCodeForm::kDigits,   {"【", "】"}, {},
+    {"JPN", "国内", "JPY", 1, PriceFamily::kJapanPortal, StockCodeForm::kDigits,   {"【", "】"}, {}, {},
      false,  true,    1003, 1007,   1011,  3002},
-    {"CHN", "中国", "CNY", 3, PriceFamily::kUsPortal,    StockCodeForm::kDigits,   {"(", ")"}, kChinaExchangeSuffixes,
+    {"CHN", "中国", "CNY", 3, PriceFamily::kUsPortal,    StockCodeForm::kDigits,   {"(", ")"}, kChinaExchanges, kChinaExchangeSuffixes,
      true,   false,   1004, 1008,   1012,  3004},
-    {"USA", "米国", "USD", 2, PriceFamily::kUsPortal,    StockCodeForm::kCapitals, {"(", ")"}, {},
+    {"USA", "米国", "USD", 2, PriceFamily::kUsPortal,    StockCodeForm::kCapitals, {"(", ")"}, {}, {},
      false,  false,   1006, 0,      1013,  3003},
-    {"HKG", "香港", "HKD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {},
+    {"HKG", "香港", "HKD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {}, {},
      false,  false,   0,    0,      0,     0},
-    {"TWN", "台湾", "TWD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {},
+    {"TWN", "台湾", "TWD", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {}, {},
      false,  false,   0,    0,      0,     0},
-    {"GBR", "英国", "GBP", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {},
+    {"GBR", "英国", "GBP", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {}, {},
      false,  false,   0,    0,      0,     0},
-    {"XEU", "欧州", "XEU", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {},
+    {"XEU", "欧州", "XEU", 0, PriceFamily::kNone,        StockCodeForm::kDigits,   {"(", ")"}, {}, {},
      false,  false,   0,    0,      0,     0},
 }};
 // clang-format on
@@ -77,7 +94,7 @@ inline constexpr const Market& kUsa = kMarkets[2];
 
 // Country index 0 and any index outside the table: every market at once.
 inline constexpr Market kAllMarkets{
-    "ALL", "全国", "ALL", 0, PriceFamily::kNone, StockCodeForm::kDigits, {"(", ")"}, {}, false, false, 0, 0, 0, 0};
+    "ALL", "全国", "ALL", 0, PriceFamily::kNone, StockCodeForm::kDigits, {"(", ")"}, {}, {}, false, false, 0, 0, 0, 0};
 
 // A market whose stocks the programs collect and judge.
 constexpr bool IsStockMarket(const Market& market) { return market.screenPlace > 0; }
@@ -99,6 +116,8 @@ inline constexpr std::array<const Market*, kScreenMarketCount> kScreenMarkets = 
 // one per screen market, then one more that selects every market.
 inline constexpr int kAllMarketsSwitch = static_cast<int>(kScreenMarketCount) + 1;
 inline constexpr const char* kAllMarketsSwitchCaption = "ﾃｽﾄ用";
+// The warning of a run asked for with no market of its own chosen.
+inline constexpr const char* kChooseMarketMessage = "国を選択して下さい。　";
 
 // The caption of market switch n: the market's name, "ﾃｽﾄ用" for the switch
 // of every market.
@@ -109,6 +128,11 @@ const Market& MarketOfCountryIndex(long countryIndex);
 
 // The 1-based country index of a row of kMarkets; 0 for kAllMarkets.
 long CountryIndexOf(const Market& market);
+
+// The exchange of `market` that a text of a stock's records names: its
+// suffix, or a market name that starts with its listing name (both compared
+// as text); null for none.
+const Exchange* NamedExchange(const Market& market, std::string_view text);
 
 // The market of a country code as stored (exact bytes); null for none.
 const Market* FindMarket(std::string_view code);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <tuple>
 
+#include "common/markets/markets.h"
+
 #include "platform/numbers/date_parse.h"
 #include "platform/text/utf8_text.h"
 
@@ -39,7 +41,7 @@ PriceCheckResult CheckPriceSettings(const CollectionScreenState& screen, const p
     static constexpr const char* kMethods[] = {"1", "2", "Z"};
     if (screen.method < 1 || screen.method > 3) return Refused("収集方法を選択して下さい。　", PriceCheckField::None);
     if (screen.method == 2 && screen.countries == MarketChecks{}) {
-        return Refused("国を選択して下さい。　", PriceCheckField::None);
+        return Refused(kChooseMarketMessage, PriceCheckField::None);
     }
     static constexpr const char* kCandles[] = {"D", "W", "M", "A"};
     if (screen.candle < 1 || screen.candle > 4) return Refused("収集データを選択して下さい。　", PriceCheckField::None);

@@ -130,26 +130,41 @@ void NumberFormat::AppendTo(std::string& out, const Currency& value) const {
     WithDigitsOf(value, section, [&](std::string_view digits) { AppendShown(out, negative, digits, section); });
 }
 
-void NumberFormat::AppendParsedDouble(std::string& out, std::string_view text, const Currency& amount) const {
-    // The text holds its amount exactly when it has at most Currency::kDecimals
-    // decimals (blanks after them only count as more). Below 2^33 the double
-    // nearest to the amount lies within 2^-21 of it, less than half of a
-    // sixth decimal; so with up to six decimals shown, and every decimal of
-    // the amount among them, the double rounds to the amount itself. A
-    // percent is the double times 100, rounded once more: it goes the
-    // double's way.
-    constexpr std::int64_t kCloseRaw = (std::int64_t{1} << 33) * 10000;
+void NumberFormat::AppendAsDouble(std::string& out, const Currency& amount) const {
+    // Below 2^33 the double nearest to the amount lies within 2^-21 of it,
+    // less than half of a sixth decimal; so with up to six decimals shown,
+    // and every decimal of the amount among them, the double rounds to the
+    // amount itself. A percent is the double times 100, rounded once more:
+    // it goes the double's way.
+    constexpr std::int64_t kCloseRaw = (std::int64_t{1} << 33) * Currency::kScale;
     constexpr std::size_t kMostDecimals = 6;
     const Section& section = amount.raw() < 0 ? negative_ : positive_;
+    std::size_t decimals = Currency::kDecimals;
+    for (std::int64_t raw = amount.raw(); decimals > 0 && raw % 10 == 0; raw /= 10) --decimals;
+    const bool close = amount.raw() > -kCloseRaw && amount.raw() < kCloseRaw;
+    if (!section.percent && section.decimals <= kMostDecimals && decimals <= section.decimals && close) {
+        AppendTo(out, amount);
+        return;
+    }
+    // Up to 2^53 ten-thousandths the quotient is the double nearest to the
+    // amount, as parsing its text gives it; beyond, only the text gives that.
+    constexpr std::int64_t kExactRaw = std::int64_t{1} << 53;
+    if (amount.raw() > -kExactRaw && amount.raw() < kExactRaw) {
+        AppendTo(out, amount.ToDouble());
+    } else {
+        AppendTo(out, *ParseDouble(amount.ToText()));
+    }
+}
+
+void NumberFormat::AppendParsedDouble(std::string& out, std::string_view text, const Currency& amount) const {
+    // Blanks after the decimals only count as more decimals.
     const std::size_t point = text.find('.');
     const std::size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
-    const bool exact = decimals <= Currency::kDecimals && decimals <= section.decimals;
-    const bool close = amount.raw() > -kCloseRaw && amount.raw() < kCloseRaw;
-    if (section.percent || section.decimals > kMostDecimals || !exact || !close) {
+    if (decimals > Currency::kDecimals) {
         AppendTo(out, *ParseDouble(text));
         return;
     }
-    AppendTo(out, amount);
+    AppendAsDouble(out, amount);
 }
 
 void NumberFormat::AppendShown(std::string& out, bool negative, std::string_view digits,

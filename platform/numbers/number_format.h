@@ -35,10 +35,14 @@ public:
     // without allocating.
     void AppendTo(std::string& out, double value) const;
     void AppendTo(std::string& out, const Currency& value) const;
+    // AppendTo(out, *ParseDouble(amount.ToText())): the amount as the double
+    // nearest to it. Where the double cannot show other digits than the
+    // amount, the amount itself is formatted, which spares printing the
+    // double.
+    void AppendAsDouble(std::string& out, const Currency& amount) const;
     // AppendTo(out, *ParseDouble(text)) for a numeric `text` whose amount
-    // is `amount` (ParseCurrency of it). Where the double cannot show other
-    // digits than the amount, the amount is formatted, which spares parsing
-    // and printing the double.
+    // is `amount` (ParseCurrency of it): AppendAsDouble unless the text has
+    // more decimals than the amount holds.
     void AppendParsedDouble(std::string& out, std::string_view text, const Currency& amount) const;
 
     // One section of the pattern: what stands around the digits, and how

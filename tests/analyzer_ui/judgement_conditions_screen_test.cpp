@@ -362,6 +362,27 @@ TEST_F(JudgementConditionsTest, StartWithARefusedBoxRunsNothing) {
     EXPECT_FALSE(common::State().busy);
 }
 
+// With no market ticked, or only the test box, the press says what to tick
+// and starts nothing.
+TEST_F(JudgementConditionsTest, StartWithoutAMarketAsksForOne) {
+    screen.Restore();
+    for (const bool testBox : {false, true}) {
+        SCOPED_TRACE(testBox);
+        presenter->boxes.clear();
+        for (int i = 1; i <= 4; ++i) {
+            const std::string name = "CKBox0105_" + std::to_string(i);
+            if (Control(name.c_str()).isChecked() != (testBox && i == 4)) Click(name.c_str());
+        }
+        Click("BasicCommand7");
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "国を選択して下さい。　");
+        EXPECT_EQ(Boxes()[0].style, 48);
+        EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), "");
+        EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Exec"), "");
+        EXPECT_FALSE(common::State().busy);
+    }
+}
+
 TEST_F(JudgementConditionsTest, ScreenFitsBesideTheMenuAndIsPictured) {
     screen.Restore();
     // The area right of the menu on a 1280 x 800 screen.

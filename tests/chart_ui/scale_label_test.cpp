@@ -1,5 +1,6 @@
 // The chart's half-width labels as painted at their size: the price scale's
-// decimal point reads as a point, and its longest label fits the scale.
+// decimal point reads as a point, its longest label fits the scale, and one
+// label's line fits the room the charts keep between labels.
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
@@ -59,6 +60,8 @@ TEST(ChartScaleLabels, TheDecimalPointReadsAsAPointAndTheWidestLabelFits) {
     chart_ui::ChartWindow window;
     const QWidget& scale = *window.controls().Picture2;
     EXPECT_LE(QFontMetricsF(font, &scale).horizontalAdvance(QString(13, QLatin1Char('0'))), scale.width());
+    // The charts keep labels this far apart so that none overlaps another.
+    EXPECT_LE(QFontMetricsF(font, &scale).height(), charts::kScaleLabelHeight);
 }
 
 }  // namespace

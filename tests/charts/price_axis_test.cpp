@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "charts/chart_layout.h"
@@ -61,15 +62,57 @@ TEST_F(PriceAxis, SpansExactlyTheShownPricesAndDrawsOnlyWhatLiesBetween) {
     EXPECT_EQ(axis.range, 36);
     EXPECT_EQ(axis.ticks[axis.first].kind, AxisTick::Kind::LowMark);
     EXPECT_EQ(axis.ticks[axis.last].kind, AxisTick::Kind::HighMark);
-    // Ticks 62 .. 96 (18 lines), then the two marks as strips with bands behind their labels.
+    // Ticks 62 .. 96 (18 lines), then the two marks as strips with bands
+    // behind their labels; the labels of 62 and 96 would overlap the marks'.
     EXPECT_EQ(Count(scene.surface, DrawItem::Kind::Line), 18);
     EXPECT_EQ(Count(scene.surface, DrawItem::Kind::FilledBox), 2);
     EXPECT_EQ(Count(scene.scale, DrawItem::Kind::FilledBox), 2);
-    EXPECT_EQ(Count(scene.scale, DrawItem::Kind::Text), 20);
+    EXPECT_EQ(Count(scene.scale, DrawItem::Kind::Text), 18);
     const DrawItem& high = scene.surface.items.back();
     EXPECT_EQ(high.colour, charts::GetColourPair(charts::kColourRed).light);
     EXPECT_DOUBLE_EQ(high.y2, ctx.price.top);
     EXPECT_DOUBLE_EQ(high.y1, ctx.price.top - 1);
+}
+
+// However small the window, no two scale labels overlap, and the lowest and
+// highest value keep theirs: a highest volume of 57400 is labelled, the tick
+// of 50000 just below it only where there is room.
+TEST(AxisLabels, NeverOverlapAtAnyWindowSizeAndTheMarksKeepTheirs) {
+    struct Case {
+        bool volume;
+        double lowest;
+        double highest;
+        int logScale;
+        int middleTicks;
+    };
+    const Case cases[] = {{true, 1200, 57400, 0, 0}, {true, 0, 57400, 1, 1}, {false, 61, 97, 0, 1},
+                          {false, 1, 9999, 1, 0},    {false, 50, 52, 0, 0},  {true, 300, 300, 0, 0}};
+    for (const Case& c : cases) {
+        for (double height = 60; height <= 900; height += 7) {
+            SCOPED_TRACE(std::to_string(c.highest) + " in a window " + std::to_string(height) + " high");
+            charts::ChartContext ctx;
+            ctx.barSize = 3;
+            ctx.lowHighMarks = 1;
+            ctx.logScale = c.logScale;
+            ctx.middleTicks = c.middleTicks;
+            charts::ChartScene scene;
+            charts::LayoutChartArea(charts::ChartKind::Candlestick, c.highest, 10, ctx, {500, height, 120}, scene);
+            const AxisScale axis = c.volume ? charts::DrawVolumeAxis(c.lowest, c.highest, ctx, scene)
+                                            : charts::DrawPriceAxis(c.lowest, c.highest, ctx, scene);
+            std::vector<double> tops;
+            bool highLabelled = false;
+            for (const DrawItem& item : scene.scale.items) {
+                if (item.kind != DrawItem::Kind::Text) continue;
+                if (std::find(tops.begin(), tops.end(), item.y1) != tops.end()) continue;  // a mark's label drawn again
+                tops.push_back(item.y1);
+                highLabelled = highLabelled || std::stod(std::string(scene.scale.TextOf(item))) == c.highest;
+            }
+            std::sort(tops.begin(), tops.end());
+            for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_GE(tops[i] - tops[i - 1], charts::kScaleLabelHeight);
+            EXPECT_TRUE(highLabelled);
+            EXPECT_LE(axis.first, axis.last);
+        }
+    }
 }
 
 TEST_F(PriceAxis, LowHighSwitchOffHidesOnlyTheMarks) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
+#include "common/markets/markets.h"
+#include "common/text/text_compare.h"
+
 namespace {
 
 using platform::Currency;
@@ -49,7 +55,52 @@ TEST(CurrencyScale, StockCurrencyCodeOfEveryStoredForm) {
         {"ルーブル", "CHN", "CNY"}, {"", "", ""},                 {"X", "ZZZ", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(common::StockCurrencyCode(c.stored, c.market), c.code) << c.stored << " " << c.market;
+        EXPECT_EQ(common::StockCurrencyCode(c.stored, c.market, {}), c.code) << c.stored << " " << c.market;
+    }
+}
+
+// A stock without a stored currency takes that of the exchange it is listed
+// on, known by its price pages' suffix or a market name: a Chinese stock
+// listed in Hong Kong trades in Hong Kong dollars. A stored currency stays.
+TEST(CurrencyScale, StockCurrencyCodeOfTheExchangeWithoutAStoredOne) {
+    struct Case {
+        const char* stored;
+        const char* market;
+        std::array<std::string_view, 3> listing;  // empty texts tell nothing
+        const char* code;
+    };
+    const Case cases[] = {
+        {"", "CHN", {".hk"}, "HKD"},
+        {"", "CHN", {" .HK "}, "HKD"},
+        {"", "CHN", {"", "香港メイン"}, "HKD"},
+        {"", "CHN", {"", "", "香港ＧＥＭ"}, "HKD"},
+        {"", "CHN", {".ss", "香港メインボード"}, "CNY"},  // the first text that names an exchange decides
+        {"", "CHN", {"", "上海Ａ"}, "CNY"},
+        {"", "CHN", {".sz"}, "CNY"},
+        {"", "CHN", {"", "不動産"}, "CNY"},
+        {"人民元", "CHN", {".hk"}, "CNY"},
+        {"", "JPN", {"", "香港"}, "JPY"},  // only China's stocks are addressed by exchange
+    };
+    for (const Case& c : cases) {
+        const auto& [first, second, third] = c.listing;
+        EXPECT_EQ(common::StockCurrencyCode(c.stored, c.market, {first, second, third}), c.code)
+            << c.stored << " " << c.market << " " << first << second << third;
+    }
+}
+
+// The exchanges are written in their compared form, so a text is compared
+// with them as they stand.
+TEST(CurrencyScale, ExchangesAreWrittenComparable) {
+    for (const common::Market& market : common::kMarkets) {
+        for (const common::Exchange& exchange : market.exchanges) {
+            EXPECT_EQ(common::NormalizeForCompare(exchange.suffix), exchange.suffix);
+            EXPECT_EQ(common::NormalizeForCompare(exchange.listingName), exchange.listingName);
+            EXPECT_NE(common::FindMarket(exchange.currencyCountry), nullptr) << exchange.suffix;
+        }
+        ASSERT_EQ(market.exchanges.size(), market.exchangeSuffixes.size());
+        for (std::size_t i = 0; i < market.exchanges.size(); ++i) {
+            EXPECT_STREQ(market.exchanges[i].suffix, market.exchangeSuffixes[i]);
+        }
     }
 }
 

@@ -42,6 +42,14 @@ TEST_F(CatalogueTest, NoFileGivesTheDefaultsAndLeavesAFileThatReadsTheSame) {
     EXPECT_EQ(market.CondList, 1);
     EXPECT_EQ(first.columns[28].Hidden, 1);  // 5日移動平均値
     EXPECT_EQ(first.columns[43].CellType, lists::kCellRuleSet);
+    // Multiples are plain numbers, per-share earnings amounts shown as the
+    // prices of their currency are, and only true rates percentages.
+    const auto type = [&first](std::size_t colNo) { return first.columns[colNo - 1].CellType; };
+    EXPECT_EQ(type(71), lists::kCellDec2);  // 株価収益率
+    EXPECT_EQ(type(78), lists::kCellDec2);  // 純資産倍率
+    EXPECT_EQ(type(72), type(19));          // 一株利益 as 取引値
+    EXPECT_EQ(type(94), type(83));          // 円一株利益 as 円取引値
+    for (const std::size_t rate : {27, 70, 74, 79, 80}) EXPECT_EQ(type(rate), lists::kCellPct) << rate;
     for (std::size_t i = 0; i < first.columns.size(); ++i) {
         EXPECT_EQ(first.columns[i].ColNo, static_cast<std::int32_t>(i + 1));
         EXPECT_EQ(first.columns[i].SeqNo, first.columns[i].ColNo);

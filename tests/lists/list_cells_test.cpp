@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/numbers/numeric_text.h"
+
 namespace {
 
 using lists::ListRow;
@@ -65,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"IntBeyondFixedPointIsText", Number(lists::NumberCell::kInt), "1000000000000000", "1000000000000000",
                  kKept},
         CellCase{"IntOrBlankZero", Number(lists::NumberCell::kIntOrBlank), "0", " ", kKept},
+        CellCase{"Dec2Multiple", Number(lists::NumberCell::kDec2), "14.2", "14.20", kKept},
+        CellCase{"Dec2NegativeRounds", Number(lists::NumberCell::kDec2), "-1234.565", "-1,234.56", kKept},
         CellCase{"IntOrBlankMillion", Number(lists::NumberCell::kIntOrBlank), "1234567", "1,234,567", kKept},
         CellCase{"Digits8Year", lists::SetNextCellDigits8, " 2004 ", "20040000", kKept},
         CellCase{"Digits8Date", lists::SetNextCellDigits8, "20040105", "20040105", kKept},
@@ -78,6 +82,28 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"RuleSetText", lists::SetNextCellRuleSet, "x", "-", kKept},
         CellCase{"Plain", lists::SetNextCellText, " a ", " a ", kKept}),
     [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+
+// An amount shows as its own text would: the percentages and five decimals
+// through the double, ties and all.
+TEST(CellWriters, AnAmountShowsAsItsText) {
+    using lists::NumberCell;
+    const char* const amounts[] = {"0", "-1.5", "0.005", "-0.125", "2.5", "1234567.8912", "-0.0001", "99999999.9999"};
+    for (const NumberCell kind :
+         {NumberCell::kPctFine, NumberCell::kPct, NumberCell::kDec5, NumberCell::kDec3, NumberCell::kDec3Signed,
+          NumberCell::kInt, NumberCell::kIntSigned, NumberCell::kIntOrBlank, NumberCell::kDec2}) {
+        for (const char* text : amounts) {
+            ListRow fromText;
+            ListRow fromAmount;
+            std::int32_t textCounter = 0;
+            std::int32_t amountCounter = 0;
+            lists::SetNextCellNumber(fromText, textCounter, text, kind);
+            lists::SetNextCellNumber(fromAmount, amountCounter, *platform::ParseCurrency(text), kind);
+            EXPECT_EQ(amountCounter, 1);
+            EXPECT_EQ(fromAmount.cells[1].text, fromText.cells[1].text) << text << " as " << static_cast<int>(kind);
+            EXPECT_EQ(fromAmount.cells[1].colour, fromText.cells[1].colour) << text;
+        }
+    }
+}
 
 TEST(CellWriters, TurnKindOfAnotherCodeAdvancesAndKeepsTheCell) {
     ListRow row;

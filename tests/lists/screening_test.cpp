@@ -214,14 +214,17 @@ TEST_F(ScreeningTest, ARowOpensItsOwnStockAlsoAfterASort) {
 }
 
 // 取引通貨 matches the stock's currency in whatever form its collector stored
-// it, every listed stock shows the currency it matched by, and a chart
-// opened from the list scales by that same currency.
+// it, or without one the currency of the exchange its market name gives,
+// every listed stock shows the code it matched by, and a chart opened from
+// the list scales by that same currency.
 TEST_F(ScreeningTest, TheCurrencyConditionAndTheChartShareTheStocksCurrency) {
     common::State().analysisTable = {
         Row({{1, "CHN"}, {2, "1000"}, {8, "600000"}, {16, "人民元"}}),
         Row({{1, "CHN"}, {2, "1000"}, {8, "600001"}, {16, ""}}),
         Row({{1, "CHN"}, {2, "1000"}, {8, "200002"}, {16, "香港ドル"}}),
         Row({{1, "CHN"}, {2, "1000"}, {8, "200003"}, {16, "ウォン"}}),
+        Row({{1, "CHN"}, {2, "1000"}, {8, "00700"}, {16, ""}, {102, "香港メインボード"}}),
+        Row({{1, "CHN"}, {2, "1000"}, {8, "00941"}, {16, " "}, {104, "香港メイン"}}),
         Row({{1, "USA"}, {2, "1000"}, {8, "IBM"}, {16, "USD"}}),
         Row({{1, "USA"}, {2, "1000"}, {8, "AAPL"}, {16, "米ドル"}}),
         Row({{1, "JPN"}, {2, "1000"}, {8, "7203"}, {16, "JPY"}}),
@@ -231,9 +234,9 @@ TEST_F(ScreeningTest, TheCurrencyConditionAndTheChartShareTheStocksCurrency) {
         const char* codes;
         const char* shown;  // the listed stocks' 取引通貨 cells
     };
-    const Case cases[] = {{"CNY:人民元", "600000,600001,200003,", "人民元,CNY,CNY,"},
-                          {"HKD:香港ドル", "200002,", "香港ドル,"},
-                          {"USD:米ドル", "IBM,AAPL,", "USD,米ドル,"},
+    const Case cases[] = {{"CNY:人民元", "600000,600001,200003,", "CNY,CNY,CNY,"},
+                          {"HKD:香港ドル", "200002,00700,00941,", "HKD,HKD,HKD,"},
+                          {"USD:米ドル", "IBM,AAPL,", "USD,USD,"},
                           {"JPY:日本円", "7203,", "JPY,"}};
     for (const Case& c : cases) {
         conditions_.code[1] = {"取引通貨", c.choice};
@@ -258,6 +261,24 @@ TEST_F(ScreeningTest, TheCurrencyConditionAndTheChartShareTheStocksCurrency) {
     const std::optional<charts::ChartTarget> target = lists::ScreeningRowChartTarget(env_, "000001", result.rows);
     ASSERT_TRUE(target);
     EXPECT_EQ(target->currencyCode, "CNY");
+
+    // The stocks listed in Hong Kong without a stored currency chart in Hong Kong dollars.
+    conditions_.code[1] = {"取引通貨", "HKD:香港ドル"};
+    const lists::ScreeningResult hongKong = Run();
+    for (const char* code : {"00700", "00941"}) master.push_back(testsupport::MarketCompany(code));
+    for (std::size_t i = 1; i < master.size(); ++i) {
+        marketdata::InitKey("CHN", "", "1000", "", master[i].Key);
+        master[i].Key.CorpCode = marketdata::FitField(i == 1 ? "00700" : "00941", 20, "CorpCode");
+        master[i].RptText[6] = "";
+    }
+    marketdata::MarketName(master[1]) = "香港メインボード";
+    master[2].InfoText[183 - 133] = "香港メイン";
+    marketdata::WriteNameIndex(env_, "CHN", static_cast<long>(master.size()), master);
+    for (const char* row : {"000002", "000003"}) {
+        const std::optional<charts::ChartTarget> listed = lists::ScreeningRowChartTarget(env_, row, hongKong.rows);
+        ASSERT_TRUE(listed) << row;
+        EXPECT_EQ(listed->currencyCode, "HKD") << row;
+    }
 }
 
 TEST_F(ScreeningTest, TheListLimitListsOneThousandAndRefusesOneMore) {

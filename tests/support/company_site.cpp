@@ -108,8 +108,13 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
               // Japan's quote pages carry "d=t"; the US portal's do not.
               if (request.has_param("d")) {
                   const SiteCompany* c = model_->Find(request, "s", "JPN", kQuote);
-                  Serve(response,
-                        c ? JapanQuotePage(c->code, c->name, model_->StatementOf(*c)) : JapanQuoteMissingPage());
+                  if (c == nullptr) {
+                      Serve(response, JapanQuoteMissingPage());
+                  } else {
+                      Serve(response, c->pages == SitePages::kQuoteDashes
+                                          ? JapanQuoteDashesPage(c->code, c->name)
+                                          : JapanQuotePage(c->code, c->name, model_->StatementOf(*c)));
+                  }
               } else {
                   const SiteCompany* c = model_->Find(request, "s", "USA", kQuote);
                   Serve(response, c ? UsQuotePage(c->code, c->name, model_->StatementOf(*c)) : UsQuoteMissingPage());
@@ -127,7 +132,13 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
           });
           server.Get("/data/zaimu.cgi", [this](const httplib::Request& request, httplib::Response& response) {
               const SiteCompany* c = model_->Find(request, "code", "CHN", kFinancials);
-              Serve(response, c ? ChinaFinancialsPage(c->code, model_->StatementOf(*c)) : ChinaQuoteMissingPage());
+              if (c == nullptr) {
+                  Serve(response, ChinaQuoteMissingPage());
+              } else {
+                  Serve(response, c->pages == SitePages::kNoFinancials
+                                      ? ChinaNoFinancialsPage(c->code)
+                                      : ChinaFinancialsPage(c->code, model_->StatementOf(*c)));
+              }
           });
       })) {}
 

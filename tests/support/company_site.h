@@ -11,11 +11,19 @@ namespace testsupport {
 
 class PageServer;
 
+// What the site's pages give of a company.
+enum class SitePages {
+    kAll,
+    kQuoteDashes,   // Japan: a quote page whose every figure is "---"
+    kNoFinancials,  // China: a financials page that says "財務データがありません"
+};
+
 // A company the company site knows.
 struct SiteCompany {
     std::string country;  // "JPN", "CHN", "USA"
     std::string code;
     std::string name;
+    SitePages pages = SitePages::kAll;
 };
 
 // A loopback site serving, for the companies the test adds, the pages of the

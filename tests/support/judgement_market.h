@@ -60,6 +60,17 @@ inline marketdata::CdmRec MarketCompany(const std::string& code) {
     return rec;
 }
 
+// The price-band table of the judgement: the built-in bands, as a user saves them.
+inline void WritePriceBands(common::EnvRec& env) {
+    std::vector<marketdata::PriceLimitRec> bands;
+    marketdata::BuildBuiltInPriceBands(bands);
+    std::vector<std::string> lines;
+    for (const marketdata::PriceLimitRec& band : bands) {
+        lines.push_back(band.BandLowText + "\t" + band.BandHighText + "\t" + band.WidthText + "\t" + band.TickText);
+    }
+    common::CFFIL30M(lines, common::BuildDataFilePath(marketdata::kPriceBandFileNumber, 0, 0, "", "", env));
+}
+
 // A Japanese market ready for a judgement run in the program folder of
 // `env`: the judgement settings, a code master of one industry entry and
 // `companies` companies, each company's daily series file of `rows` rows and
@@ -78,14 +89,7 @@ inline void WriteJudgementMarket(common::EnvRec& env, long companies, long rows)
                              ".txt", MarketCompanySeries(n, rows));
     }
     marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", companies + 1, env, master);
-
-    std::vector<marketdata::PriceLimitRec> bands;
-    marketdata::BuildBuiltInPriceBands(bands);
-    std::vector<std::string> lines;
-    for (const marketdata::PriceLimitRec& band : bands) {
-        lines.push_back(band.BandLowText + "\t" + band.BandHighText + "\t" + band.WidthText + "\t" + band.TickText);
-    }
-    common::CFFIL30M(lines, common::BuildDataFilePath(marketdata::kPriceBandFileNumber, 0, 0, "", "", env));
+    WritePriceBands(env);
 }
 
 }  // namespace testsupport

@@ -90,6 +90,24 @@ std::string JapanQuotePage(const std::string& code, const std::string& name, con
     return Page(name + " - 株価", statement.WithAside(Table(rows)));
 }
 
+std::string JapanQuoteDashesPage(const std::string& code, const std::string& name) {
+    const std::vector<Row> rows{
+        {"ホーム", "ファイナンス", "企業情報検索", "新規デザイン作成"},
+        {"現在の日時 15:10 " + name + " 【東証1部：" + code + "】"},
+        {"取引値", "前日比", "前日終値", "出来高", "時価総額"},
+        {"--- ---", "--- (---%)", "---", "---", "---百万円"},
+        {"始値", "高値", "安値", "売気配", "買気配"},
+        {"---", "---", "---", "---", "---"},
+        {"発行済株式数", "配当利回り", "1株配当", "単元株数", "決算年月"},
+        {"---株", "---%", "---円", "---株", "---"},
+        {"株価収益率", "1株利益", "純資産倍率", "1株株主資本"},
+        {"---倍", "---円", "---倍", "---円"},
+        {"株主資本比率", "株主資本利益率", "総資産利益率", "調整1株益"},
+        {"---%", "---%", "---%", "---円"},
+    };
+    return Page(name + " - 株価", Table(rows));
+}
+
 std::string JapanQuoteMissingPage() {
     return Page("検索結果", Table({{"ホーム", "ファイナンス"}, {"一致する銘柄はありません。"}}));
 }
@@ -130,6 +148,11 @@ std::string ChinaFinancialsPage(const std::string& code, const PageStatement& st
         {"流通Ｂ株：" + Grouped(issued / 10) + " 百万株"},
     };
     return Page("財務" + statement.Either("(" + bare + ")", ""), statement.WithAside(Table(rows)));
+}
+
+std::string ChinaNoFinancialsPage(const std::string& code) {
+    const std::string bare = code.starts_with('^') ? code.substr(1) : code;
+    return Page("財務(" + bare + ")", Table({{"トップ", "中国株・企業情報", "財務"}, {"財務データがありません"}}));
 }
 
 std::string ChinaQuoteMissingPage() {

@@ -28,6 +28,9 @@ QuoteFigures QuoteFiguresOf(const std::string& code);
 // wide digits by turns of the code.
 std::string JapanQuotePage(const std::string& code, const std::string& name, const PageStatement& statement = {});
 std::string JapanQuoteMissingPage();
+// The same page with "---" for every figure (the units kept), as the portal
+// shows a stock it has no trade of.
+std::string JapanQuoteDashesPage(const std::string& code, const std::string& name);
 
 // A China-stock site's quote page: its title "name(code) 株価" (plainly
 // "name 株価"), the breadcrumb "> 中国株・企業情報", the heading "株価速報 name
@@ -40,6 +43,8 @@ std::string ChinaQuotePage(const std::string& code, const std::string& name, con
 // 60 % and B shares 10 % of them.
 std::string ChinaFinancialsPage(const std::string& code, const PageStatement& statement = {});
 std::string ChinaQuoteMissingPage();
+// The financials page of a stock the site has no financials of.
+std::string ChinaNoFinancialsPage(const std::string& code);
 
 // A US portal's quote page: "Finance Search", the name cell left of
 // "Edit" ("name (NasdaqGS:code)", plainly "name - NasdaqGS:code"), labels

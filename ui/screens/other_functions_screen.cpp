@@ -8,13 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/logs/message_box.h"
 #include "common/markets/markets.h"
 #include "common/screens/message_style.h"
 #include "common/settings/screen_control_tables.h"
 #include "common/startup/run_control.h"
 #include "common/tasks/environment_reset.h"
-#include "ui/widgets/backslash_text.h"
+#include "common/tasks/run_env.h"
 #include "ui/widgets/busy_guard.h"
 #include "ui/widgets/form_controls.h"
 #include "ui/widgets/handler_report.h"
@@ -35,13 +37,19 @@ void AddRow(QGridLayout& grid, int row, const Row& parts, QWidget* frame) {
     auto* button = new QPushButton(QString::fromUtf8(parts.caption), frame);
     button->setObjectName(parts.button);
     button->setMinimumWidth(220);
-    auto* label = new QLabel(frame);
-    SetTextWithBackslashes(*label, QString::fromUtf8(parts.explanation));
+    auto* label = new QLabel(QString::fromUtf8(parts.explanation), frame);
     label->setObjectName(parts.label);
     label->setWordWrap(true);
     grid.addWidget(button, row, 0, Qt::AlignTop);
     grid.addWidget(label, row, 1);
     grid.setColumnStretch(1, 1);
+}
+
+// Where this installation keeps the stock registration file.
+std::string RegistrationFilePath() {
+    common::EnvRec env;
+    common::CCENV00M(env);
+    return common::BuildDataFilePath(common::file_number::kStockRegistration, 0, 0, "", "", env);
 }
 
 QGroupBox* Frame(const char* name, QWidget* parent) {
@@ -91,10 +99,8 @@ OtherFunctionsScreen::OtherFunctionsScreen(bool collectionProgram, std::function
            {"HelpCommand1", "コードマスターの初期化", "Label1",
             "収集した企業一覧の業種情報を統合し、そこからコードマスター（銘柄の一覧）を作り直します。"},
            frame1);
-    AddRow(*collection, 1,
-           {"HelpCommand4", "銘柄登録情報の取込", "Label4",
-            "銘柄登録ファイル「\\HpData\\User\\銘柄登録.txt」の銘柄を取り込みます。"},
-           frame1);
+    const std::string registration = "銘柄登録ファイル「" + RegistrationFilePath() + "」の銘柄を取り込みます。";
+    AddRow(*collection, 1, {"HelpCommand4", "銘柄登録情報の取込", "Label4", registration.c_str()}, frame1);
     AddRow(*collection, 2,
            {"HelpCommand5", "業種別株価時系列データの作成", "Label5",
             "国内銘柄の株価時系列データから、業種ごとの株価時系列データを作成します。"},

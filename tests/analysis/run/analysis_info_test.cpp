@@ -233,6 +233,106 @@ TEST(AnalysisInfoRecord, ValuesNothingGaveAreBlank) {
     }
 }
 
+// What no site gave is blank in every market: a date that stands for none,
+// a zero where no true figure is zero (prices, share counts, PER, PBR,
+// market value), and a zero statement figure without the fiscal period that
+// a page giving the statements gives (a Chinese stock without financials, a
+// Japanese quote of dashes); beside a fiscal period a zero dividend is one.
+TEST(AnalysisInfoRecord, WhatNoSiteGaveIsBlank) {
+    struct Case {
+        const char* name;
+        const char* fiscalPeriod;                                 // InfoText003
+        std::vector<std::pair<std::size_t, std::string>> report;  // RptText number, text
+        std::vector<std::pair<std::size_t, std::string>> info;    // InfoText number, text
+        std::vector<std::pair<std::size_t, std::string>> stored;  // position, text
+    };
+    const Case cases[] = {
+        {"dates standing for none",
+         "202403",
+         {{2, "1900/01/01"}, {4, "0000/00/00"}, {8, "2024/03/01"}, {15, "1900/01/01"}},
+         {{1, "2007年10月"}, {2, "1900/01/01"}, {20, "0000/00/00"}},
+         {{12, ""}, {14, ""}, {18, "20240301"}, {25, ""}, {57, "2007年10月"}, {58, ""}, {59, "202403"}, {77, ""}}},
+        {"a quote of dashes",
+         "000000",
+         {{9, "0"}, {11, "0"}, {14, "0.000"}, {18, "0"}, {16, "0"}},
+         {{6, "1"},
+          {7, "0"},
+          {12, "0"},
+          {13, "0"},
+          {14, "0"},
+          {15, "0"},
+          {16, "0"},
+          {17, "0"},
+          {18, "0"},
+          {61, "0"},
+          {64, "0"}},
+         {{19, ""},
+          {21, ""},
+          {24, ""},
+          {28, ""},
+          {26, "0"},
+          {59, ""},
+          {63, "1"},
+          {64, ""},
+          {69, ""},
+          {70, ""},
+          {71, ""},
+          {72, ""},
+          {73, ""},
+          {74, ""},
+          {75, ""},
+          {79, ""},
+          {82, ""}}},
+        {"no financials",
+         "",
+         {{9, "12.18"}},
+         {{7, "0"},
+          {8, "0"},
+          {9, "0"},
+          {12, "0"},
+          {15, "0"},
+          {16, "0"},
+          {34, "0"},
+          {35, "0"},
+          {36, "0"},
+          {37, "23400"}},
+         {{19, "12.18"},
+          {64, ""},
+          {65, ""},
+          {66, ""},
+          {69, ""},
+          {72, ""},
+          {73, ""},
+          {94, ""},
+          {95, ""},
+          {96, ""},
+          {97, "23400"}}},
+        {"financials with no dividend",
+         "202312",
+         {{9, "12.18"}},
+         {{7, "230000000"}, {9, "0"}, {12, "0"}, {15, "-0.5"}, {34, "0"}},
+         {{64, "230000000"}, {66, "0"}, {69, "0"}, {72, "-0.5"}, {94, "0"}}},
+        {"a US quote",
+         "",
+         {{9, "21.16"}},
+         {{12, "0.96"}, {14, "25.3"}, {15, "6.82"}, {16, "0"}},
+         {{69, "0.96"}, {71, "25.3"}, {72, "6.82"}, {73, ""}}},
+    };
+    analysis::AnalysisInfoRec rec;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        marketdata::CdmRec cdm;
+        marketdata::InitCdmRec(cdm, 1);
+        cdm.InfoText[3] = c.fiscalPeriod;
+        for (const auto& [n, text] : c.report) cdm.RptText[n] = text;
+        for (const auto& [n, text] : c.info) cdm.InfoText[n] = text;
+        analysis::BuildAnalysisInfoRecord(cdm, rec);
+        for (const auto& [position, text] : c.stored) {
+            EXPECT_EQ(rec.Text[position - analysis::kFirstTextPosition], text) << position;
+        }
+    }
+}
+
 TEST_F(AnalysisInfo, MarketSwitchesChooseTheRecordsAndTheIndexTakesIndustryEntries) {
     WriteMarket();
     const std::vector<std::string> japan{"0050", "3700", "6758", "7203", "9999"};

@@ -27,22 +27,28 @@ TEST(JudgementRequest, SwitchesBecomeCharacters31To35) {
     EXPECT_EQ(analysis::JudgementRequest(params), Requested({34}));
 }
 
-TEST(JudgementRequest, StartWithOnlyTheTestBoxJudgesNothingAndClearsOtherRequests) {
+// Without a market of its own, only the test box or none, the start asks
+// for a market and leaves the requests as they are.
+TEST(JudgementRequest, StartWithoutAMarketAsksForOneAndLeavesTheRequests) {
     testsupport::ProgramFolder folder(true);
     testsupport::FakeUi ui;
     common::EnvRec env;
     common::CCENV00M(env);
     common::SetTaskWorkPaths(0, 0, env);
-    const char* ticks[] = {"0", "0", "0", "1"};
-    for (int i = 1; i <= 4; ++i) {
-        common::WriteSetting("MirControl\\Kesen\\EnvKagi0" + std::to_string(i), ticks[i - 1]);
-    }
-    common::WriteSetting("MirControl\\Common\\Batch", Requested({1, 26}));
+    for (const char* testBox : {"1", "0"}) {
+        const char* ticks[] = {"0", "0", "0", testBox};
+        for (int i = 1; i <= 4; ++i) {
+            common::WriteSetting("MirControl\\Kesen\\EnvKagi0" + std::to_string(i), ticks[i - 1]);
+        }
+        common::WriteSetting("MirControl\\Common\\Batch", Requested({1, 26}));
+        ui.presenter->boxes.clear();
 
-    EXPECT_TRUE(analysis::StartJudgement());
-    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), Requested({34}));
-    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Exec"), "");
-    EXPECT_TRUE(ui.presenter->boxes.empty());
+        EXPECT_FALSE(analysis::StartJudgement());
+        EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), Requested({1, 26}));
+        EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Exec"), "");
+        ASSERT_EQ(ui.presenter->boxes.size(), 1u);
+        EXPECT_EQ(ui.presenter->boxes[0].text, "国を選択して下さい。　");
+    }
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ protected:
     }
 
     void WriteSeries(const std::string& code, const std::vector<const char*>& closes) {
+        WriteSeries(Company(code).Key, closes);
+    }
+    void WriteSeries(const marketdata::Key& key, const std::vector<const char*>& closes) {
         std::vector<std::string> lines;
         for (const char* close : closes) {
             const std::string p = close;
@@ -89,11 +92,14 @@ protected:
             lines.push_back("2024/01/" + std::string(day.size() < 2 ? "0" : "") + day + "\t" + p + "\t" + p + "\t" +
                             p + "\t" + p + "\t10\t" + p);
         }
-        marketdata::WritePriceSeries(env, marketdata::kPriceSeriesFileNumber,
-                                     marketdata::PriceFileNamePart(Company(code).Key, "D"), ".txt", lines);
+        marketdata::WritePriceSeries(env, marketdata::kPriceSeriesFileNumber, marketdata::PriceFileNamePart(key, "D"),
+                                     ".txt", lines);
     }
 
-    std::string ResultPath() { return analysis::PartResultPath(env, kProcess, kSequence, "JPN"); }
+    // The part's results, named by the country of the process context.
+    std::string ResultPath() {
+        return analysis::PartResultPath(env, kProcess, kSequence, common::State().context.countryCode);
+    }
     std::string WorkPath() { return marketdata::PartWorkFilePath(env, kProcess, kSequence); }
 
     std::vector<analysis::KagiJudgeRec> Results() {

@@ -109,6 +109,46 @@ TEST_F(PartJudgement, EachCompanyIsJudgedInItsOwnCurrency) {
     }
 }
 
+// A Chinese stock without a stored currency is priced in the currency of the
+// exchange it is listed on, which its price pages' suffix or its market name
+// tells: Hong Kong dollars, a hundredth, where the country's yuan would be a
+// thousandth.
+TEST_F(PartJudgement, AChineseStockWithoutACurrencyIsJudgedInItsExchanges) {
+    common::SetProcessContext(2, 2);
+    struct Case {
+        const char* code;
+        const char* suffix;
+        const char* marketName;
+        long divisor;
+    };
+    const Case cases[] = {
+        {"600001", ".ss", "", 1000}, {"000941", ".hk", "", 100}, {"000700", "", "香港メインボード", 100}};
+    std::vector<marketdata::CdmRec> companies;
+    for (const Case& c : cases) {
+        marketdata::CdmRec& company = companies.emplace_back(Company(c.code));
+        company.Key.Market = "CHN";
+        marketdata::StoredMarketSuffix(company) = c.suffix;
+        marketdata::MarketName(company) = c.marketName;
+        std::vector<std::string> texts;
+        for (const char* close : kSignalZigzag) texts.push_back((Money(close) / c.divisor).ToText());
+        std::vector<const char*> closes;
+        for (const std::string& text : texts) closes.push_back(text.c_str());
+        WriteSeries(company.Key, closes);
+    }
+    WritePart(companies);
+
+    Run();
+
+    const std::vector<KagiJudgeRec> results = Results();
+    ASSERT_EQ(results.size(), 2 * std::size(cases));
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const Case& c = cases[i / 2];
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(platform::TrimBlanks(results[i].Key.CorpCode), c.code);
+        EXPECT_EQ(results[i].Signal.SignalPrice, Money(i % 2 == 0 ? "552" : "448") / c.divisor);
+    }
+}
+
 // A broken site's stock, jumping between tens of thousands and hundreds of
 // trillions. Each judgement fits, but their gains sum beyond any amount: the
 // company is skipped, logged, as one that cannot be judged, and the part

@@ -182,6 +182,10 @@ TEST(NumberFormat, ParsedDoubleShowsWhatTheDoubleShows) {
         "8589934591.9999", "8589934591.1", "4294967295.3", "8589934592.25", "-8589934592.5", "123456789012.34",
         "99999999999999.99",
     };
+    // Amounts of 2^53 ten-thousandths and more, whose double only their text gives.
+    for (const char* large : {"922337203685477.5807", "-922337203685477.5808", "900719925474.0993"}) {
+        texts.push_back(large);
+    }
     // A spread of magnitudes and decimals, each signed both ways.
     for (std::uint64_t n = 1, step = 0; step < 400; ++step, n = n * 6364136223846793005ULL + 1442695040888963407ULL) {
         const std::uint64_t digits = (n >> 20) % 10000000000000ULL;
@@ -198,6 +202,11 @@ TEST(NumberFormat, ParsedDoubleShowsWhatTheDoubleShows) {
             std::string shortcut;
             format.AppendParsedDouble(shortcut, text, *ParseCurrency(text));
             EXPECT_EQ(shortcut, format.Format(*ParseDouble(text))) << text << " with " << pattern;
+            // An amount alone shows as the double of its shortest text.
+            const Currency amount = *ParseCurrency(text);
+            std::string fromAmount;
+            format.AppendAsDouble(fromAmount, amount);
+            EXPECT_EQ(fromAmount, format.Format(*ParseDouble(amount.ToText()))) << text << " with " << pattern;
         }
     }
 }
