@@ -10,6 +10,7 @@
 
 #include "analysis/kagi/chart_price_series.h"
 #include "bench/bench_support.h"
+#include "chart_source/stored_chart_settings.h"
 #include "charts/candlestick_chart.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"
@@ -52,12 +53,14 @@ int main(int argc, char** argv) {
 
     charts::ChartTarget target;
     target.key.Category = "1000";
+    target.currencyCode = "JPY";
     charts::ChartScene scene;
     const charts::ChartFrame frame{1200, 600, 120};
     long faults = -1;
     const bench::FirstAndMedian ms = bench::TimeFirstAndMedian(rounds, [&] {
         const long before = bench::PageFaults();
-        charts::AGCDL00M(frame, target, chart, scene);
+        // As the chart window's seam draws: the settings read, then the list.
+        charts::AGCDL00M(frame, target, chart_source::ReadChartSettings(target.currencyCode), chart, scene);
         if (faults < 0) faults = bench::PageFaults() - before;
     });
     bench::Digest digest;

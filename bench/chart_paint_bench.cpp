@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
     common::WriteSetting(common::SettingKeyPath("KsnGrh", "GrahSize"), "3");
 
     charts::ChartTarget target;
-    target.company = testsupport::MarketCompany(testsupport::MarketCompanyCode(0));
-    target.key = target.company.Key;
+    target.key = testsupport::MarketCompany(testsupport::MarketCompanyCode(0)).Key;
     target.currencyCode = "JPY";
     const charts::ChartFrame frame{1000, 600, 96};
     charts::ChartScene scene;

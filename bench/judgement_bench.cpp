@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "analysis/kagi/kagi_lines.h"
-#include "analysis/kagi/kesen_params.h"
+#include "analysis/kagi/kesen_settings.h"
 #include "analysis/results/company_judgement.h"
 #include "analysis/results/judge_records.h"
 #include "bench/bench_support.h"

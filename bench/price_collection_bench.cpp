@@ -33,13 +33,13 @@
 #include "collect/web/page_fetch.h"
 #include "collect/web/page_layout.h"
 #include "common/files/file_numbers.h"
-#include "common/files/key_layout.h"
 #include "common/files/text_file_read.h"
 #include "common/startup/process_context.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 #include "marketdata/companies/code_master.h"
+#include "marketdata/records/key_layout.h"
 #include "platform/numbers/date.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/price_installation.h"
@@ -171,7 +171,7 @@ bool TimeStockParts(long sample, platform::Date first, StockParts& parts) {
 
     marketdata::CdmTbl companies;
     common::SortKeyRec keys;
-    common::SetKeyLayout3(keys);
+    marketdata::SetKeyLayout3(keys);
     marketdata::CFCDM10M(marketdata::kCodeMasterFileNumber, 0, 0, "", "JPN", "", "", env, keys, companies);
     common::SystemStateRec settings;
     common::ReadSystemStateFile(env, settings);

@@ -15,11 +15,11 @@
 
 #include <unistd.h>
 
-#include "common/files/key_layout.h"
 #include "common/files/master_merge.h"
 #include "common/files/tab_line_sort.h"
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
+#include "marketdata/records/key_layout.h"
 #include "platform/numbers/number_format.h"
 
 namespace {
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     std::printf("read + write               %8.1f ms\n", readMs + writeMs);
 
     common::SortKeyRec keys;
-    common::SetKeyLayout3(keys);
+    marketdata::SetKeyLayout3(keys);
     const double sortMs = TimeMs([&] { common::SortLinesByKeys(reread, keys); });
     std::printf("SortLinesByKeys            %8.1f ms\n", sortMs);
 

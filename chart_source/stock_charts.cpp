@@ -4,6 +4,7 @@
 
 #include "analysis/kagi/chart_price_series.h"
 #include "analysis/run/single_judgement.h"
+#include "chart_source/stored_chart_settings.h"
 #include "charts/candlestick_chart.h"
 #include "charts/kagi_chart.h"
 #include "common/files/file_ops.h"
@@ -12,6 +13,7 @@
 #include "common/screens/message_style.h"
 #include "common/tasks/run_env.h"
 #include "marketdata/prices/chart_line_files.h"
+#include "marketdata/prices/no_series_message.h"
 
 namespace chart_source {
 
@@ -39,17 +41,18 @@ common::EnvRec& StockCharts::Env() {
 
 bool StockCharts::LoadSeries(const charts::ChartTarget& target, std::vector<marketdata::PriceRec>& chart) {
     std::vector<marketdata::PriceRec> daily;
-    if (analysis::LoadChartPriceSeries(0, Env(), target.company, target.currencyCode, daily, chart) && !chart.empty()) {
+    if (analysis::LoadChartPriceSeries(0, Env(), target.key, target.currencyCode, daily, chart) && !chart.empty()) {
         return true;
     }
-    common::ShowWarning(analysis::kNoPriceSeriesMessage, common::msg_style::kExclamation);
+    common::ShowWarning(marketdata::kNoPriceSeriesMessage, common::msg_style::kExclamation);
     return false;
 }
 
 bool StockCharts::DrawCandlestick(const charts::ChartFrame& frame, const charts::ChartTarget& target,
                                   charts::ChartScene& scene) {
     std::vector<marketdata::PriceRec> chart;
-    return LoadSeries(target, chart) && charts::AGCDL00M(frame, target, chart, scene);
+    return LoadSeries(target, chart) &&
+           charts::AGCDL00M(frame, target, ReadChartSettings(target.currencyCode), chart, scene);
 }
 
 bool StockCharts::DrawKagi(const charts::ChartFrame& frame, const charts::ChartTarget& target,
@@ -60,7 +63,9 @@ bool StockCharts::DrawKagi(const charts::ChartFrame& frame, const charts::ChartT
     const bool isJudged = analysis::ASKCM03M(target.key, static_cast<long>(chart.size()), chart, judged);
     DeleteJudgedChartLineFiles(Env(), target.key);
     if (!isJudged) return false;  // the judgement told why
-    if (charts::AGKSN00M(frame, target, judged.params, judged.lines, scene)) return true;
+    if (charts::AGKSN00M(frame, target, ReadChartSettings(target.currencyCode), judged.params, judged.lines, scene)) {
+        return true;
+    }
     common::ShowWarning(kNoLinesWarning, common::msg_style::kExclamation);
     return false;
 }

@@ -11,8 +11,10 @@ namespace chart_source {
 
 // Where the chart window's drawings come from: the stock's series, loaded by
 // the chart settings, and for the Kagi chart the lines of its judgement for
-// the screens, handed to the charts as data; what cannot be drawn is told to
-// the user here. The run environment is set up at the first drawing and kept.
+// the screens, handed to the charts as data with the chart settings and the
+// price unit of the stock's currency, read once a drawing; what cannot be
+// drawn is told to the user here. The run environment is set up at the first
+// drawing and kept.
 class StockCharts {
 public:
     // False, after the user was told, when the stock has no series rows.

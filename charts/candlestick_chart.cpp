@@ -115,13 +115,12 @@ void DrawBars(const std::vector<CandleBar>& bars, double priceRange, double volu
 
 }  // namespace
 
-bool AGCDL00M(const ChartFrame& frame, const ChartTarget& target, std::span<const marketdata::PriceRec> rows,
-              ChartScene& scene) {
+bool AGCDL00M(const ChartFrame& frame, const ChartTarget& target, const ChartSettings& settings,
+              std::span<const marketdata::PriceRec> rows, ChartScene& scene) {
     common::FunctionIdGuard guard("AGCDL00M");
     if (rows.empty()) return false;
     scene = ChartScene{};
-    ChartContext ctx;
-    LoadChartSettings(target.currencyCode, ctx);
+    ChartContext ctx(settings);
     scene.title = ChartTitleText(target.key, target.texts);
 
     ShownRows shown = RowsOfPeriod(rows, ctx.period);

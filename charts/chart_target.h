@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "marketdata/companies/code_master.h"
 #include "marketdata/records/key.h"
 
 namespace charts {
@@ -19,10 +18,10 @@ struct ChartTargetRec {
 };
 
 // What the chart window draws: the stock's Key (its second 4-character code
-// is the category), its code-master record, its currency and its texts.
+// is the category, and it names the stock's files), its currency and its
+// texts.
 struct ChartTarget {
     marketdata::Key key;
-    marketdata::CdmRec company;
     std::string currencyCode;
     ChartTargetRec texts;
 };

@@ -123,12 +123,11 @@ void DrawLines(const ShownLines& shown, const analysis::KesenParamSet& params, d
 
 }  // namespace
 
-bool AGKSN00M(const ChartFrame& frame, const ChartTarget& target, const analysis::KesenParamSet& params,
-              std::span<const analysis::KagiLineRec> lines, ChartScene& scene) {
+bool AGKSN00M(const ChartFrame& frame, const ChartTarget& target, const ChartSettings& settings,
+              const analysis::KesenParamSet& params, std::span<const analysis::KagiLineRec> lines, ChartScene& scene) {
     common::FunctionIdGuard guard("AGKSN00M");
     if (lines.size() <= 1) return false;
-    ChartContext ctx;
-    LoadChartSettings(target.currencyCode, ctx);
+    ChartContext ctx(settings);
     scene = ChartScene{};
     scene.title = ChartTitleText(target.key, target.texts);
 

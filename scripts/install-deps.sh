@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
+  clang-format
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "common/logs/message_box.h"
 #include "common/screens/message_style.h"
 #include "common/settings/settings.h"
+#include "marketdata/prices/no_series_message.h"
 #include "marketdata/prices/price_periods.h"
 
 namespace analysis {
@@ -119,19 +120,20 @@ namespace {
 // after company then reuses them instead of freeing and allocating thousands
 // of rows each time.
 template <class Row>
-bool LoadAndPrepare(int showMessage, common::EnvRec& env, const marketdata::CdmRec& company,
-                    const ChartSeriesOptions& options, std::vector<Row>& daily, std::vector<Row>& chart) {
+bool LoadAndPrepare(int showMessage, common::EnvRec& env, const marketdata::Key& key, const ChartSeriesOptions& options,
+                    std::vector<Row>& daily, std::vector<Row>& chart) {
     bool loaded = false;
     if constexpr (std::is_same_v<Row, PriceRec>) {
-        loaded = marketdata::LoadPriceSeries(marketdata::kPriceSeriesFileNumber, env, company.Key, "D", "", ".txt",
-                                             daily);
+        loaded = marketdata::LoadPriceSeries(marketdata::kPriceSeriesFileNumber, env, key, "D", "", ".txt", daily);
     } else {
-        loaded = marketdata::LoadPriceSeriesValues(env, company.Key, "D", "", ".txt", daily);
+        loaded = marketdata::LoadPriceSeriesValues(env, key, "D", "", ".txt", daily);
     }
     if (!loaded) {
         daily.clear();
         chart.clear();
-        if (showMessage == 1) common::ShowWarning(kNoPriceSeriesMessage, common::msg_style::kExclamation);
+        if (showMessage == 1) {
+            common::ShowWarning(marketdata::kNoPriceSeriesMessage, common::msg_style::kExclamation);
+        }
         return false;
     }
     if constexpr (std::is_same_v<Row, PriceRec>) {
@@ -144,14 +146,14 @@ bool LoadAndPrepare(int showMessage, common::EnvRec& env, const marketdata::CdmR
 
 }  // namespace
 
-bool LoadChartPriceSeries(int showMessage, common::EnvRec& env, const marketdata::CdmRec& company,
+bool LoadChartPriceSeries(int showMessage, common::EnvRec& env, const marketdata::Key& key,
                           std::string_view currencyCode, std::vector<PriceRec>& daily, std::vector<PriceRec>& chart) {
-    return LoadAndPrepare(showMessage, env, company, ReadChartSeriesOptions(currencyCode), daily, chart);
+    return LoadAndPrepare(showMessage, env, key, ReadChartSeriesOptions(currencyCode), daily, chart);
 }
 
 bool LoadJudgedPriceSeries(common::EnvRec& env, const marketdata::CdmRec& company, const ChartSeriesOptions& options,
                            std::vector<PriceValues>& daily, std::vector<PriceValues>& chart) {
-    return LoadAndPrepare(0, env, company, options, daily, chart);
+    return LoadAndPrepare(0, env, company.Key, options, daily, chart);
 }
 
 }  // namespace analysis

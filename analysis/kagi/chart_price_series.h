@@ -6,12 +6,10 @@
 #include "common/state/env_rec.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_series.h"
+#include "marketdata/records/key.h"
 #include "platform/numbers/currency.h"
 
 namespace analysis {
-
-// The warning when a stock has no price series to chart.
-inline constexpr const char* kNoPriceSeriesMessage = "株価時系列データが存在しません。　";
 
 // Values of KsnGrh\GrahRange: the chart rows are daily, weekly, or (any other
 // value) monthly.
@@ -42,13 +40,13 @@ void PrepareChartSeries(std::vector<marketdata::PriceRec>& daily, const ChartSer
 void PrepareJudgedSeries(std::vector<marketdata::PriceValues>& daily, const ChartSeriesOptions& options,
                          std::vector<marketdata::PriceValues>& chart);
 
-// Loads the stock's daily series (file 1014, candle kind "D", ".txt") and
+// Loads the daily series of the stock of `key` (candle kind "D", ".txt") and
 // prepares the chart series by the chart settings. No series: with
-// `showMessage` 1 a warning box, then false with both outputs empty.
-// The stock's chart-line files are not touched.
-// `currencyCode` is the stock's currency, which the caller holds beside the
-// code-master record.
-bool LoadChartPriceSeries(int showMessage, common::EnvRec& env, const marketdata::CdmRec& company,
+// `showMessage` 1 a warning box (marketdata::kNoPriceSeriesMessage), then
+// false with both outputs empty. The stock's chart-line files are not
+// touched. `currencyCode` is the stock's currency, which the caller holds
+// beside its Key.
+bool LoadChartPriceSeries(int showMessage, common::EnvRec& env, const marketdata::Key& key,
                           std::string_view currencyCode, std::vector<marketdata::PriceRec>& daily,
                           std::vector<marketdata::PriceRec>& chart);
 

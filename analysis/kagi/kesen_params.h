@@ -67,9 +67,4 @@ struct KesenParamSet {
     std::array<std::int32_t, 6> Kagi{};  // the market switches from 1 on; those without a setting stay 0
 };
 
-// Fills the whole set from the settings store. A text that is not a number
-// (after trimming) gives 0, and so does a ratio whose denominator is not above
-// 0; a number beyond the range of its type raises overflow.
-void LoadKesenParams(KesenParamSet& params);
-
 }  // namespace analysis

@@ -12,7 +12,6 @@
 #include "analysis/run/progress_step.h"
 #include "common/files/data_file.h"
 #include "common/files/file_ops.h"
-#include "common/files/key_layout.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/markets/markets.h"
@@ -23,6 +22,7 @@
 #include "common/text/text_compare.h"
 #include "marketdata/companies/analysis_info_reader.h"
 #include "marketdata/companies/code_master.h"
+#include "marketdata/records/key_layout.h"
 #include "platform/files/replace_group.h"
 #include "platform/numbers/date.h"
 
@@ -143,7 +143,7 @@ bool AMNCM46M(common::EnvRec& env, common::MSGRec& msg, long& infoCount, long& i
     common::DeleteDataFile(kAnalysisInfoFileNumber, 0, 0, "", kBuildExtension, env);
     common::DeleteDataFile(kAnalysisIndexFileNumber, 0, 0, "", kBuildExtension, env);
     common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
+    marketdata::SetKeyLayout3(layout);
 
     SetProgressStep("コードマスターの取込み", 1, 0, stride, msg);
     // Each company's record goes into the files as its line is read: the

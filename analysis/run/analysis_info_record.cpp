@@ -104,12 +104,14 @@ void PutJudgementValues(const marketdata::CdmRec& cdm, Slot& slot) {
 
 void BuildAnalysisInfoRecord(const marketdata::CdmRec& cdm, AnalysisInfoRec& rec) {
     const marketdata::Key& key = cdm.Key;
-    rec.Market = platform::PadRightChars(key.Market, 3);
-    rec.Category = platform::PadRightChars(key.Category, 4);
+    rec.Market = platform::PadRightChars(key.Market, marketdata::kMarketWidth);
+    rec.Category = platform::PadRightChars(key.Category, marketdata::kCodeWidth);
     const std::string* levels[] = {&key.IndCode0020, &key.IndCode0030, &key.IndCode0040, &key.IndCode0050,
                                    &key.IndCode0060};
-    for (std::size_t i = 0; i < rec.IndCode.size(); ++i) rec.IndCode[i] = platform::PadRightChars(*levels[i], 4);
-    rec.CorpCode = platform::PadRightChars(key.CorpCode, 20);
+    for (std::size_t i = 0; i < rec.IndCode.size(); ++i) {
+        rec.IndCode[i] = platform::PadRightChars(*levels[i], marketdata::kCodeWidth);
+    }
+    rec.CorpCode = platform::PadRightChars(key.CorpCode, marketdata::kCorpCodeWidth);
 
     std::size_t next = 0;
     const auto slot = [&]() -> std::string& { return rec.Text.at(next++); };

@@ -22,13 +22,13 @@ static_assert(kUnstoredPosition >= kFirstTextPosition && kUnstoredPosition <= co
 inline constexpr std::size_t kYieldPosition = 70;
 
 // One company, index or industry entry of the analysis information, as text:
-// the identity fields at their fixed widths, then the chosen code-master values
+// the identity fields at their widths in the Key, then the chosen code-master values
 // with dates stripped of their slashes and some numbers rescaled.
 struct AnalysisInfoRec {
-    std::string Market;                  // 1, 3 characters
-    std::string Category;                // 2, 4 characters
-    std::array<std::string, 5> IndCode;  // 3-7, levels "0020" to "0060", 4 characters each
-    std::string CorpCode;                // 8, 20 characters
+    std::string Market;                  // 1
+    std::string Category;                // 2
+    std::array<std::string, 5> IndCode;  // 3-7, levels "0020" to "0060"
+    std::string CorpCode;                // 8
     std::array<std::string, kAnalysisTextCount> Text;
 };
 // Market, Category, the industry codes and CorpCode fill the positions before the texts.

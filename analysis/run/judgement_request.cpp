@@ -1,5 +1,6 @@
 #include "analysis/run/judgement_request.h"
 
+#include "analysis/kagi/kesen_settings.h"
 #include "analysis/run/batch_runner.h"
 #include "analysis/run/exclusive_run.h"
 #include "common/settings/batch_request.h"

@@ -6,7 +6,7 @@
 #include "analysis/kagi/chart_price_series.h"
 #include "analysis/kagi/judgement_bands.h"
 #include "analysis/kagi/kagi_lines.h"
-#include "analysis/kagi/kesen_params.h"
+#include "analysis/kagi/kesen_settings.h"
 #include "analysis/results/company_judgement.h"
 #include "analysis/results/judge_records.h"
 #include "analysis/results/judge_result_file.h"

@@ -6,7 +6,7 @@
 
 #include "analysis/kagi/judgement_bands.h"
 #include "analysis/kagi/kagi_lines.h"
-#include "analysis/kagi/kesen_params.h"
+#include "analysis/kagi/kesen_settings.h"
 #include "analysis/results/chart_line_file.h"
 #include "common/files/file_registry.h"
 #include "common/logs/logs.h"

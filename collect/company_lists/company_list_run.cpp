@@ -11,8 +11,6 @@
 #include "common/files/data_file.h"
 #include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
-#include "common/files/key_layout.h"
-#include "common/files/master_merge.h"
 #include "common/files/text_file_read.h"
 #include "common/logs/message_box.h"
 #include "common/screens/message_style.h"
@@ -21,6 +19,8 @@
 #include "marketdata/companies/code_master.h"
 #include "marketdata/companies/company_list.h"
 #include "marketdata/companies/industry_list.h"
+#include "marketdata/records/company_file_recovery.h"
+#include "marketdata/records/key_layout.h"
 #include "marketdata/split_runs/split_run_builder.h"
 #include "marketdata/split_runs/split_run_frame.h"
 
@@ -41,7 +41,7 @@ bool SplitIndustries(marketdata::SplitRun& run) {
     request.MarketFilter = files.market;
     request.CategoryFilter = "0050";
     request.FlagFilter = "1";
-    common::SetKeyLayout3(request.SortKeys);
+    marketdata::SetKeyLayout3(request.SortKeys);
     std::vector<marketdata::IndustryRec> rows;
     if (!marketdata::LoadIndustryList(request, run.env, rows)) {
         common::ShowWarning("業種情報が存在しません。　", common::msg_style::kExclamation);
@@ -112,8 +112,8 @@ void EnterCompanies(marketdata::SplitRun& run, const ListCollectorKind& files) {
 bool BuildCodeMaster(marketdata::SplitRun& run) {
     const ListCollectorKind& files = FilesOfCountry();
     std::vector<std::string> merged;
-    common::RecoverInCompanyOrder(files.home.companyListFile, 0, 0, "", ".tmp",
-                                  common::CFFIL03M(files.home.companyListFile), run.env, run.msg, merged);
+    marketdata::RecoverInCompanyOrder(files.home.companyListFile, 0, 0, "", ".tmp",
+                                      common::CFFIL03M(files.home.companyListFile), run.env, run.msg, merged);
     for (const long fileNumber : {files.home.industryFile, files.home.companyListFile}) {
         common::CFFIL75M(fileNumber, run.processNumber, run.env);
     }

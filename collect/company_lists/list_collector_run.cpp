@@ -5,7 +5,6 @@
 #include "common/files/data_file.h"
 #include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
-#include "common/files/key_layout.h"
 #include "common/files/text_file_io.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
@@ -14,6 +13,7 @@
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/tasks/task_files.h"
+#include "marketdata/records/key_layout.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/utf8_text.h"
@@ -103,7 +103,7 @@ bool ListCollectorRun::LoadIndustries() {
     request.MarketFilter = kind_.market;
     request.CategoryFilter = kind_.category;
     request.FlagFilter = "1";
-    common::SetKeyLayout3(request.SortKeys);
+    marketdata::SetKeyLayout3(request.SortKeys);
     if (marketdata::LoadIndustryList(request, env_, industries_)) return true;
 
     request.FlagFilter.clear();

@@ -12,6 +12,7 @@
 #include "collect/web/report_numbers.h"
 #include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
+#include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
@@ -41,11 +42,12 @@ void ReadQuoteTime(const std::string& text, marketdata::RpiRec& rpi) {
     const auto clock = platform::ParseTimeText(time);
     rpi.Text[5] = clock ? platform::TimeText(std::get<0>(*clock), std::get<1>(*clock), std::get<2>(*clock))
                         : "00:00:00";
-    const std::string first10 = platform::LeftChars(text, 10);
-    if (first10 == "0000/00/00") {
+    // Characters, not bytes: a cut inside a character would be stored.
+    const std::string leading = platform::LeftChars(text, platform::kDateTextLength);
+    if (leading == "0000/00/00") {
         rpi.Text[9] = kNoQuoteDate;
     } else {
-        rpi.Text[9] = QuoteDateText(first10).value_or(first10);
+        rpi.Text[9] = QuoteDateText(leading).value_or(leading);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "collect/company_pages/company_report_run.h"
 #include "common/files/data_file.h"
 #include "common/files/file_numbers.h"
-#include "common/files/key_layout.h"
 #include "common/files/name_part.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
@@ -15,6 +14,7 @@
 #include "common/tasks/task_files.h"
 #include "common/text/web_text.h"
 #include "marketdata/records/company_code.h"
+#include "marketdata/records/key_layout.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/text/utf8_text.h"
 
@@ -46,7 +46,7 @@ void CompanyPageRun::Run() {
     const common::ProcessContext& context = common::State().context;
     OpenChildCollection(kind_.id, msg, kind_.preparingText);
     common::SortKeyRec keys;
-    common::SetKeyLayout3(keys);
+    marketdata::SetKeyLayout3(keys);
     if (kind_.usesIndustries) LoadIndustries();
 
     resultPath_ = common::BuildDataFilePath(context.resultFileNumber, task.ProcIdx, task.TaskSequence, "", ".tmp", env);

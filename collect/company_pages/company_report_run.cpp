@@ -6,9 +6,9 @@
 #include "collect/child/collection_steps.h"
 #include "collect/company_pages/research_industries.h"
 #include "common/files/data_file.h"
-#include "common/files/master_merge.h"
 #include "common/state/run_state.h"
 #include "marketdata/companies/industry_list.h"
+#include "marketdata/records/company_file_recovery.h"
 #include "marketdata/split_runs/split_run_frame.h"
 
 namespace collect {
@@ -21,7 +21,7 @@ long ProcessKind() { return std::atol(common::State().context.processIndexText.c
 long ResultFile() { return common::State().context.resultFileNumber; }
 
 void RecoverResults(marketdata::SplitRun& run, const marketdata::SplitRunPart& part) {
-    common::CFCPIR0M(ResultFile(), part.procIdx, part.sequence, "", ".tmp", ".txt", run.env, run.msg);
+    marketdata::CFCPIR0M(ResultFile(), part.procIdx, part.sequence, "", ".tmp", ".txt", run.env, run.msg);
 }
 
 void RecoverPart(marketdata::SplitRun& run, const marketdata::SplitRunPart& part) {
@@ -39,7 +39,7 @@ bool GatherParts(marketdata::SplitRun& run) {
 }
 
 bool UpdateResultMaster(marketdata::SplitRun& run) {
-    common::CFCPIR0M(ResultFile(), 0, 0, "", ".tmp", ".txt", run.env, run.msg);
+    marketdata::CFCPIR0M(ResultFile(), 0, 0, "", ".tmp", ".txt", run.env, run.msg);
     common::CFFIL75M(ResultFile(), run.processNumber, run.env);
     if (ProcessKind() == kResearchKind) return true;
     return marketdata::FinishSplitRun(run);
@@ -64,7 +64,7 @@ constexpr marketdata::SplitRunStep kSteps[] = {
 
 void RecoverCompanyPart(common::EnvRec& env, common::MSGRec& msg, long resultFile, long procIdx, long taskSeq) {
     marketdata::RecoverPartList(env, msg, procIdx, taskSeq);
-    common::CFCPIR0M(resultFile, procIdx, taskSeq, "", ".tmp", ".txt", env, msg);
+    marketdata::CFCPIR0M(resultFile, procIdx, taskSeq, "", ".tmp", ".txt", env, msg);
 }
 
 void ShowCollectionSteps(common::MSGRec& msg, const std::string& step) {

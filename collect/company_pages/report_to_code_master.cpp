@@ -130,10 +130,8 @@ void LogUnusableRate(const CdmRec& cdm) {
 // `line` in place of the lines of its date, else after the last line of an
 // earlier date; every other line stays as it is.
 void PutLineOfItsDate(const std::string& line, std::vector<std::string>& lines) {
-    const std::string_view date = std::string_view(line).substr(0, platform::kDateTextLength);
-    const auto dateOf = [](const std::string& text) {
-        return std::string_view(text).substr(0, platform::kDateTextLength);
-    };
+    const std::string_view date = platform::LeadingDateText(line);
+    const auto dateOf = [](const std::string& text) { return platform::LeadingDateText(text); };
     std::erase_if(lines, [&](const std::string& held) { return dateOf(held) == date; });
     const auto later = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& held) {
         return dateOf(held) <= date;
@@ -262,8 +260,8 @@ bool UpdatePriceFromReport(common::EnvRec& env, CdmRec& cdm, const RpiRec& rpi, 
     ConvertReportFigures(cdm);
     cdm.ProcMark[kPriceMark].MarkFlag = "1";
     // The term is that of the file, every line it holds counted.
-    cdm.Term[kPriceMark].FirstDate = lines.front().substr(0, platform::kDateTextLength);
-    cdm.Term[kPriceMark].LastDate = lines.back().substr(0, platform::kDateTextLength);
+    cdm.Term[kPriceMark].FirstDate = platform::LeadingDateText(lines.front());
+    cdm.Term[kPriceMark].LastDate = platform::LeadingDateText(lines.back());
     // The split check took the market values for the series' own ("2" and
     // the clock); they are the report's.
     cdm.RptText[1] = "1";

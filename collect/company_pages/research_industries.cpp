@@ -10,7 +10,6 @@
 #include "common/files/data_file.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
-#include "common/files/key_layout.h"
 #include "common/logs/logs.h"
 #include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
@@ -20,6 +19,7 @@
 #include "marketdata/companies/multex_record.h"
 #include "marketdata/companies/name_index.h"
 #include "marketdata/companies/research_fields.h"
+#include "marketdata/records/key_layout.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/utf8_text.h"
@@ -61,7 +61,7 @@ void ReportNoCompany(const char* id) {
 // after the warning, when it is empty.
 bool LoadWholeCodeMaster(const char* id, common::EnvRec& env, common::MSGRec& msg, CdmTbl& tbl) {
     common::SortKeyRec keys;
-    common::SetKeyLayout6(keys);
+    marketdata::SetKeyLayout6(keys);
     if (marketdata::CFCDM11M(msg, kCodeMaster, 0, 0, "", "", "", "", env, keys, tbl)) return true;
     ReportNoCompany(id);
     return false;
@@ -134,7 +134,7 @@ IndustryRec StockIndustryRow(const IndustryRec& blank, long code, const CdmRec& 
 bool CFMLTC1M(common::EnvRec& env, common::MSGRec& msg) {
     common::ProcedureIdGuard guard("CFMLTC1M");
     common::SortKeyRec keys;
-    common::SetKeyLayout3(keys);
+    marketdata::SetKeyLayout3(keys);
     CdmTbl tbl;
     if (!marketdata::CFCDM11M(msg, kCodeMaster, 0, 0, "", common::kJapan.code, "1000", "", env, keys, tbl)) {
         ReportNoCompany("CFMLTC1M");
@@ -168,8 +168,8 @@ bool CFMLTC11(common::EnvRec& env, common::MSGRec& msg, long count, CdmTbl& tbl)
         const marketdata::MultexRec& report = *found->second;
         marketdata::ProcMarkRec& mark = marketdata::ResearchMark(stock);
         mark.MarkFlag = "1";
-        mark.MarkDate = platform::LeftChars(report.Key.UpdateDate, 10);
-        mark.MarkTime = platform::LeftChars(report.Key.UpdateTime, 8);
+        mark.MarkDate = platform::LeftChars(report.Key.UpdateDate, marketdata::kUpdateDateWidth);
+        mark.MarkTime = platform::LeftChars(report.Key.UpdateTime, marketdata::kUpdateTimeWidth);
         marketdata::ResearchIndustryName(stock) = report.Text[3];
     }
     return true;
@@ -195,7 +195,7 @@ bool AMLTX411(common::EnvRec& env, common::MSGRec& msg, long count, CdmTbl& tbl)
     request.FNameIdx = kIndustryList;
     request.MarketFilter = common::kJapan.code;
     request.CategoryFilter = kResearchLevel;
-    common::SetKeyLayout4(request.SortKeys);
+    marketdata::SetKeyLayout4(request.SortKeys);
     std::vector<IndustryRec> rows;
     marketdata::LoadIndustryList(request, env, rows);
     // The research level opens with row "0001" named "-"; the first real

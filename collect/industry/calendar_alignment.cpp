@@ -4,13 +4,14 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 
 namespace collect {
 
 namespace {
 
-std::string_view DayOf(std::string_view date) { return date.substr(0, 10); }
+std::string_view DayOf(std::string_view date) { return platform::LeadingDateText(date); }
 
 // A calendar day the stock did not trade: the row before, its prices all at
 // the adjusted close (the close when the file gives none) and no quantity.

@@ -9,7 +9,6 @@
 #include "collect/prices/price_row_files.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
-#include "common/files/key_layout.h"
 #include "common/logs/logs.h"
 #include "common/markets/markets.h"
 #include "common/state/procedure_guard.h"
@@ -17,6 +16,7 @@
 #include "marketdata/prices/possible_prices.h"
 #include "marketdata/prices/price_series.h"
 #include "marketdata/records/company_code.h"
+#include "marketdata/records/key_layout.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/files/file_system.h"
 #include "platform/numbers/number_format.h"
@@ -230,7 +230,7 @@ long AHPID30M(common::EnvRec& env, common::MSGRec& msg) {
         return day.empty();
     });
     common::SortKeyRec keys;
-    common::SetKeyLayout3(keys);
+    marketdata::SetKeyLayout3(keys);
     marketdata::CdmTbl tbl;
     long written = 0;
     if (marketdata::CFCDM11M(msg, marketdata::kCodeMasterFileNumber, 0, 0, "", common::kJapan.code, "", "", env, keys,

@@ -13,6 +13,7 @@
 #include "marketdata/prices/price_series.h"
 #include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
+#include "platform/numbers/date.h"
 
 namespace collect {
 
@@ -28,8 +29,8 @@ void SetDatesFromSeries(common::EnvRec& env, marketdata::CdmRec& rec) {
     if (marketdata::AcceptStockCode(kOwnId, rec.Key) &&
         marketdata::LoadPriceSeries(common::file_number::kPriceSeries, env, rec.Key, "D", "", ".txt", rows)) {
         rec.ProcMark[kPriceKind].MarkFlag = "1";
-        term.FirstDate = rows.front().Text[0].substr(0, 10);
-        term.LastDate = rows.back().Text[0].substr(0, 10);
+        term.FirstDate = platform::LeadingDateText(rows.front().Text[0]);
+        term.LastDate = platform::LeadingDateText(rows.back().Text[0]);
     } else {
         rec.ProcMark[kPriceKind].MarkFlag = "9";
         term.FirstDate.clear();

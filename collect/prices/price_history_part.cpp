@@ -5,7 +5,6 @@
 #include "collect/child/child_collection.h"
 #include "collect/prices/price_history_stock.h"
 #include "common/files/file_numbers.h"
-#include "common/files/key_layout.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
 #include "common/settings/system_state_file.h"
@@ -14,6 +13,7 @@
 #include "common/tasks/task_files.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/records/company_code.h"
+#include "marketdata/records/key_layout.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/numbers/date.h"
 #include "platform/text/utf8_text.h"
@@ -100,7 +100,7 @@ void CollectPart(long processKind, common::EnvRec& env, common::MSGRec& msg, com
 
     marketdata::CdmTbl companies;
     common::SortKeyRec keys;
-    common::SetKeyLayout3(keys);
+    marketdata::SetKeyLayout3(keys);
     const bool found = marketdata::CFCDM10M(marketdata::kCodeMasterFileNumber, task.ProcIdx, task.TaskSequence, "",
                                             context.countryCode, "", "1", env, keys, companies);
     std::string end = "Z";

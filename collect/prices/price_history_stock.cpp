@@ -246,7 +246,9 @@ void StockCollection::BuildRequest() {
 void StockCollection::ReadHeldSeries() {
     marketdata::TermRec& term = company_.Term[kPriceKind];
     const bool held = files_.Load(common::file_number::kPriceSeries, held_);
-    if (held) seriesTerm_ = {held_.front().Text[0].substr(0, 10), held_.back().Text[0].substr(0, 10)};
+    if (held)
+        seriesTerm_ = {std::string(platform::LeadingDateText(held_.front().Text[0])),
+                       std::string(platform::LeadingDateText(held_.back().Text[0]))};
     // A recollection starts from nothing; the files held stay until it ends.
     if (recollecting_) held_.clear();
     DropRowsAfterTheRunsDay();
@@ -263,8 +265,8 @@ void StockCollection::ReadHeldSeries() {
         code = fromNothing_ ? "04" : "01";
         text = fromNothing_ ? "株価時系列が存在しない（なし・なし）　　" : "株価時系列の最初に、暫定情報がある（あり・なし）　　";
     } else {
-        term.FirstDate = held_.front().Text[0].substr(0, 10);
-        term.LastDate = held_[definite - 1].Text[0].substr(0, 10);
+        term.FirstDate = platform::LeadingDateText(held_.front().Text[0]);
+        term.LastDate = platform::LeadingDateText(held_[definite - 1].Text[0]);
         request_.LastHeldDate = DateOr(term.LastDate, kEarliest);
         request_.FromDate = request_.LastHeldDate;
         joinDate_ = request_.LastHeldDate;
@@ -282,7 +284,7 @@ void StockCollection::ReadHeldSeries() {
 void StockCollection::DropRowsAfterTheRunsDay() {
     const std::string today = platform::DateText(Today());
     std::erase_if(held_, [&](const marketdata::PriceRec& row) {
-        const std::string date = row.Text[0].substr(0, 10);
+        const std::string date(platform::LeadingDateText(row.Text[0]));
         if (date <= today) return false;
         RunLog(common::log_tag::kWarning, "09",
                "株価時系列データの日付が収集日より後です（除外）。　" + PriceStockText(company_) + "　日付=<" + date +
@@ -376,7 +378,8 @@ Paging StockCollection::CollectPages() {
         }
         if (request_.PageRows < request_.GetLine) return LastPageOfTheSite();
         request_.GetPosition += request_.GetLine;
-        if (!collected_.empty() && collected_.back().Text[0].substr(0, 10) <= firstWanted) return Paging::Complete;
+        if (!collected_.empty() && platform::LeadingDateText(collected_.back().Text[0]) <= firstWanted)
+            return Paging::Complete;
     }
 }
 
@@ -415,7 +418,7 @@ bool StockCollection::JoinsHeldSeries() const {
     const std::string join = platform::DateText(*joinDate_);
     if (platform::DateText(request_.PositionDate) <= join) return true;
     return std::any_of(collected_.begin(), collected_.end(),
-                       [&](const marketdata::PriceRec& row) { return row.Text[0] <= join; });
+                       [&](const marketdata::PriceRec& row) { return platform::LeadingDateText(row.Text[0]) <= join; });
 }
 
 // Names the stock, the page and `why` its rows are not written.
@@ -519,8 +522,8 @@ bool StockCollection::MergeAndWrite(const Rows& splitRows) {
     MergePriceRowsByDate(held_, collected_, merged_);
     ComputeMovingAverages(merged_);
     marketdata::CheckStockSplit(company_, merged_, splitRows);
-    term.FirstDate = merged_.front().Text[0].substr(0, 10);
-    term.LastDate = merged_.back().Text[0].substr(0, 10);
+    term.FirstDate = platform::LeadingDateText(merged_.front().Text[0]);
+    term.LastDate = platform::LeadingDateText(merged_.back().Text[0]);
     // The series first: once it is new, a stopped call is not taken for a
     // new split again.
     PutInPlace(common::file_number::kPriceSeries, merged_);

@@ -31,10 +31,10 @@ void MergePriceRowsByDate(std::span<const marketdata::PriceRec> first, std::span
     std::vector<Item> items;
     items.reserve(first.size() + second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
-        items.push_back({std::string_view(first[i].Text[0]).substr(0, platform::kDateTextLength), true, i});
+        items.push_back({platform::LeadingDateText(first[i].Text[0]), true, i});
     }
     for (std::size_t j = 0; j < second.size(); ++j) {
-        items.push_back({std::string_view(second[j].Text[0]).substr(0, platform::kDateTextLength), false, j});
+        items.push_back({platform::LeadingDateText(second[j].Text[0]), false, j});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.Order() < b.Order(); });
 

@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "common/files/file_ops.h"
-#include "common/files/file_registry.h"
-#include "common/files/key_layout.h"
 #include "common/files/text_file_io.h"
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
@@ -31,7 +29,7 @@ bool IsEmptySide(const std::vector<std::string>& lines) {
 }
 
 bool KeepsMasterLine(const std::string& masterLine, const MergeKeyRec& keys) {
-    if (keys.MatchMode == "1") return platform::MidChars(masterLine, 78, 1) == "1";
+    if (keys.MatchMode == "1") return platform::MidChars(masterLine, kKeepFlagColumn, 1) == "1";
     return keys.KeepMaster == "1";
 }
 
@@ -250,25 +248,14 @@ const MergeKey& NextMergeKey(MergeKey& key, std::span<const std::string> lines, 
     return key;
 }
 
-void CFCPIR0M(long fileNumber, long processNumber, long sequence, const std::string& namePart, const std::string&,
-              const std::string&, EnvRec& env, MSGRec& msg) {
-    FunctionIdGuard guard("CFCPIR0M");
-    std::vector<std::string> resultLines;
-    RecoverInCompanyOrder(fileNumber, processNumber, sequence, namePart, ".tmp", ".txt", env, msg, resultLines);
-}
-
-std::string RecoverInCompanyOrder(long fileNumber, long processNumber, long sequence, const std::string& namePart,
-                                  const std::string& workExt, const std::string& masterExt, EnvRec& env,
-                                  MSGRec& msg, std::vector<std::string>& resultLines) {
-    SortKeyRec layout;
-    SetKeyLayout3(layout);
-    MergeKeyRec keys;
-    CopyKeyLayout(layout, keys);
-    const std::string base = CFFIL02M({fileNumber, processNumber, sequence, namePart, ""}, env);
-    MergeCounterRec counter;
-    resultLines.clear();
-    CFRCV21M(base, workExt, masterExt, msg, keys, counter, resultLines);
-    return base;
+void CopyKeyLayout(const SortKeyRec& from, MergeKeyRec& to) {
+    CheckKeyCount(from.KeyCount, "CopyKeyLayout");
+    to.KeyCount = from.KeyCount;
+    for (long j = 1; j <= from.KeyCount; ++j) {
+        const auto i = static_cast<std::size_t>(j);
+        to.KeyStart[i] = from.KeyStart[i];
+        to.KeyLength[i] = from.KeyLength[i];
+    }
 }
 
 }  // namespace common

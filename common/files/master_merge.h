@@ -15,10 +15,14 @@ namespace common {
 // finishes the job from it instead of gathering again.
 inline constexpr const char* kPendingMergeExt = ".mrg";
 
+// The column of a master line whose "1" keeps the line in a merge with
+// MatchMode "1": the keep flag (Flag2) of the line's key.
+inline constexpr long kKeepFlagColumn = 78;
+
 // How transaction lines are folded into a master. The key part (KeyCount,
 // KeyStart, KeyLength) is the SortKeyRec that also sorts the transactions.
 struct MergeKeyRec : SortKeyRec {
-    std::string MatchMode;    // "1": on equal keys a master line whose 78th character is "1" stays
+    std::string MatchMode;    // "1": on equal keys a master line with "1" at kKeepFlagColumn stays
     std::string KeepMaster;   // "1": on equal keys the master line stays (MatchMode other than "1")
     std::string ReplaceMode;  // "9": the recovery leaves the master as it is and its result in base + ".tmp"
 };
@@ -41,7 +45,7 @@ void CFRCV21M(const std::string& base, const std::string& workExt, const std::st
 
 // Merges sorted transaction lines into the sorted master lines, which become
 // the result. On equal keys one line goes out for the pair: the transaction
-// line, unless MatchMode is "1" and the master line's 78th character is "1",
+// line, unless MatchMode is "1" and the master line has "1" at kKeepFlagColumn,
 // or MatchMode is not "1" and KeepMaster is "1". A side with no line, or
 // with one blank line, is empty: with both empty the master stays and the
 // result is false; with one empty the other is the result and it is true;
@@ -59,18 +63,8 @@ using MergeKey = std::optional<std::string>;
 const MergeKey& NextMergeKey(MergeKey& key, std::span<const std::string> lines, long& position,
                              const LineKeyMaker& keys);
 
-// Recovery of a company file named by number: CFRCV21M on the base path of
-// the number, process, sequence and name part, with work extension ".tmp",
-// master extension ".txt" and the company-list keys (market, category,
-// company code).
-// The recovery of a master or list file kept in company order (market,
-// category, company code), named by file number: base path without extension,
-// work file base + workExt, master base + masterExt. Returns the base path.
-std::string RecoverInCompanyOrder(long fileNumber, long processNumber, long sequence, const std::string& namePart,
-                                  const std::string& workExt, const std::string& masterExt, EnvRec& env,
-                                  MSGRec& msg, std::vector<std::string>& resultLines);
-
-void CFCPIR0M(long fileNumber, long processNumber, long sequence, const std::string& namePart,
-              const std::string& ignoredExt1, const std::string& ignoredExt2, EnvRec& env, MSGRec& msg);
+// Copies the key count and keys 1..count of a sort layout into the key part
+// of the merge record; a count above 20 raises error 9 and copies nothing.
+void CopyKeyLayout(const SortKeyRec& from, MergeKeyRec& to);
 
 }  // namespace common

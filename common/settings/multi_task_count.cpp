@@ -1,6 +1,8 @@
 #include "common/settings/multi_task_count.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"
@@ -10,18 +12,16 @@
 namespace common {
 
 std::int32_t ReadMultiTaskCount() {
-    const char* path = State().isKorvane ? "MirControl\\Common\\MultiTaskKsn" : "MirControl\\Common\\MultiTask";
+    return ReadMultiTaskCount(State().isKorvane ? "MirControl\\Common\\MultiTaskKsn" : "MirControl\\Common\\MultiTask");
+}
+
+std::int32_t ReadMultiTaskCount(const std::string& path) {
     const std::optional<double> value = platform::ParseDouble(ReadSetting(path));
     const std::int32_t count = value ? platform::ToLong(*value) : 0;
-    if (count > 10) {
-        WriteSetting(path, "10");
-        return 10;
-    }
-    if (count < 1) {
-        WriteSetting(path, "1");
-        return 1;
-    }
-    return count;
+    // Stored back so that a hand-edited value gives every reader one count.
+    const std::int32_t bounded = std::clamp(count, kFewestTasks, kMostTasks);
+    if (bounded != count) WriteSetting(path, std::to_string(bounded));
+    return bounded;
 }
 
 }  // namespace common

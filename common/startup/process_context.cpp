@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "common/files/file_numbers.h"
 #include "common/markets/currencies.h"
 #include "common/markets/markets.h"
 #include "common/settings/settings.h"
@@ -46,7 +47,7 @@ std::string ProfilePath() {
 const Process* FindProcess(long processIndex) {
     static const Process kProcesses[] = {
         {"株価時系列データ", "AHPRI000", true, {}},
-        {"罫線・鉤足", "AKAGI000", true, {{nullptr, {40001, nullptr, nullptr, nullptr, nullptr}}}},
+        {"罫線・鉤足", "AKAGI000", true, {{nullptr, {file_number::kJudgeResult, nullptr, nullptr, nullptr, nullptr}}}},
         {"棒足データ", "ABOAS000", true, {}},
         {"企業一覧",
          "ALIST000",
@@ -70,7 +71,7 @@ const Process* FindProcess(long processIndex) {
         {"ロイター業種",
          "AMLTX000",
          false,
-         {{nullptr, {1002, kReport, "/report/sector33/brand_report/@Code@.html", nullptr, nullptr}}}},
+         {{nullptr, {file_number::kMultex, kReport, "/report/sector33/brand_report/@Code@.html", nullptr, nullptr}}}},
         {"制御情報", "ACRCM000", true, {}},
         {"分析データ", "AMNIG000", true, {}},
         {"銘柄登録", "AUSCM000", true, {}},
@@ -78,7 +79,8 @@ const Process* FindProcess(long processIndex) {
          "AEXCG000",
          false,
          {{nullptr,
-           {1017, kChinaStock, "/exchange/index.cgi?mode=table&type=@Country@&next=@Next@", nullptr, nullptr}}}},
+           {file_number::kExchangeRates, kChinaStock, "/exchange/index.cgi?mode=table&type=@Country@&next=@Next@",
+            nullptr, nullptr}}}},
     };
     if (processIndex < 1 || processIndex > static_cast<long>(std::size(kProcesses))) return nullptr;
     return &kProcesses[processIndex - 1];

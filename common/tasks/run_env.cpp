@@ -5,7 +5,7 @@
 #include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
 #include "common/files/folder_ops.h"
-#include "common/settings/settings.h"
+#include "common/settings/multi_task_count.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "platform/numbers/number_format.h"
@@ -81,9 +81,7 @@ void CCENV00M(EnvRec& env) {
     env.folder(Folder::Data) = data + "/Data";
     env.folder(Folder::Mining) = data + "/Mining";
 
-    const long tasks = ReadSettingLong(State().isKorvane ? "MirControl\\Common\\MultiTaskKsn"
-                                                         : "MirControl\\Common\\MultiTask");
-    env.taskCount = tasks < 1 ? 1 : tasks;
+    env.taskCount = ReadMultiTaskCount();
     RunState& state = State();
     state.taskCount = env.taskCount;
     state.currentTask = 0;

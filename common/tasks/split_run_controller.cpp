@@ -10,6 +10,7 @@
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/screens/ui_seam.h"
+#include "common/settings/multi_task_count.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
@@ -421,9 +422,7 @@ void CCTSC50M(long processNumber, EnvRec& env, MSGRec& msg, const DoneTaskWork& 
         run.watch = std::make_unique<platform::ActivityWatch>(
             env.folder(Folder::Temp),
             std::vector<std::string>{"TSDRUN" + Format(processNumber, "000"), "TSDDON" + Format(processNumber, "000")});
-        run.parallelism = ReadSettingLong(State().isKorvane ? "MirControl\\Common\\MultiTaskKsn"
-                                                            : "MirControl\\Common\\MultiTask");
-        if (run.parallelism < 1) run.parallelism = 1;
+        run.parallelism = ReadMultiTaskCount();
         const long count = run.control.TaskCount;
         run.tasks.assign(static_cast<std::size_t>(count < 0 ? 0 : count) + 1, TSDRec{});
         run.phase.assign(run.tasks.size(), TaskPhaseOfRun::Idle);

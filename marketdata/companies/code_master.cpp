@@ -6,7 +6,6 @@
 
 #include "common/files/data_file.h"
 #include "common/files/file_registry.h"
-#include "common/files/key_layout.h"
 #include "common/files/master_merge.h"
 #include "common/files/text_file_io.h"
 #include "common/files/text_file_read.h"
@@ -15,6 +14,8 @@
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
+#include "marketdata/records/company_file_recovery.h"
+#include "marketdata/records/key_layout.h"
 #include "marketdata/records/line_order.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/integer_round.h"
@@ -31,6 +32,9 @@ namespace {
 // Fields 189 to 198 are read only from lines of more than 190 fields.
 constexpr long kOptionalFieldsFrom = 191;
 
+// SeqText: the last digits of SeqNo.
+constexpr std::size_t kSeqTextWidth = 4;
+
 // Visits fields 17 to 198 of the record in line order, telling the visitor
 // each member's line type.
 template <class Visitor>
@@ -38,7 +42,7 @@ void VisitLineFields(CdmRec& rec, Visitor& v) {
     v.Fixed(rec.Attr1, 1, "Attr1");
     v.Fixed(rec.Attr2, 1, "Attr2");
     v.Fixed(rec.Attr3, 10, "Attr3");
-    v.Fixed(rec.SeqText, 4, "SeqText");
+    v.Fixed(rec.SeqText, kSeqTextWidth, "SeqText");
     v.Text(rec.Text1);
     v.Text(rec.Text2);
     v.Text(rec.Text3);
@@ -52,7 +56,7 @@ void VisitLineFields(CdmRec& rec, Visitor& v) {
         v.Text(rec.Term[i].LastDate);
     }
     for (std::size_t i = 1; i < rec.RptText.size(); ++i) v.Text(rec.RptText[i]);
-    v.Fixed(rec.Attr4, 10, "Attr4");
+    v.Fixed(rec.Attr4, platform::kDateTextLength, "Attr4");  // the judgement date
     v.Fixed(rec.Attr5, 1, "Attr5");
     v.Fixed(rec.Attr6, 1, "Attr6");
     for (std::size_t i = 1; i <= 5; ++i) v.Long(rec.Num[i]);
@@ -199,7 +203,7 @@ std::string TimeTextOf(const platform::DateTime& now) { return platform::TimeTex
 
 // The last four digits of the sequence number formatted "0000000000".
 std::string SeqTextOf(const std::int32_t& seqNo) {
-    return platform::RightChars(platform::FormatNumber(static_cast<double>(seqNo), "0000000000"), 4);
+    return platform::RightChars(platform::FormatNumber(static_cast<double>(seqNo), "0000000000"), kSeqTextWidth);
 }
 
 const std::string& DateTextOf(const platform::Date& date) {
@@ -231,6 +235,16 @@ private:
         line_ += text;
     }
     std::string& line_;
+};
+
+// Blanks the fixed-width fields at their widths and leaves the others.
+struct FixedFieldBlanker {
+    void Fixed(std::string& member, std::size_t width, std::string_view name) { member = FitField("", width, name); }
+    void Text(std::string&) {}
+    void Long(std::int32_t&) {}
+    void WholeAmount(platform::Currency&) {}
+    void Amount(platform::Currency&) {}
+    void Day(platform::Date&) {}
 };
 
 std::string CounterPath(std::string_view key) { return common::SettingKeyPath("Counter", key); }
@@ -306,7 +320,7 @@ bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::s
         const std::string& line = lines[order[j]];
         if (platform::TrimBlanks(line).empty()) continue;
         if (marketTest == MarketTest::OnLineHead && !filters.market.empty() &&
-            platform::TrimBlanks(platform::LeftChars(line, 3)) != filters.market) {
+            platform::TrimBlanks(platform::LeftChars(line, kMarketWidth)) != filters.market) {
             continue;
         }
         CdmRec& rec = records.Next();
@@ -339,7 +353,7 @@ void NextStage(common::MSGRec& msg) {
 void SortAndReplace(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
                     const std::string& extension, common::EnvRec& env, std::vector<std::string>& lines) {
     common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
+    SetKeyLayout3(layout);
     common::SortLinesByKeys(lines, layout);
     common::CFFIL30M(lines, common::BuildDataFilePath(fileNumber, procIdx, taskSeq, namePart, extension, env));
 }
@@ -393,12 +407,8 @@ bool LoadWithProgress(common::MSGRec& msg, long fileNumber, long procIdx, long t
 void InitCdmRec(CdmRec& rec, std::int32_t seqNo) {
     rec = CdmRec{};
     InitKey("", "", "", "", rec.Key);
-    rec.Attr1 = FitField("", 1, "Attr1");
-    rec.Attr2 = FitField("", 1, "Attr2");
-    rec.Attr3 = FitField("", 10, "Attr3");
-    rec.Attr4 = FitField("", 10, "Attr4");
-    rec.Attr5 = FitField("", 1, "Attr5");
-    rec.Attr6 = FitField("", 1, "Attr6");
+    FixedFieldBlanker blanker;
+    VisitLineFields(rec, blanker);
     rec.SeqNo = seqNo;
     rec.SeqText = SeqTextOf(seqNo);
 }
@@ -482,7 +492,7 @@ void WriteCodeMasterLines(long fileNumber, long procIdx, long taskSeq, const std
 void CFCDMR0M(long fileNumber, long procIdx, long taskSeq, const std::string& namePart, common::EnvRec& env,
               common::MSGRec& msg, std::vector<std::string>& lines) {
     common::FunctionIdGuard guard("CFCDMR0M");
-    common::RecoverInCompanyOrder(fileNumber, procIdx, taskSeq, namePart, ".tmp", ".txt", env, msg, lines);
+    RecoverInCompanyOrder(fileNumber, procIdx, taskSeq, namePart, ".tmp", ".txt", env, msg, lines);
     // Nothing pending leaves the master, and so its counters, as they were.
     if (!lines.empty() && namePart.empty() && procIdx == 0 && taskSeq == 0) {
         common::WriteSetting(CounterPath("CntTrlCdm"),
@@ -495,7 +505,7 @@ void CFCDMR1M(long fileNumber, long procIdx, long taskSeq, const std::string& na
               const std::string& workExt, common::EnvRec& env, common::MSGRec& msg) {
     common::FunctionIdGuard guard("CFCDMR1M");
     common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
+    SetKeyLayout3(layout);
     common::MergeKeyRec keys;
     common::CopyKeyLayout(layout, keys);
     keys.KeepMaster = "1";

@@ -2,13 +2,13 @@
 
 #include "common/files/data_file.h"
 #include "common/files/file_ops.h"
-#include "common/files/key_layout.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/companies/industry_list.h"
+#include "marketdata/records/key_layout.h"
 #include "platform/numbers/number_format.h"
 #include "platform/text/utf8_text.h"
 
@@ -88,7 +88,7 @@ void BuildFromIndustryList(long industryFileNumber, std::int32_t seqNo, const st
     IndustryLoadReq req;
     req.FNameIdx = industryFileNumber;
     req.Concati = namePart;
-    common::SetKeyLayout4(req.SortKeys);
+    SetKeyLayout4(req.SortKeys);
     std::vector<IndustryRec> entries;
     if (!LoadIndustryList(req, env, entries)) {
         ReportMissingList(warnWhenMissing);

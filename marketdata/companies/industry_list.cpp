@@ -9,8 +9,6 @@
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/files/hand_edited_file.h"
-#include "common/files/key_layout.h"
-#include "common/files/master_merge.h"
 #include "common/files/text_file_read.h"
 #include "common/files/text_file_write.h"
 #include "common/logs/logs.h"
@@ -18,6 +16,8 @@
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/text/text_compare.h"
+#include "marketdata/records/company_file_recovery.h"
+#include "marketdata/records/key_layout.h"
 #include "marketdata/records/line_order.h"
 #include "marketdata/records/text_record_line.h"
 #include "platform/numbers/date.h"
@@ -148,7 +148,7 @@ void BuildIndustryLines(long fileNumber, long procIdx, long seq, const std::stri
     std::vector<std::string> lines(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) IndustryRecToLine(entries[i], lines[i]);
     common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
+    SetKeyLayout3(layout);
     common::SortLinesByKeys(lines, layout);
     common::CFFIL30M(lines, common::BuildDataFilePath(fileNumber, procIdx, seq, namePart, extension, env));
 }
@@ -158,7 +158,7 @@ void CommitIndustryList(long fileNumber, long procIdx, long seq, const std::stri
                         common::MSGRec& msg) {
     std::vector<std::string> merged;
     const std::string base =
-        common::RecoverInCompanyOrder(fileNumber, procIdx, seq, namePart, workExt, finalExt, env, msg, merged);
+        RecoverInCompanyOrder(fileNumber, procIdx, seq, namePart, workExt, finalExt, env, msg, merged);
     // No merged lines: nothing to merge, or a recovery that refused to run and
     // still needs the work file.
     if (!merged.empty()) common::CFFIL70M(base + workExt);
@@ -182,7 +182,7 @@ void CFIDXI0M(common::EnvRec& env, common::MSGRec& msg) {
         IndustryLoadReq req;
         req.FNameIdx = source.fileNumber;
         req.Concati = source.namePart;
-        common::SetKeyLayout3(req.SortKeys);
+        SetKeyLayout3(req.SortKeys);
         if (LoadIndustryList(req, env, loaded)) {
             total.insert(total.end(), std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
         }
@@ -203,7 +203,7 @@ std::string FindIndustryCode(std::string_view market, std::string_view level, st
             common::TextEquals(platform::TrimBlanks(rec.Key.Category), level) &&
             common::TextEquals(platform::TrimBlanks(rec.Key.Market), market)) {
             index = static_cast<long>(i + 1);
-            return platform::LeftChars(rec.Key.CorpCode, 20);
+            return platform::LeftChars(rec.Key.CorpCode, kCorpCodeWidth);
         }
     }
     return "";
@@ -219,7 +219,7 @@ void FillIndustryLevels(long refillMode, CdmRec& rec, std::span<const IndustryRe
         if (refillMode != 1 && !platform::TrimBlanks(code).empty()) return nullptr;
         long index = 0;
         code = platform::PadRightChars(
-            FindIndustryCode(marketCode, slot.level, rec.InfoText[slot.name], index, entries), 4);
+            FindIndustryCode(marketCode, slot.level, rec.InfoText[slot.name], index, entries), kCodeWidth);
         return index > 0 ? &entries[static_cast<std::size_t>(index - 1)] : nullptr;
     };
     lookUp(k0020);

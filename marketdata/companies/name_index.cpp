@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/files/data_file.h"
+#include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/files/text_file_io.h"
@@ -25,9 +26,6 @@ namespace marketdata {
 
 namespace {
 
-constexpr long kNameKeyFileNumber = 51;
-constexpr long kNameDataFileNumber = 52;
-
 struct HeadField {
     std::string Key::*member;
     std::size_t width;
@@ -38,7 +36,9 @@ constexpr HeadField kMarketField{&Key::Market, kMarketWidth, "Market"};
 constexpr HeadField kCategoryField{&Key::Category, kCodeWidth, "Category"};
 constexpr HeadField kCorpCodeField{&Key::CorpCode, kCorpCodeWidth, "CorpCode"};
 
-const std::array<HeadField, 3> kKeyRecordFields{kMarketField, kCategoryField, kCorpCodeField};
+constexpr std::array<HeadField, 3> kKeyRecordFields{kMarketField, kCategoryField, kCorpCodeField};
+static_assert(kMarketField.width + kCategoryField.width + kCorpCodeField.width == kNameKeyRecordLength,
+              "a key record is the Key's identity");
 
 const std::array<HeadField, 8> kDataHeadFields{{
     kMarketField,
@@ -186,7 +186,7 @@ void SelectByMarket(const std::string& market, common::EnvRec& env, common::MSGR
             common::ShowStagedProgress(msg);
         }
         const std::string& line = lines[static_cast<std::size_t>(i)];
-        const std::optional<std::size_t> k = MarketIndex(platform::LeftChars(line, 3), markets);
+        const std::optional<std::size_t> k = MarketIndex(platform::LeftChars(line, kMarketWidth), markets);
         if (!k) continue;
         CdmTbl& table = tables[*k];
         // At most the lines left: reserved, so no record is moved as the table grows.
@@ -210,10 +210,10 @@ void SelectByMarket(const std::string& market, common::EnvRec& env, common::MSGR
 void WriteNameIndex(common::EnvRec& env, const std::string& market, long count, const CdmTbl& tbl) {
     common::FunctionIdGuard guard("WriteNameIndex");
     if (count <= 0) return;
-    const std::string keyBase = BasePath(kNameKeyFileNumber, market, env);
-    const std::string dataBase = BasePath(kNameDataFileNumber, market, env);
-    const std::string keyExt = common::CFFIL03M(kNameKeyFileNumber);
-    const std::string dataExt = common::CFFIL03M(kNameDataFileNumber);
+    const std::string keyBase = BasePath(common::file_number::kNameKey, market, env);
+    const std::string dataBase = BasePath(common::file_number::kNameData, market, env);
+    const std::string keyExt = common::CFFIL03M(common::file_number::kNameKey);
+    const std::string dataExt = common::CFFIL03M(common::file_number::kNameData);
     common::CFFIL70M(keyBase + ".tmp");
     common::CFFIL70M(dataBase + ".tmp");
 
@@ -244,9 +244,10 @@ void WriteNameIndex(common::EnvRec& env, const std::string& market, long count, 
 bool FindCompanyListRecord(common::EnvRec& env, const std::string& identity, NameIndexRec& rec) {
     common::FunctionIdGuard guard("FindCompanyListRecord");
     const std::string market = platform::LeftChars(identity, kMarketField.width);
-    const std::string keyPath = BasePath(kNameKeyFileNumber, market, env) + common::CFFIL03M(kNameKeyFileNumber);
+    const std::string keyPath =
+        BasePath(common::file_number::kNameKey, market, env) + common::CFFIL03M(common::file_number::kNameKey);
     const std::string dataPath =
-        BasePath(kNameDataFileNumber, market, env) + common::CFFIL03M(kNameDataFileNumber);
+        BasePath(common::file_number::kNameData, market, env) + common::CFFIL03M(common::file_number::kNameData);
     // A missing index is no match; the file is not created by looking.
     if (!platform::FileExists(keyPath)) return false;
     const long number = FindKeyRecord(keyPath, identity);

@@ -10,13 +10,14 @@
 
 namespace marketdata {
 
-// The name index of a market ("JPN", "CHN", "USA"): a key file (file number
-// 51, 27-byte records) and a data file (52, 480-byte records), record n of one
-// belonging to record n of the other, in code-master order. It lets one
-// company's names and industry codes be looked up without reading the whole
-// code master. Texts are CP932, blank-padded and cut at the byte width
-// without splitting a double-byte character.
-inline constexpr std::size_t kNameKeyRecordLength = 27;
+// The name index of a market ("JPN", "CHN", "USA"): a key file
+// (file_number::kNameKey, each record a Key identity) and a data file
+// (kNameData, 480-byte records), record n of one belonging to record n of the
+// other, in code-master order. It lets one company's names and industry codes
+// be looked up without reading the whole code master. Texts are CP932,
+// blank-padded and cut at the byte width without splitting a double-byte
+// character.
+inline constexpr std::size_t kNameKeyRecordLength = kKeyIdentityLength;
 inline constexpr std::size_t kNameDataRecordLength = 480;
 
 // One data record as the lookup returns it.

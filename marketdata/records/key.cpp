@@ -14,6 +14,10 @@ namespace marketdata {
 namespace {
 
 struct KeyField {
+    constexpr KeyField(KeyPlace place, std::string Key::*member, const char* name)
+        : place(place), member(member), width(kKeyFieldWidths[place - 1]), name(name) {}
+
+    KeyPlace place;
     std::string Key::*member;
     std::size_t width;
     const char* name;
@@ -21,30 +25,31 @@ struct KeyField {
 
 // The sixteen fields in line order.
 constexpr std::array<KeyField, kKeyFieldCount> kKeyFields{{
-    {&Key::Market, kMarketWidth, "Market"},
-    {&Key::Code1, kCodeWidth, "Code1"},
-    {&Key::Category, kCodeWidth, "Category"},
-    {&Key::IndCode0020, kCodeWidth, "IndCode0020"},
-    {&Key::IndCode0030, kCodeWidth, "IndCode0030"},
-    {&Key::IndCode0040, kCodeWidth, "IndCode0040"},
-    {&Key::IndCode0050, kCodeWidth, "IndCode0050"},
-    {&Key::IndCode0060, kCodeWidth, "IndCode0060"},
-    {&Key::IndCode0070, kCodeWidth, "IndCode0070"},
-    {&Key::IndCode0080, kCodeWidth, "IndCode0080"},
-    {&Key::IndCode0090, kCodeWidth, "IndCode0090"},
-    {&Key::CorpCode, kCorpCodeWidth, "CorpCode"},
-    {&Key::Flag1, kFlagWidth, "Flag1"},
-    {&Key::Flag2, kFlagWidth, "Flag2"},
-    {&Key::UpdateDate, kUpdateDateWidth, "UpdateDate"},
-    {&Key::UpdateTime, kUpdateTimeWidth, "UpdateTime"},
+    {kPlaceMarket, &Key::Market, "Market"},
+    {kPlaceCode1, &Key::Code1, "Code1"},
+    {kPlaceCategory, &Key::Category, "Category"},
+    {kPlaceIndCode0020, &Key::IndCode0020, "IndCode0020"},
+    {kPlaceIndCode0030, &Key::IndCode0030, "IndCode0030"},
+    {kPlaceIndCode0040, &Key::IndCode0040, "IndCode0040"},
+    {kPlaceIndCode0050, &Key::IndCode0050, "IndCode0050"},
+    {kPlaceIndCode0060, &Key::IndCode0060, "IndCode0060"},
+    {kPlaceIndCode0070, &Key::IndCode0070, "IndCode0070"},
+    {kPlaceIndCode0080, &Key::IndCode0080, "IndCode0080"},
+    {kPlaceIndCode0090, &Key::IndCode0090, "IndCode0090"},
+    {kPlaceCorpCode, &Key::CorpCode, "CorpCode"},
+    {kPlaceFlag1, &Key::Flag1, "Flag1"},
+    {kPlaceFlag2, &Key::Flag2, "Flag2"},
+    {kPlaceUpdateDate, &Key::UpdateDate, "UpdateDate"},
+    {kPlaceUpdateTime, &Key::UpdateTime, "UpdateTime"},
 }};
 static_assert(
     [] {
-        std::size_t sum = 0;
-        for (const KeyField& field : kKeyFields) sum += field.width;
-        return sum;
-    }() == kKeyRecordLength,
-    "the record length is the sum of the field widths");
+        for (std::size_t i = 0; i < kKeyFields.size(); ++i) {
+            if (kKeyFields[i].place != i + 1) return false;
+        }
+        return true;
+    }(),
+    "the table is in line order");
 
 // A text of ASCII alone, as nearly every field is, has as many characters as bytes.
 bool FitsAsItIs(std::string_view value, std::size_t width) {
@@ -137,8 +142,12 @@ void ReadKeyRecord(platform::RecordReader& in, Key& key) {
 }
 
 void CdmKeyString(const Key& key, std::string& identity) {
-    identity = FitField(key.Market, kMarketWidth, "Market") + FitField(key.Category, kCodeWidth, "Category") +
-               FitField(key.CorpCode, kCorpCodeWidth, "CorpCode");
+    identity = KeyIdentity(key.Market, key.Category, key.CorpCode);
+}
+
+std::string KeyIdentity(std::string_view market, std::string_view category, std::string_view corpCode) {
+    return FitField(market, kMarketWidth, "Market") + FitField(category, kCodeWidth, "Category") +
+           FitField(corpCode, kCorpCodeWidth, "CorpCode");
 }
 
 }  // namespace marketdata

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -45,12 +46,49 @@ inline constexpr std::size_t kUpdateDateWidth = platform::kDateTextLength;
 inline constexpr std::size_t kUpdateTimeWidth = 8;  // "hh:mm:ss"
 
 inline constexpr long kKeyFieldCount = 16;
-// The sixteen fields back to back in a record file: 83 characters.
-inline constexpr std::size_t kKeyRecordLength =
-    kMarketWidth + 10 * kCodeWidth + kCorpCodeWidth + 2 * kFlagWidth + kUpdateDateWidth + kUpdateTimeWidth;
-// The fields joined by a TAB each: 98 characters.
+
+// The places of the fields in the line, counted from 1.
+enum KeyPlace : std::size_t {
+    kPlaceMarket = 1,
+    kPlaceCode1,
+    kPlaceCategory,
+    kPlaceIndCode0020,
+    kPlaceIndCode0030,
+    kPlaceIndCode0040,
+    kPlaceIndCode0050,
+    kPlaceIndCode0060,
+    kPlaceIndCode0070,
+    kPlaceIndCode0080,
+    kPlaceIndCode0090,
+    kPlaceCorpCode,
+    kPlaceFlag1,
+    kPlaceFlag2,
+    kPlaceUpdateDate,
+    kPlaceUpdateTime,
+};
+
+// The widths in line order: the field at place p is kKeyFieldWidths[p - 1] wide.
+inline constexpr std::array<std::size_t, kKeyFieldCount> kKeyFieldWidths{
+    kMarketWidth, kCodeWidth, kCodeWidth, kCodeWidth,     kCodeWidth, kCodeWidth, kCodeWidth,       kCodeWidth,
+    kCodeWidth,   kCodeWidth, kCodeWidth, kCorpCodeWidth, kFlagWidth, kFlagWidth, kUpdateDateWidth, kUpdateTimeWidth};
+
+// The column (counted from 1) at which the field at `place` starts in the key
+// line, each field before it followed by its TAB.
+constexpr std::size_t KeyLineColumn(KeyPlace place) {
+    std::size_t column = 1;
+    for (std::size_t p = kPlaceMarket; p < place; ++p) column += kKeyFieldWidths[p - 1] + 1;
+    return column;
+}
+
+// The sixteen fields back to back in a record file.
+inline constexpr std::size_t kKeyRecordLength = [] {
+    std::size_t sum = 0;
+    for (const std::size_t width : kKeyFieldWidths) sum += width;
+    return sum;
+}();
+// The fields joined by a TAB each.
 inline constexpr std::size_t kKeyLineLength = kKeyRecordLength + kKeyFieldCount - 1;
-// Market & Category & CorpCode: 27 characters.
+// Market & Category & CorpCode.
 inline constexpr std::size_t kKeyIdentityLength = kMarketWidth + kCodeWidth + kCorpCodeWidth;
 
 // Exactly `width` characters of `value`: padded with blanks, or cut at the
@@ -99,5 +137,7 @@ void ReadKeyRecord(platform::RecordReader& in, Key& key);
 
 // The record identity: Market & Category & CorpCode at full width.
 void CdmKeyString(const Key& key, std::string& identity);
+// The identity of the three texts, each fitted to its field as FitField does.
+std::string KeyIdentity(std::string_view market, std::string_view category, std::string_view corpCode);
 
 }  // namespace marketdata

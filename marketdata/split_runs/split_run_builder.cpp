@@ -8,7 +8,6 @@
 #include "common/files/data_file.h"
 #include "common/files/file_numbers.h"
 #include "common/files/file_registry.h"
-#include "common/files/key_layout.h"
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/settings/multi_task_count.h"
@@ -17,6 +16,7 @@
 #include "common/tasks/task_files.h"
 #include "common/tasks/waits.h"
 #include "marketdata/companies/code_master.h"
+#include "marketdata/records/key_layout.h"
 #include "platform/files/replace_group.h"
 
 namespace marketdata {
@@ -45,7 +45,7 @@ void NextStage(common::MSGRec& msg) {
 bool PrepareParts(long processNumber, const std::string& market, long parallelism, common::EnvRec& env,
                   common::MSGRec& msg) {
     common::SortKeyRec keys;
-    common::SetKeyLayout3(keys);
+    SetKeyLayout3(keys);
     // Each company is made into its part's line as it is read, with its flag
     // set: its record is needed no more.
     std::vector<std::string> companies;

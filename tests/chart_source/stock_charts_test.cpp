@@ -13,6 +13,7 @@
 #include "analysis/kagi/chart_price_series.h"
 #include "analysis/results/chart_line_file.h"
 #include "analysis/run/single_judgement.h"
+#include "chart_source/stored_chart_settings.h"
 #include "charts/colour_palette.h"
 #include "charts/kagi_chart.h"
 #include "common/files/file_registry.h"
@@ -57,8 +58,7 @@ private:
 class StockCharts : public charts_test::ChartTest {
 protected:
     StockCharts() {
-        target.company = testsupport::MarketCompany(testsupport::MarketCompanyCode(0));
-        target.key = target.company.Key;
+        target.key = testsupport::MarketCompany(testsupport::MarketCompanyCode(0)).Key;
         target.currencyCode = "JPY";
     }
 
@@ -116,12 +116,13 @@ TEST_F(StockCharts, KagiDrawsTheJudgedLinesWithoutReadingAFileBack) {
 
     std::vector<marketdata::PriceRec> daily;
     std::vector<marketdata::PriceRec> chart;
-    ASSERT_TRUE(analysis::LoadChartPriceSeries(0, env, target.company, target.currencyCode, daily, chart));
+    ASSERT_TRUE(analysis::LoadChartPriceSeries(0, env, target.key, target.currencyCode, daily, chart));
     analysis::ScreenJudgement judged;
     ASSERT_TRUE(analysis::ASKCM03M(target.key, static_cast<long>(chart.size()), chart, judged));
     ASSERT_GT(judged.lines.size(), stale.size());
     charts::ChartScene expected;
-    ASSERT_TRUE(charts::AGKSN00M(kFrame, target, judged.params, judged.lines, expected));
+    ASSERT_TRUE(charts::AGKSN00M(kFrame, target, chart_source::ReadChartSettings(target.currencyCode), judged.params,
+                                 judged.lines, expected));
     EXPECT_TRUE(scene == expected);
 }
 
@@ -139,8 +140,7 @@ TEST_P(StockChartsTell, WhatCannotBeDrawnIsToldOnce) {
     const TellCase& test = GetParam();
     WriteMarket(30);
     if (test.rows < 0) {
-        target.company = testsupport::MarketCompany("9999");
-        target.key = target.company.Key;
+        target.key = testsupport::MarketCompany("9999").Key;
     } else {
         marketdata::CFHPJ50M(env, marketdata::kPriceSeriesFileNumber, marketdata::PriceFileNamePart(target.key, "D"),
                              ".txt", testsupport::MarketCompanySeries(0, test.rows));

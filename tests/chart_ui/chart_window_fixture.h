@@ -34,8 +34,7 @@ protected:
     // The stock of the market, or a code without a series.
     static charts::ChartTarget Target(const std::string& code = testsupport::MarketCompanyCode(0)) {
         charts::ChartTarget target;
-        target.company = testsupport::MarketCompany(code);
-        target.key = target.company.Key;
+        target.key = testsupport::MarketCompany(code).Key;
         target.currencyCode = "JPY";
         target.texts.country = "JPN";
         target.texts.listingMarket = "東証";

@@ -52,22 +52,22 @@ std::vector<Prices> Flat(std::size_t rows) { return std::vector<Prices>(rows, {1
 class CandlestickChart : public charts_test::ChartTest {
 protected:
     CandlestickChart() {
-        SetChartSetting("GrahSize", "3");
-        SetChartSetting("GrahLog", "0");
-        SetChartSetting("Grahmidl", "0");
+        settings.barSize = 3;
+        settings.lowHighMarks = 1;
         target.key.Category = "1000";
         target.texts.name = "テスト";
         target.texts.country = "日本";
     }
 
     charts::ChartTarget target;
+    charts::ChartSettings settings;
     charts::ChartScene scene;
 };
 
 TEST_F(CandlestickChart, BodiesAndWicksByDirection) {
     const std::vector<PriceRec> rows =
         ChartRows({{100, 120, 90, 110, 1000}, {110, 115, 95, 100, 2000}, {100, 130, 100, 125, 3000}});
-    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, rows, scene));
+    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, settings, rows, scene));
     EXPECT_EQ(scene.title, "企業名：テスト　　　国：日本");
 
     const std::vector<DrawItem> up =
@@ -102,10 +102,10 @@ TEST_F(CandlestickChart, BodiesAndWicksByDirection) {
 
 TEST_F(CandlestickChart, MovingAverageFromTheSeventhBar) {
     const charts::Rgb magenta = GetColourPair(charts::kColourMagenta).strong;
-    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, ChartRows(Flat(6)), scene));
+    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, settings, ChartRows(Flat(6)), scene));
     EXPECT_TRUE(charts_test::ItemsOf(scene.surface, DrawItem::Kind::Line, magenta).empty());
 
-    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, ChartRows(Flat(7)), scene));
+    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, settings, ChartRows(Flat(7)), scene));
     const std::vector<DrawItem> segments = charts_test::ItemsOf(scene.surface, DrawItem::Kind::Line, magenta);
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_DOUBLE_EQ(segments[0].x1, 2 + 5 * 15 + 6.5);
@@ -115,25 +115,25 @@ TEST_F(CandlestickChart, MovingAverageFromTheSeventhBar) {
 }
 
 TEST_F(CandlestickChart, LongSeriesScrollsAndPeriodLongerThanTheSeriesShowsAll) {
-    SetChartSetting("GrahPeriod", "5");
-    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, ChartRows(Flat(100)), scene));
+    settings.period = 5;
+    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, settings, ChartRows(Flat(100)), scene));
     EXPECT_DOUBLE_EQ(scene.surface.width, 1511);
     EXPECT_EQ(scene.scrollMaximum, 1011);
     EXPECT_TRUE(scene.scrollVisible);
     EXPECT_EQ(charts_test::BarFills(scene.surface, GetColourPair(charts::kColourGreen).light, kBody).size(), 100u);
 
-    SetChartSetting("GrahPeriod", "1");  // three months of a hundred days
-    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, ChartRows(Flat(100)), scene));
+    settings.period = 1;  // three months of a hundred days
+    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, settings, ChartRows(Flat(100)), scene));
     EXPECT_EQ(charts_test::BarFills(scene.surface, GetColourPair(charts::kColourGreen).light, kBody).size(),
               91u);  // from 12 January
 }
 
 TEST_F(CandlestickChart, LogScaleDrawsASeriesWithZeroQuantities) {
-    SetChartSetting("GrahLog", "1");
-    SetChartSetting("Grahmidl", "1");
+    settings.logScale = 1;
+    settings.middleTicks = 1;
     std::vector<Prices> prices = Flat(30);
     for (std::size_t i = 0; i < prices.size(); i += 2) prices[i].quantity = 0;
-    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, ChartRows(prices), scene));
+    ASSERT_TRUE(charts::AGCDL00M(kFrame, target, settings, ChartRows(prices), scene));
     for (const DrawItem& item : scene.surface.items) {
         ASSERT_TRUE(std::isfinite(item.y1) && std::isfinite(item.y2));
     }
@@ -146,7 +146,7 @@ TEST_F(CandlestickChart, LogScaleDrawsASeriesWithZeroQuantities) {
 
 TEST_F(CandlestickChart, NoRowsAreNothingToDrawAndKeepThePicture) {
     scene.title = "前の図";
-    EXPECT_FALSE(charts::AGCDL00M(kFrame, target, {}, scene));
+    EXPECT_FALSE(charts::AGCDL00M(kFrame, target, settings, {}, scene));
     EXPECT_EQ(scene.title, "前の図");
     EXPECT_TRUE(Warnings().empty());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/kagi/kesen_settings.h"
 #include "charts/colour_palette.h"
 #include "charts/kagi_label.h"
 #include "charts/price_to_y.h"
@@ -47,23 +48,20 @@ KagiLineRec Rec(const Line& line) {
 class KagiChart : public charts_test::ChartTest {
 protected:
     KagiChart() {
-        SetChartSetting("GrahSize", "3");
-        SetChartSetting("GrahLog", "0");
-        SetChartSetting("Grahmidl", "0");
-        SetChartSetting("GrahConv", "1");
-        SetChartSetting("GrahPeriod", "0");
+        settings.barSize = 3;
+        settings.turnColouring = 1;
+        settings.lowHighMarks = 1;
         common::WriteSetting(common::SettingKeyPath("Kesen", "EnvKhn"), "11111111111100000000");
         common::WriteSetting(common::SettingKeyPath("Kesen", "EnvHsk"), std::string(50, '1'));
         common::WriteSetting(common::SettingKeyPath("Kesen", "EnvChange"), "0");
-        target.company = testsupport::MarketCompany(testsupport::MarketCompanyCode(0));
-        target.key = target.company.Key;
+        target.key = testsupport::MarketCompany(testsupport::MarketCompanyCode(0)).Key;
     }
 
     // Draws the lines with the judgement parameters of the settings.
     bool Draw(const std::vector<KagiLineRec>& recs) {
         analysis::KesenParamSet params;
         analysis::LoadKesenParams(params);
-        return charts::AGKSN00M(kFrame, target, params, recs, scene);
+        return charts::AGKSN00M(kFrame, target, settings, params, recs, scene);
     }
 
     bool Draw(const std::vector<Line>& lines) {
@@ -81,6 +79,7 @@ protected:
     }
 
     charts::ChartTarget target;
+    charts::ChartSettings settings;
     charts::ChartScene scene;
 };
 
@@ -89,7 +88,7 @@ const charts::Rgb kBlue = GetColourPair(charts::kColourBlue).strong;
 const charts::Rgb kGrey = GetColourPair(charts::kColourGrey).strong;
 
 TEST_F(KagiChart, ColoursByDirectionWithoutTurnColouring) {
-    SetChartSetting("GrahConv", "0");
+    settings.turnColouring = 0;
     ASSERT_TRUE(Draw({{{2005, 1, 5}, 100, 120, "1"}, {{2005, 1, 12}, 120, 105, "2"}, {{2005, 1, 19}, 105, 130, "1"}}));
     EXPECT_EQ(BarColours(), (std::vector<charts::Rgb>{kRed, kBlue, kRed}));
     EXPECT_DOUBLE_EQ(scene.surface.height, 420);
@@ -122,7 +121,7 @@ TEST_F(KagiChart, TurnColouringSplitsTheTurnLineAtItsTurnPrice) {
 }
 
 TEST_F(KagiChart, PeriodStartingAfterATurnTakesItsColour) {
-    SetChartSetting("GrahPeriod", "3");  // one year
+    settings.period = 3;  // one year
     ASSERT_TRUE(Draw(
         {{{2003, 6, 2}, 100, 120, "1", "1", "1", 110}, {{2004, 8, 2}, 120, 105, "2"}, {{2005, 1, 5}, 105, 130, "1"}}));
     EXPECT_EQ(BarColours(), (std::vector<charts::Rgb>{kRed, kRed}));

@@ -71,6 +71,11 @@ TEST(SharedScreens, KorvaneEnvironmentAndOtherFunctions) {
     EXPECT_EQ(multiCount->text(), "1");
     EXPECT_EQ(listMax->text(), "1000");
     EXPECT_TRUE(listMax->isEnabled());
+    // A hand-edited count above the limit shows as the limit the runs use.
+    common::WriteSetting("MirControl\\Common\\MultiTaskKsn", "50");
+    environment.ShowMultiTaskSettings();
+    EXPECT_EQ(multiCount->text(), "10");
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\MultiTaskKsn"), "10");
 
     multiCount->setText("4");
     listMax->setText("99");

@@ -9,6 +9,7 @@
 
 #include "common/logs/message_box.h"
 #include "common/screens/message_style.h"
+#include "common/settings/multi_task_count.h"
 #include "common/settings/screen_control_tables.h"
 #include "common/settings/settings.h"
 #include "platform/numbers/integer_round.h"
@@ -142,7 +143,7 @@ EnvironmentScreen::EnvironmentScreen(bool isKorvane, QWidget* parent)
 
 void EnvironmentScreen::ShowMultiTaskSettings() {
     const auto table = common::EnvironmentControls(isKorvane_);
-    multiCount_->setText(ToQt(common::CountFromSetting(table[0], 1)));
+    multiCount_->setText(ToQt(std::to_string(common::ReadMultiTaskCount(common::SettingPathOf(table[0])))));
     listMax_->setText(ToQt(common::CountFromSetting(table[1], 100)));
 }
 
@@ -150,8 +151,8 @@ bool EnvironmentScreen::CheckMultiCount() {
     // The warning box takes the focus and so finishes the editing again.
     if (checking_) return true;
     checking_ = true;
-    const bool passed = CheckCount(*multiCount_, common::SettingPathOf(common::EnvironmentControls(isKorvane_)[0]), 1,
-                                   10, "１から１０の範囲で入力してください。　");
+    const bool passed = CheckCount(*multiCount_, common::SettingPathOf(common::EnvironmentControls(isKorvane_)[0]),
+                                   common::kFewestTasks, common::kMostTasks, "１から１０の範囲で入力してください。　");
     checking_ = false;
     return passed;
 }

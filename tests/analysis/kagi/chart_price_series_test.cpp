@@ -281,7 +281,7 @@ TEST_F(ChartPriceSeriesLoad, AppliesTheChartSettingsAndLeavesChartLineFiles) {
     const std::string chartLineFile =
         marketdata::CFKSN54M(env_, company_.Key, marketdata::kChartLineFileNumber, "", ".dat");
 
-    ASSERT_TRUE(analysis::LoadChartPriceSeries(1, env_, company_, "USD", daily_, chart_));
+    ASSERT_TRUE(analysis::LoadChartPriceSeries(1, env_, company_.Key, "USD", daily_, chart_));
     EXPECT_EQ(daily_.size(), 7u);
     EXPECT_EQ(daily_[5].Close, Currency(55));  // adjusted, unscaled
     ASSERT_EQ(chart_.size(), 2u);
@@ -298,7 +298,7 @@ TEST_F(ChartPriceSeriesLoad, AppliesTheChartSettingsAndLeavesChartLineFiles) {
 TEST_F(ChartPriceSeriesLoad, JudgedSeriesHasTheChartPrices) {
     WriteSeries();
     SetChart("1", "1");
-    ASSERT_TRUE(analysis::LoadChartPriceSeries(1, env_, company_, "USD", daily_, chart_));
+    ASSERT_TRUE(analysis::LoadChartPriceSeries(1, env_, company_.Key, "USD", daily_, chart_));
     std::vector<marketdata::PriceValues> daily;
     std::vector<marketdata::PriceValues> chart;
     ASSERT_TRUE(analysis::LoadJudgedPriceSeries(env_, company_, analysis::ReadChartSeriesOptions("USD"), daily, chart));
@@ -316,12 +316,12 @@ TEST_F(ChartPriceSeriesLoad, JudgedSeriesHasTheChartPrices) {
 }
 
 TEST_F(ChartPriceSeriesLoad, MissingSeriesWarnsOnlyWhenAsked) {
-    EXPECT_FALSE(analysis::LoadChartPriceSeries(0, env_, company_, "JPY", daily_, chart_));
+    EXPECT_FALSE(analysis::LoadChartPriceSeries(0, env_, company_.Key, "JPY", daily_, chart_));
     EXPECT_TRUE(ui_.presenter->boxes.empty());
     EXPECT_TRUE(daily_.empty());
     EXPECT_TRUE(chart_.empty());
 
-    EXPECT_FALSE(analysis::LoadChartPriceSeries(1, env_, company_, "JPY", daily_, chart_));
+    EXPECT_FALSE(analysis::LoadChartPriceSeries(1, env_, company_.Key, "JPY", daily_, chart_));
     ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
     EXPECT_EQ(ui_.presenter->boxes[0].text, "株価時系列データが存在しません。　");
     EXPECT_EQ(ui_.presenter->boxes[0].style, 48);

@@ -4,7 +4,7 @@
 
 #include "analysis/kagi/kagi_line_rec.h"
 #include "analysis/kagi/kagi_lines.h"
-#include "analysis/kagi/kesen_params.h"
+#include "analysis/kagi/kesen_settings.h"
 #include "common/settings/default_settings.h"
 #include "marketdata/companies/code_master.h"
 #include "tests/analysis/kagi/kagi_price_rows.h"

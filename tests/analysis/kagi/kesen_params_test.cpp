@@ -1,4 +1,4 @@
-#include "analysis/kagi/kesen_params.h"
+#include "analysis/kagi/kesen_settings.h"
 
 #include <gtest/gtest.h>
 

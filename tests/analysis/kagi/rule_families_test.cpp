@@ -11,7 +11,7 @@
 #include "analysis/kagi/chart_line_rules.h"
 #include "analysis/kagi/judgement_engine.h"
 #include "analysis/kagi/kagi_lines.h"
-#include "analysis/kagi/kesen_params.h"
+#include "analysis/kagi/kesen_settings.h"
 #include "analysis/kagi/line_features.h"
 #include "common/settings/default_settings.h"
 #include "common/settings/settings.h"

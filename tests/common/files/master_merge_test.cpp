@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/files/file_registry.h"
-#include "common/files/key_layout.h"
 #include "common/logs/logs.h"
 #include "platform/text/utf8_text.h"
 #include "tests/common/files/line_files_fixture.h"
@@ -75,7 +73,7 @@ TEST(MasterMerge, Rules) {
     }
 }
 
-TEST(MasterMerge, KeyLayouts) {
+TEST(MasterMerge, CopyKeyLayout) {
     using Fields = std::vector<std::pair<long, long>>;
     const auto fieldsOf = [](const common::SortKeyRec& keys) {
         Fields fields;
@@ -85,12 +83,9 @@ TEST(MasterMerge, KeyLayouts) {
         return fields;
     };
     common::SortKeyRec keys;
-    common::SetKeyLayout6(keys);
-    EXPECT_EQ(fieldsOf(keys), (Fields{{1, 3}, {10, 4}, {25, 4}, {30, 4}, {35, 4}, {55, 20}}));
-    common::SetKeyLayout4(keys);
-    EXPECT_EQ(fieldsOf(keys), (Fields{{1, 3}, {10, 4}, {35, 4}, {55, 20}}));
-    common::SetKeyLayout3(keys);
-    EXPECT_EQ(fieldsOf(keys), (Fields{{1, 3}, {10, 4}, {55, 20}}));
+    keys.KeyCount = 3;
+    keys.KeyStart = {0, 1, 10, 55};
+    keys.KeyLength = {0, 3, 4, 20};
 
     common::MergeKeyRec merge;
     merge.KeepMaster = "1";
@@ -242,26 +237,6 @@ TEST_F(MergeFiles, WorkFileWrittenAfterTheCrashIsNotLost) {
     expected.push_back(late);
     EXPECT_EQ(Read(base_ + ".txt"), expected);
     EXPECT_EQ(BaseFiles(), (Lines{"Cdm.txt"}));
-}
-
-TEST_F(MergeFiles, CompanyFileRecovery) {
-    // Market (1, 3), category (10, 4), company code (55, 20).
-    const auto line = [](const std::string& market, const std::string& category, const std::string& code,
-                         const std::string& name) {
-        return platform::PadRightChars(market, 9) + platform::PadRightChars(category, 45) +
-               platform::PadRightChars(code, 20) + "\t" + name;
-    };
-    const std::string base = common::CFFIL02M({1007, 1, 2, "", ""}, env_);
-    Write(base + ".txt", {line("JPN", "0010", "1001", "旧一"), line("JPN", "0010", "1003", "旧三")});
-    Write(base + ".tmp", {line("JPN", "0020", "1000", "新零"), line("JPN", "0010", "1002", "新二"),
-                          line("CHN", "0010", "1001", "中一"), line("JPN", "0010", "1001", "新一")});
-    common::MSGRec msg;
-    common::CFCPIR0M(1007, 1, 2, "", "", "", env_, msg);
-    EXPECT_EQ(Read(base + ".txt"),
-              (Lines{line("CHN", "0010", "1001", "中一"), line("JPN", "0010", "1001", "新一"),
-                     line("JPN", "0010", "1002", "新二"), line("JPN", "0010", "1003", "旧三"),
-                     line("JPN", "0020", "1000", "新零")}));
-    EXPECT_FALSE(Exists(base + ".tmp"));
 }
 
 }  // namespace

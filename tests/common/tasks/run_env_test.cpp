@@ -59,15 +59,18 @@ TEST(RunEnv, CommandLineWords) {
     }
 }
 
-TEST(RunEnv, TaskCountFromTheSettingWithoutUpperClamp) {
+// The task count is the parallelism of the split runs, limited as they limit it.
+TEST(RunEnv, TaskCountIsTheParallelism) {
     testsupport::ProgramFolder folder;
-    const std::pair<const char*, long> cases[] = {{"0", 1}, {"abc", 1}, {"25", 25}, {"3", 3}};
+    const std::pair<const char*, long> cases[] = {{"0", 1}, {"abc", 1}, {"50", 10}, {"3", 3}};
     for (const auto& [value, expected] : cases) {
         common::WriteSetting("MirControl\\Common\\MultiTask", value);
         common::EnvRec env;
         common::CCENV00M(env);
         EXPECT_EQ(env.taskCount, expected) << value;
+        EXPECT_EQ(common::State().taskCount, expected) << value;
         EXPECT_EQ(common::State().taskPaths.size(), static_cast<std::size_t>(expected) + 1);
+        EXPECT_EQ(common::ReadSetting("MirControl\\Common\\MultiTask"), std::to_string(expected)) << value;
     }
 }
 

@@ -148,6 +148,25 @@ TEST_F(SplitRun, FiveTasksAtParallelismTwoRunToTheEnd) {
     }
 }
 
+// A hand-edited parallelism above the limit is the limit for the run, as it
+// is for the run environment, and is stored so.
+TEST_F(SplitRun, AHandEditedParallelismIsTheLimitForTheRun) {
+    testsupport::ScopedEnv mode("MIR_FAKE_CHILD", "done");
+    MakeRun("000000000000", 50);
+    std::string shown;
+    pump_->onPump = [&] {
+        if (shown.empty()) shown = msg_.LabelText2;
+    };
+    Run();
+    EXPECT_EQ(Letters(12), "ZZZZZZZZZZZZ");
+    EXPECT_NE(shown.find("タスク多重度=10\r\n"), std::string::npos) << shown;
+    EXPECT_LE(MaxOverlap(Intervals()), 10u);
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\MultiTask"), "10");
+    common::EnvRec env;
+    common::CCENV00M(env);
+    EXPECT_EQ(env.taskCount, 10);
+}
+
 TEST_F(SplitRun, SuspendedTasksStartFirstAndSlotsNeverRunTwice) {
     testsupport::ScopedEnv mode("MIR_FAKE_CHILD", "done");
     // Tasks 1 and 4 share slot 1, tasks 2 and 5 slot 2.

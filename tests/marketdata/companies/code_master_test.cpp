@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "common/files/key_layout.h"
 #include "common/settings/settings.h"
+#include "marketdata/records/key_layout.h"
 #include "tests/marketdata/companies/code_master_fixture.h"
 #include "tests/support/trapped.h"
 
@@ -169,6 +169,18 @@ TEST(CodeMasterLine, TextsReaderChecksTheLineAsTheFullReaderDoes) {
     }
 }
 
+// A fresh record holds its fixed-width fields as blanks of their widths.
+TEST(CodeMasterLine, FreshRecordHasBlankFixedFields) {
+    CdmRec rec;
+    marketdata::InitCdmRec(rec, 12345);
+    EXPECT_EQ(rec.SeqText, "2345");
+    std::string line;
+    marketdata::CdmRecToLine(rec, line);
+    const std::vector<std::string_view> fields = marketdata::SplitTabs(line);
+    const std::pair<std::size_t, std::size_t> blanks[] = {{17, 1}, {18, 1}, {19, 10}, {94, 10}, {95, 1}, {96, 1}};
+    for (const auto& [number, width] : blanks) EXPECT_EQ(fields[number - 1], std::string(width, ' ')) << number;
+}
+
 TEST(CodeMasterLine, WriteStampsTheRecordAndRecomputesSeqText) {
     CdmRec rec = Parsed(Join(FullFields("JPN", "1000", "7203")));
     rec.SeqText = "0042";
@@ -254,7 +266,7 @@ TEST_F(CodeMasterTest, BadLinesAreLoggedAndSkippedWhileTheOthersLoad) {
     WriteMaster({Join(FullFields("JPN", "1000", "7203")), Join(FullFields("JPN", "1000", "9984"), 187), "   ",
                  Join(notNumeric), Join(FullFields("JPN", "1000", "8306"))});
     common::SortKeyRec sorted;
-    common::SetKeyLayout3(sorted);
+    marketdata::SetKeyLayout3(sorted);
     for (const common::SortKeyRec& layout : {common::SortKeyRec{}, sorted}) {
         std::filesystem::remove(common::State().errorLogPath);
         CdmTbl tbl;
@@ -324,7 +336,7 @@ TEST_F(CodeMasterFilterTest, BothLoadersKeepTheRecordsThatPassEveryFilter) {
 
 TEST_F(CodeMasterFilterTest, SortLayoutOrdersTheKeptRecords) {
     common::SortKeyRec layout;
-    common::SetKeyLayout3(layout);
+    marketdata::SetKeyLayout3(layout);
     CdmTbl tbl;
     ASSERT_TRUE(marketdata::CFCDM10M(1, 0, 0, "", "JPN", "", "", env, layout, tbl));
     EXPECT_EQ(Kept(tbl), (std::vector<std::string>{"I1", "L2", "L6", "L6B", "S1", "F1"}));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/files/key_layout.h"
 #include "marketdata/companies/company_list.h"
+#include "marketdata/records/key_layout.h"
 #include "platform/numbers/date.h"
 #include "tests/marketdata/companies/code_master_fixture.h"
 
@@ -260,7 +260,7 @@ TEST_F(IndustryList, TheExampleFilesYieldTheirRows) {
         req.MarketFilter = example.market;
         req.CategoryFilter = *example.market == '\0' ? "" : "0050";
         req.FlagFilter = "1";
-        common::SetKeyLayout3(req.SortKeys);
+        marketdata::SetKeyLayout3(req.SortKeys);
         std::vector<IndustryRec> rows;
         ASSERT_TRUE(marketdata::LoadIndustryList(req, env, rows)) << example.file;
         ASSERT_EQ(rows.size(), example.codes.size()) << example.file;

@@ -217,13 +217,21 @@ TEST_P(SplitRunParts, TaskRecords) {
     EXPECT_FALSE(common::CFTSD10M(102, "", kProcess, parts + 1, "", env_, none));
 }
 
+// A hand-edited 50 is 10 for the parts and for the slots alike: 2,500
+// companies in twenty parts of 126 (the last 106), slots 1 to 10 twice.
+PartCase HandEditedFifty() {
+    PartCase c{"50", "50", 2500, std::vector<long>(20, 126), {}, 10};
+    c.sizes.back() = 106;
+    for (long k = 0; k < 20; ++k) c.slots.push_back(k % 10 + 1);
+    return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitRunParts,
-    ::testing::Values(
-        PartCase{"2", "2", 1, {1}, {1}, 1},
-        PartCase{"2", "2", 1000, {168, 168, 168, 168, 168, 160}, {1, 2, 1, 2, 1, 2}, 2},
-        // Slots follow the task count of start-up, parts the setting read now.
-        PartCase{"3", "5", 25, {6, 6, 6, 6, 1}, {1, 2, 3, 1, 2}, 3}),
+    ::testing::Values(PartCase{"2", "2", 1, {1}, {1}, 1},
+                      PartCase{"2", "2", 1000, {168, 168, 168, 168, 168, 160}, {1, 2, 1, 2, 1, 2}, 2},
+                      // Slots follow the task count of start-up, parts the setting read now.
+                      PartCase{"3", "5", 25, {6, 6, 6, 6, 1}, {1, 2, 3, 1, 2}, 3}, HandEditedFifty()),
     [](const ::testing::TestParamInfo<PartCase>& info) {
         const PartCase& c = info.param;
         return "Tasks" + c.startupTasks + "_Setting" + c.parallelism + "_Companies" + std::to_string(c.companies);
