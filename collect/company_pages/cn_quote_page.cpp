@@ -10,6 +10,7 @@
 #include "collect/company_pages/report_to_code_master.h"
 #include "collect/web/label_lookup.h"
 #include "collect/web/report_numbers.h"
+#include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
@@ -152,6 +153,9 @@ void ParseChinaQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
         {"高値", false, kRight, &f[21]},         {"安値", false, kRight, &f[22]},
     };
     ScanQuoteLabels(table, row, col, labels);
+    // Full-width digits in the prices and the volume are digits, as on the
+    // price pages.
+    for (std::string* figure : {&f[10], &f[14], &f[20], &f[21], &f[22], &volume}) *figure = common::ToNarrow(*figure);
 
     ReadQuoteTime(quoteTime, rpi);
     const std::string name = NameOfTitle(f[1]);

@@ -10,6 +10,7 @@
 #include "collect/web/label_lookup.h"
 #include "collect/web/page_cell_scan.h"
 #include "collect/web/report_numbers.h"
+#include "common/text/narrow_text.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
@@ -78,13 +79,17 @@ void ReadTrade(std::string text, marketdata::RpiRec& rpi) {
             rpi.Text[9] = *date;
         } else if (std::optional<std::string> full = QuoteDateText(item)) {
             rpi.Text[9] = *full;
-        } else if (platform::IsNumericText(item)) {
-            rpi.Text[10] = common::NumberTextOrZero(item);
+        } else if (const std::string narrow = common::ToNarrow(item); platform::IsNumericText(narrow)) {
+            rpi.Text[10] = common::NumberTextOrZero(narrow);
         } else {
             rpi.Text[11] = item;
         }
     }
 }
+
+// A price or a quantity: "---" none, "0". Full-width digits are digits, as
+// on the price pages.
+std::string Figure(const std::string& text) { return Clean(common::ToNarrow(text), "---", "0"); }
 
 // A figure with its kind ("(連) 15.2倍"): the kind and the value without `unit`.
 void ReadKindAndValue(const std::string& text, std::string_view marker, std::string_view unit, std::string& kind,
@@ -134,14 +139,14 @@ void ParseJapanQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const P
     std::string change;
     common::SplitPair(true, raw[kChange], "", "-", "0", " ", "%", change, f[13]);
     f[12] = common::NumberTextOrZero(change);
-    f[14] = Clean(raw[kPrevClose], "---", "0");
-    f[15] = Clean(raw[kVolume], "---", "0");
+    f[14] = Figure(raw[kPrevClose]);
+    f[15] = Figure(raw[kVolume]);
     SplitNumberAndRest(raw[kMarketValue], f[18], f[19]);
-    f[20] = Clean(raw[kOpen], "---", "0");
-    f[21] = Clean(raw[kHigh], "---", "0");
-    f[22] = Clean(raw[kLow], "---", "0");
-    f[83] = Clean(raw[kOffer], "---", "0");
-    f[86] = Clean(raw[kBid], "---", "0");
+    f[20] = Figure(raw[kOpen]);
+    f[21] = Figure(raw[kHigh]);
+    f[22] = Figure(raw[kLow]);
+    f[83] = Figure(raw[kOffer]);
+    f[86] = Figure(raw[kBid]);
     f[32] = Clean(raw[kShares], "---株", "-", "株");
     common::NumericOrZero(f[32]);
     f[39] = Clean(raw[kYield], "---%", "0", "%");

@@ -60,15 +60,16 @@ void CopyMarketCodes(const CdmRec& company, RpiRec& rpi) {
 }
 
 // The steps after a page was read: the code-master values, the market codes,
-// the report line and, when asked, the price series.
+// the report line and, when asked, the price series. `quoteUrl` is the quote
+// page's address, named when its prices cannot be true.
 void FinishCompany(CompanyPageRun& run, CdmRec& company, RpiRec& rpi, bool china, bool seriesAllowed,
-                   std::string& resultLine) {
+                   const std::string& quoteUrl, std::string& resultLine) {
     ReportToCdmRec(company, rpi, china);
     marketdata::FillIndustryLevels(0, company, run.industries());
     CopyMarketCodes(company, rpi);
     rpi.Text[1].clear();
     marketdata::RpiRecToLine(rpi, resultLine);
-    if (Settings().addToSeries && seriesAllowed) UpdatePriceFromReport(run.env, company, rpi, china);
+    if (Settings().addToSeries && seriesAllowed) UpdatePriceFromReport(run.env, company, rpi, china, quoteUrl);
 }
 
 // One page a market-report collector reads.
@@ -94,11 +95,10 @@ constexpr QuotePage kChinaQuote{"ARPCH30M：", CheckChinaQuotePage, ChinaQuoteTi
 constexpr QuotePage kChinaFinancials{"AFINC40M(3)：", CheckChinaFinancialsPage, ChinaCodeCell};
 constexpr QuotePage kUsQuote{"ARPUS30M(3)：", CheckUsQuotePage, UsNameCell};
 
-// Fetches the page of `code` and finds the quote's start; false after the
-// warning, also for another stock's page.
+// Fetches the page of `code` as `fetch` and finds the quote's start; false
+// after the warning, also for another stock's page.
 bool ReadQuotePage(CompanyPageRun& run, const CdmRec& company, const QuotePage& page, const std::string& urlTemplate,
-                   const std::string& code, std::int32_t& row, std::int32_t& col) {
-    FetchRec fetch;
+                   const std::string& code, FetchRec& fetch, std::int32_t& row, std::int32_t& col) {
     if (!run.Fetch(fetch, CompanyUrl(urlTemplate, code), page.callerTag, company)) return false;
     if (page.check(PageText(), row, col) <= 0) {
         run.LogMissing("無し(1) ", company);
@@ -113,13 +113,16 @@ bool CollectJapan(CompanyPageRun& run, CdmRec& company, std::string& resultLine)
     rpi.Key = company.Key;
     std::int32_t row = 0, col = 0;
     const std::string code = platform::TrimBlanks(company.Key.CorpCode);
-    if (!ReadQuotePage(run, company, kJapanQuote, common::State().context.urlTemplate1, code, row, col)) return false;
+    FetchRec quote;
+    if (!ReadQuotePage(run, company, kJapanQuote, common::State().context.urlTemplate1, code, quote, row, col)) {
+        return false;
+    }
     ParseJapanQuote(company, rpi, PageText(), row, col);
     ApplyStoredRate(rpi);
     marketdata::MarketName(company) = rpi.Text[3];
     const std::string& price = rpi.Text[10];
     const bool priced = platform::IsNumericText(price) && *platform::ParseCurrency(price) != platform::Currency();
-    FinishCompany(run, company, rpi, false, priced, resultLine);
+    FinishCompany(run, company, rpi, false, priced, quote.Url, resultLine);
     return true;
 }
 
@@ -131,17 +134,19 @@ bool CollectChina(CompanyPageRun& run, CdmRec& company, std::string& resultLine)
     const std::string code = platform::TrimBlanks(company.Key.CorpCode);
     std::string quoteCode = code;
     common::ReplaceInPlace(quoteCode, "^", "");
-    if (!ReadQuotePage(run, company, kChinaQuote, context.urlTemplate1, quoteCode, row, col)) return false;
+    FetchRec quote;
+    if (!ReadQuotePage(run, company, kChinaQuote, context.urlTemplate1, quoteCode, quote, row, col)) return false;
     ParseChinaQuote(company, rpi, PageText(), row, col);
     // The quote page names no market: the company keeps the market name and
     // codes its profile gave it.
     marketdata::FillIndustryLevels(0, company, run.industries());
     CopyMarketCodes(company, rpi);
     // Without its financials the quote is still written.
-    if (ReadQuotePage(run, company, kChinaFinancials, context.urlTemplate2, code, row, col)) {
+    FetchRec financials;
+    if (ReadQuotePage(run, company, kChinaFinancials, context.urlTemplate2, code, financials, row, col)) {
         ParseChinaFinancials(rpi, PageText(), row, col);
     }
-    FinishCompany(run, company, rpi, true, true, resultLine);
+    FinishCompany(run, company, rpi, true, true, quote.Url, resultLine);
     return true;
 }
 
@@ -150,11 +155,14 @@ bool CollectUs(CompanyPageRun& run, CdmRec& company, std::string& resultLine) {
     rpi.Key = company.Key;
     std::int32_t row = 0, col = 0;
     const std::string code = platform::TrimBlanks(company.Key.CorpCode);
-    if (!ReadQuotePage(run, company, kUsQuote, common::State().context.urlTemplate1, code, row, col)) return false;
+    FetchRec quote;
+    if (!ReadQuotePage(run, company, kUsQuote, common::State().context.urlTemplate1, code, quote, row, col)) {
+        return false;
+    }
     ParseUsQuote(company, rpi, PageText(), row, col);
     ApplyStoredRate(rpi);
     marketdata::MarketName(company) = rpi.Text[3];
-    FinishCompany(run, company, rpi, false, true, resultLine);
+    FinishCompany(run, company, rpi, false, true, quote.Url, resultLine);
     return true;
 }
 

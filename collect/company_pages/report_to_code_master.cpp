@@ -8,6 +8,7 @@
 
 #include "collect/company_pages/quote_dates.h"
 #include "collect/prices/moving_averages.h"
+#include "collect/prices/price_log_lines.h"
 #include "collect/prices/price_merge.h"
 #include "collect/web/report_numbers.h"
 #include "common/files/data_file.h"
@@ -16,6 +17,7 @@
 #include "common/logs/logs.h"
 #include "common/state/run_state.h"
 #include "common/text/web_text.h"
+#include "marketdata/prices/possible_prices.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
@@ -198,8 +200,8 @@ bool PriceRowFromReport(const CdmRec& cdm, const RpiRec& rpi, bool china, PriceR
     const std::optional<std::string> date = QuoteDateText(rpi.Text[9]);
     const std::optional<Currency> price =
         platform::IsNumericText(rpi.Text[10]) ? platform::ParseCurrency(rpi.Text[10]) : std::nullopt;
-    // A quote without its day or price would put a false row into the series.
-    if (!date || *date == kNoQuoteDate || !price || *price <= Currency()) return false;
+    // A quote without its day or price (0: no trade that day) is no row.
+    if (!date || *date == kNoQuoteDate || !price || *price == Currency()) return false;
     std::string volume = "0";
     if (Trim(cdm.Key.Category) == "1000") {
         const std::string& quantity = rpi.Text[15];
@@ -221,9 +223,16 @@ bool PriceRowFromReport(const CdmRec& cdm, const RpiRec& rpi, bool china, PriceR
     return true;
 }
 
-bool UpdatePriceFromReport(common::EnvRec& env, CdmRec& cdm, const RpiRec& rpi, bool china) {
+bool UpdatePriceFromReport(common::EnvRec& env, CdmRec& cdm, const RpiRec& rpi, bool china,
+                           const std::string& pageUrl) {
     PriceRec today;
     if (!PriceRowFromReport(cdm, rpi, china, today)) return false;
+    // A quote whose prices cannot be true would stand in the series as the
+    // stock's latest day until the next price collection.
+    if (!marketdata::HasPossiblePrices(today)) {
+        LogImpossiblePriceRow(common::State().procedureId, cdm, today.Text[0], pageUrl);
+        return false;
+    }
     std::vector<PriceRec> rows;
     std::vector<PriceRec> splitRows;
     marketdata::LoadPriceSeries(marketdata::kPriceSeriesFileNumber, env, cdm.Key, kDaily, "", ".txt", rows);

@@ -44,7 +44,8 @@ void ReportToCdmRec(marketdata::CdmRec& cdm, const marketdata::RpiRec& rpi, bool
 // The day's quote as one price row, marked "*" in column 7: date (9), open,
 // high, low (20-22), close and adjusted close (10), volume (15; "0" for an
 // index; for China times the unit 16, or a thousand without one). False when
-// the date does not read, the price is not above 0, or a stock has no volume.
+// the date does not read, there is no price (not a number, or 0: no trade
+// that day), or a stock has no volume.
 bool PriceRowFromReport(const marketdata::CdmRec& cdm, const marketdata::RpiRec& rpi, bool china,
                         marketdata::PriceRec& row);
 
@@ -53,8 +54,12 @@ bool PriceRowFromReport(const marketdata::CdmRec& cdm, const marketdata::RpiRec&
 // values from the series (moving averages, stock split, converted figures)
 // and marks the series and the report as applied, the market values as the
 // report's; the price term is the first and last date of the file. False,
-// with the series untouched, when no price row could be built.
-bool UpdatePriceFromReport(common::EnvRec& env, marketdata::CdmRec& cdm, const marketdata::RpiRec& rpi, bool china);
+// with the series and the record untouched, when no price row could be
+// built or its prices cannot be true (marketdata::HasPossiblePrices); the
+// latter is logged to the error log with the stock, the date and `pageUrl`,
+// the quote page's address.
+bool UpdatePriceFromReport(common::EnvRec& env, marketdata::CdmRec& cdm, const marketdata::RpiRec& rpi, bool china,
+                           const std::string& pageUrl);
 
 // Converts the sixteen report figures by the record's rate (RptText07) into
 // InfoText022-037: price RptText09, open, high, low 11-13, minimum purchase

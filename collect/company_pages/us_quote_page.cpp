@@ -7,6 +7,7 @@
 #include "collect/company_pages/quote_label_scan.h"
 #include "collect/web/label_lookup.h"
 #include "collect/web/report_numbers.h"
+#include "common/text/narrow_text.h"
 #include "common/text/text_compare.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
@@ -132,6 +133,9 @@ void ParseUsQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const Page
         {"Div & Yield:", false, kRight, &dividend},
     };
     ScanQuoteLabels(table, row, col, labels);
+    // Full-width digits in the prices and the volume are digits, as on the
+    // price pages.
+    for (std::string* figure : {&price, &open, &prevClose, &dayRange, &volume}) *figure = common::ToNarrow(*figure);
 
     ReadNameAndMarket(name, rpi);
     f[10] = common::NumberTextOrZero(price);

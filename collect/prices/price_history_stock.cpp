@@ -9,6 +9,7 @@
 #include "collect/prices/event_rows.h"
 #include "collect/prices/market_suffix.h"
 #include "collect/prices/moving_averages.h"
+#include "collect/prices/price_log_lines.h"
 #include "collect/prices/price_merge.h"
 #include "collect/prices/price_page_fold.h"
 #include "collect/prices/price_request.h"
@@ -106,10 +107,6 @@ struct StockRows {
 StockRows& RoomOfRows() {
     static StockRows rows;
     return rows;
-}
-
-std::string Identity(const marketdata::CdmRec& company) {
-    return Trim(company.Key.CorpCode) + " : " + marketdata::CompanyName(company);
 }
 
 // One pass over a stock; a split found after the data held asks for another.
@@ -221,9 +218,9 @@ Outcome StockCollection::Run() {
     Rows splitRows = heldSplits_;
     if (HandleEventRows(splitRows)) return Outcome::Restart;
     if (request_.PeriodMode == "4" && collected_.size() > 1) {
-        common::WriteRunLog(true, "@@@@@@@@", common::log_tag::kInfo, "01",
-                            "過去データの収集発生。　  " + platform::DateText(request_.ToDate) + "  " +
-                                Identity(company_));
+        common::WriteRunLog(
+            true, "@@@@@@@@", common::log_tag::kInfo, "01",
+            "過去データの収集発生。　  " + platform::DateText(request_.ToDate) + "  " + PriceStockText(company_));
     }
     const bool written = MergeAndWrite(splitRows);
     msg_.LabelText4.clear();
@@ -290,7 +287,8 @@ void StockCollection::DropRowsAfterTheRunsDay() {
         const std::string date(platform::LeadingDateText(row.Text[0]));
         if (date <= today) return false;
         RunLog(common::log_tag::kWarning, "09",
-               "株価時系列データの日付が収集日より後です（除外）。　" + Identity(company_) + "　日付=<" + date + ">");
+               "株価時系列データの日付が収集日より後です（除外）。　" + PriceStockText(company_) + "　日付=<" + date +
+                   ">");
         return true;
     });
 }
@@ -345,7 +343,7 @@ bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
     const std::optional<std::string> other = AnotherStockStated(places, request_.Code, CodeMarketOf(request_.Country));
     if (!other) return false;
     RunLog(common::log_tag::kWarning, "07",
-           "株価時系列データのページが別の銘柄です。　" + Identity(company_) + "　ページの銘柄=<" + *other + ">");
+           "株価時系列データのページが別の銘柄です。　" + PriceStockText(company_) + "　ページの銘柄=<" + *other + ">");
     RunLog(common::log_tag::kWarning, "07", fetch_.Url);
     return true;
 }
@@ -387,7 +385,7 @@ Paging StockCollection::CollectPages() {
 
 // Paging that the site could not take further back, for `reason`.
 Paging StockCollection::EndPagingShort(const std::string& reason) {
-    RunLog(common::log_tag::kWarning, "06", reason + Identity(company_));
+    RunLog(common::log_tag::kWarning, "06", reason + PriceStockText(company_));
     RunLog(common::log_tag::kWarning, "06", fetch_.Url);
     request_.TotalRows = static_cast<long>(collected_.size());
     return StoppedShort();
@@ -426,7 +424,7 @@ bool StockCollection::JoinsHeldSeries() const {
 // Names the stock, the page and `why` its rows are not written.
 Paging StockCollection::RefuseGap(const std::string& why) {
     RunLog(common::log_tag::kWarning, "08",
-           "株価時系列データが保有データまで届かないため書き込みません（" + why + "）。　" + Identity(company_) +
+           "株価時系列データが保有データまで届かないため書き込みません（" + why + "）。　" + PriceStockText(company_) +
                "　保有最終日=" + platform::DateText(request_.LastHeldDate));
     RunLog(common::log_tag::kWarning, "08", fetch_.Url);
     return Paging::PageFailed;
@@ -445,7 +443,7 @@ std::optional<Paging> StockCollection::FoldPage() {
         if (header == 0) {
             header = FindPriceTableByShape(request_.Category, columns_, fetch_, PageText());
             if (header > 0) {
-                RunLog(common::log_tag::kWarning, "03", "編集位置の補正完了　　　　" + Identity(company_));
+                RunLog(common::log_tag::kWarning, "03", "編集位置の補正完了　　　　" + PriceStockText(company_));
                 RunLog(common::log_tag::kWarning, "03", fetch_.Url);
             }
         }
@@ -458,7 +456,7 @@ std::optional<Paging> StockCollection::FoldPage() {
         if (header < 0) return Paging::Complete;
         if (recovery > kMaxRecoveries) {
             RunLog(common::log_tag::kWarning, "04",
-                   "編集位置の特定・補正不能　" + Identity(company_) + "  R=" + std::to_string(recovery));
+                   "編集位置の特定・補正不能　" + PriceStockText(company_) + "  R=" + std::to_string(recovery));
             RunLog(common::log_tag::kWarning, "04", fetch_.Url);
             return Paging::PageFailed;
         }
@@ -494,7 +492,7 @@ bool StockCollection::HandleEventRows(Rows& splitRows) {
 }
 
 void StockCollection::StartAgainAfterSplit() {
-    RunLog(common::log_tag::kWarning, "05", "株式分割発生の為、株価データを全件再収集　" + Identity(company_));
+    RunLog(common::log_tag::kWarning, "05", "株式分割発生の為、株価データを全件再収集　" + PriceStockText(company_));
     common::WriteSetting("MirControl\\HpGet\\HpSplit", "1");
     msg_.LabelText4 = "株式分割発生の為、株価データを全件再収集中";
 }

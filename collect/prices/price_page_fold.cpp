@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "collect/prices/price_log_lines.h"
 #include "collect/prices/price_sites.h"
 #include "collect/web/report_numbers.h"
 #include "common/logs/logs.h"
@@ -27,7 +28,6 @@ using marketdata::PriceRec;
 constexpr const char* kConvertId = "AHPJP441";
 constexpr const char* kFoldId = "AHPJP44M";
 
-constexpr std::size_t kCompanyNameText = 171 - 133;  // code-master position 171
 constexpr std::string_view kStockCategory = "1000";
 constexpr int kLastImpossibleYear = 1969;  // the sources' "no date" rows read as 1969/12/31
 constexpr std::size_t kRowLineColumns = 7;
@@ -111,10 +111,6 @@ const PriceRec* RepeatedRow(const std::vector<PriceRec>& rows, std::size_t from,
     return nullptr;
 }
 
-std::string StockText(const marketdata::CdmRec& company) {
-    return platform::TrimBlanks(company.Key.CorpCode) + " : " + company.InfoText[kCompanyNameText];
-}
-
 void Warn(const std::string& code, const std::string& message) {
     common::WriteInfoLog(common::LogSwitch(kWarningSwitch), kFoldId, common::log_tag::kWarning, code, message);
 }
@@ -161,7 +157,8 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         }
         ++datedRows;
         if (date->year <= kLastImpossibleYear) {
-            Warn("05", "株価時系列データの日付が不正です。　　" + StockText(company) + "　日付=<" + dateText + ">");
+            Warn("05",
+                 "株価時系列データの日付が不正です。　　" + PriceStockText(company) + "　日付=<" + dateText + ">");
             Warn("06", fetch.Url);
             whole = false;
             break;
@@ -177,9 +174,7 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         // names; dividend and split notes (no high) keep their own day.
         if (stock && request.Candle == "M" && !rec.Text[2].empty()) date->day = 1;
         if (!PossibleRow(rec)) {
-            common::WriteErrorLog(common::State().errorLogOn, kFoldId, common::log_tag::kErrApl, "00",
-                                  "株価時系列の価格が不正です（除外）。　" + StockText(company) + "　日付=<" +
-                                      dateText + ">　" + fetch.Url);
+            LogImpossiblePriceRow(kFoldId, company, dateText, fetch.Url);
             // The page reached its day all the same.
             if (*date <= latest) request.PositionDate = *date;
             ++skippedRows;
@@ -189,7 +184,7 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
         // end the series past days the site has not given yet, and the next
         // run would ask only from it. A note may announce a coming split.
         if (*date > latest && !IsEventRow(rec)) {
-            Warn("07", "株価時系列データの日付が収集期間外です（除外）。　　" + StockText(company) + "　日付=<" +
+            Warn("07", "株価時系列データの日付が収集期間外です（除外）。　　" + PriceStockText(company) + "　日付=<" +
                            dateText + ">");
             Warn("08", fetch.Url);
             ++skippedRows;
@@ -205,12 +200,12 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
             const std::string current = RowLine(rec);
             if (held != current) {
                 common::WriteSetting(common::SettingKeyPath("HpGet", "HpDupSts"), "1");
-                Warn("01", "株価時系列データの日付が重複しています。　　" + StockText(company));
+                Warn("01", "株価時系列データの日付が重複しています。　　" + PriceStockText(company));
                 Warn("02", fetch.Url);
                 Warn("03", held);
                 Warn("04", current);
             } else {
-                Inform("01", "株価時系列データの重複データを補正。　　" + StockText(company));
+                Inform("01", "株価時系列データの重複データを補正。　　" + PriceStockText(company));
                 Inform("02", fetch.Url);
                 Inform("03", held);
             }
@@ -222,8 +217,8 @@ bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const Pr
     // A page none of whose dates could be read (read in another charset, for
     // one) is no page of the site's last rows.
     if (whole && datedRows == 0 && skippedRows > 0) {
-        Warn("09",
-             "株価時系列データの日付が読めません。　　" + StockText(company) + "　件数=" + std::to_string(skippedRows));
+        Warn("09", "株価時系列データの日付が読めません。　　" + PriceStockText(company) +
+                       "　件数=" + std::to_string(skippedRows));
         Warn("10", fetch.Url);
         whole = false;
     }

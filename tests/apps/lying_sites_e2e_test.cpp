@@ -3,9 +3,10 @@
 // in well-formed pages: price pages that end early but look whole, repeat or
 // shift their rows, or show prices that cannot be true, in each market;
 // exchange rates that cannot be true, on the current-rates page, on the
-// history pages and stored from before. Nothing false is stored and no
-// series gets a gap; a stock whose pages stop short fails, keeps its files
-// and is collected whole by the next run.
+// history pages and stored from before; quote pages whose prices cannot be
+// true, in each market where the quote joins the series. Nothing false is
+// stored and no series gets a gap; a stock whose pages stop short fails,
+// keeps its files and is collected whole by the next run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -346,6 +347,110 @@ TEST(LyingSitesEndToEnd, AStoredRateOfZeroOrBelowConvertsNoReportFigure) {
     const std::string errors = run.ErrorLog();
     EXPECT_NE(errors.find("為替レートが無いため換算できません。　USD　レート=-150.25"), std::string::npos) << errors;
     EXPECT_NE(errors.find("為替レートが無いため換算できません。　JPY　レート=0"), std::string::npos) << errors;
+}
+
+// ---- quote pages
+
+// A stock's quote whose prices the page shows as `values`, and whether the
+// quote joins its daily series.
+struct QuoteCase {
+    const char* country;
+    const char* code;
+    testsupport::QuoteValues values;
+    bool added;
+};
+
+const QuoteCase kQuoteCases[] = {
+    {"JPN", "1501", {{"始値", "---"}}, false},
+    {"JPN", "1502", {{"安値", "9,999"}}, false},  // above the open
+    {"JPN", "1503", {{"高値", "1e308"}}, false},
+    {"JPN", "1504", {}, true},
+    {"CHN", "600501", {{"高値", "NaN"}}, false},
+    {"CHN", "600502", {{"安値", "9999.10"}}, false},  // above the open
+    {"CHN", "600503", {}, true},
+    {"USA", "UAX", {{"Open:", "0.00"}}, false},
+    {"USA", "UBX", {{"Day's Range:", "NaN - NaN"}}, false},
+    {"USA", "UCX", {{"Last Trade:", "-5.50"}}, false},
+    {"USA", "UDX", {}, true},
+};
+
+// The quote page's address, after the site's host, and the day of its quote.
+std::string QuotePath(const QuoteCase& c) {
+    const std::string code = c.code;
+    if (std::string(c.country) == "JPN") return "/q?s=" + code + "&d=t";
+    if (std::string(c.country) == "CHN") return "/data/code.cgi?market=&code=" + code;
+    return "/q?s=" + code;
+}
+std::string QuoteDate(const QuoteCase& c) {
+    return std::string(c.country) == "JPN" ? platform::DateText(platform::Now().date) : "2024/03/01";
+}
+
+// A quote whose prices cannot be true never joins the stock's series: the
+// series file and the price term stay as they were, and the error log names
+// the stock, the quote's day and the page; the report is written all the
+// same. A true quote of the same run joins its series.
+TEST(LyingSitesEndToEnd, QuotesWhosePricesCannotBeTrueAddNoRowToTheSeries) {
+    std::vector<testsupport::SiteCompany> companies;
+    for (const QuoteCase& c : kQuoteCases) companies.push_back({c.country, c.code, std::string("銘柄") + c.code});
+    report_e2e::ReportInstallation run(companies);
+    const std::string held =
+        "2024/02/27\t1000\t1010\t990\t1005\t5000\t1005\r\n"
+        "2024/02/28\t1005\t1020\t1000\t1010\t6000\t1010\r\n";
+    marketdata::CdmTbl master;
+    marketdata::CFCDM10M(marketdata::kCodeMasterFileNumber, 0, 0, "", "", "", "", run.env, {}, master);
+    std::map<std::string, fs::path> series;
+    for (marketdata::CdmRec& rec : master) {
+        const std::string code = platform::TrimBlanks(rec.Key.CorpCode);
+        if (std::none_of(std::begin(kQuoteCases), std::end(kQuoteCases),
+                         [&](const QuoteCase& c) { return code == c.code; })) {
+            continue;
+        }
+        series[code] = common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
+                                                 marketdata::PriceFileNamePart(rec.Key, "D"), "", run.env);
+        testsupport::WriteBytes(series[code], held);
+        rec.Term[1] = {"2024/02/27", "2024/02/28"};
+    }
+    marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", static_cast<long>(master.size()),
+                                run.env, master);
+    for (const QuoteCase& c : kQuoteCases) run.site.SetQuoteValues(c.code, c.values);
+    common::WriteSetting("MirControl\\HpGet\\HpRepToHp", "1");
+    run.Request({16, 17, 18});
+
+    RunParent(run);
+
+    for (const long process : {report_e2e::kJapanReports, report_e2e::kChinaReports, report_e2e::kUsaReports}) {
+        EXPECT_EQ(run.CtrStatus(process), "Z/00") << process;
+    }
+    const std::string errors = run.ErrorLog();
+    const std::string refused = "株価時系列の価格が不正です（除外）。　";
+    std::size_t refusals = 0;
+    for (const std::string& line : Lines(errors)) refusals += line.find(refused) != std::string::npos;
+    EXPECT_EQ(refusals, static_cast<std::size_t>(std::count_if(std::begin(kQuoteCases), std::end(kQuoteCases),
+                                                               [](const QuoteCase& c) { return !c.added; })))
+        << errors;
+    for (const QuoteCase& c : kQuoteCases) {
+        SCOPED_TRACE(std::string(c.country) + " " + c.code);
+        const long file = std::string(c.country) == "JPN"   ? marketdata::kJapanReportFileNumber
+                          : std::string(c.country) == "CHN" ? marketdata::kChinaReportFileNumber
+                                                            : marketdata::kUsaReportFileNumber;
+        EXPECT_TRUE(run.ResultLines(file).contains(c.code));
+        const marketdata::CdmRec rec = run.Company(c.country, c.code);
+        EXPECT_EQ(rec.Key.Flag2, "1");
+        const std::string bytes = testsupport::ReadBytes(series[c.code]);
+        const std::string line = refused + c.code + " : 銘柄" + c.code + "　日付=<" + QuoteDate(c) + ">　http://";
+        if (c.added) {
+            EXPECT_EQ(bytes.substr(0, held.size()), held);
+            EXPECT_EQ(bytes.substr(held.size(), 10), QuoteDate(c));
+            EXPECT_TRUE(bytes.ends_with("\t*\r\n")) << bytes;
+            EXPECT_EQ(rec.Term[1].LastDate, QuoteDate(c));
+            EXPECT_FALSE(HasLine(errors, refused + c.code + " : ", "")) << errors;
+        } else {
+            EXPECT_EQ(bytes, held);
+            EXPECT_EQ(rec.Term[1].FirstDate, "2024/02/27");
+            EXPECT_EQ(rec.Term[1].LastDate, "2024/02/28");
+            EXPECT_TRUE(HasLine(errors, line, QuotePath(c))) << errors;
+        }
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct CompanySite::Model {
     std::map<std::string, PageStatement> statements;
     std::map<std::string, std::pair<std::string, unsigned>> others;  // code -> the company served, the page kinds
     std::map<std::string, ProfileValues> profileValues;
+    std::map<std::string, QuoteValues> quoteValues;
 
     // The company whose `kind` page answers the request's code parameter
     // `key` in `country`, the request counted.
@@ -57,6 +58,11 @@ struct CompanySite::Model {
         std::lock_guard lock(mutex);
         const auto found = profileValues.find(company.code);
         return found != profileValues.end() ? found->second : ProfileValues{};
+    }
+    QuoteValues QuoteValuesOf(const SiteCompany& company) {
+        std::lock_guard lock(mutex);
+        const auto found = quoteValues.find(company.code);
+        return found != quoteValues.end() ? found->second : QuoteValues{};
     }
 };
 
@@ -111,13 +117,15 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
                   if (c == nullptr) {
                       Serve(response, JapanQuoteMissingPage());
                   } else {
-                      Serve(response, c->pages == SitePages::kQuoteDashes
-                                          ? JapanQuoteDashesPage(c->code, c->name)
-                                          : JapanQuotePage(c->code, c->name, model_->StatementOf(*c)));
+                      Serve(response,
+                            c->pages == SitePages::kQuoteDashes
+                                ? JapanQuoteDashesPage(c->code, c->name)
+                                : JapanQuotePage(c->code, c->name, model_->StatementOf(*c), model_->QuoteValuesOf(*c)));
                   }
               } else {
                   const SiteCompany* c = model_->Find(request, "s", "USA", kQuote);
-                  Serve(response, c ? UsQuotePage(c->code, c->name, model_->StatementOf(*c)) : UsQuoteMissingPage());
+                  Serve(response, c ? UsQuotePage(c->code, c->name, model_->StatementOf(*c), model_->QuoteValuesOf(*c))
+                                    : UsQuoteMissingPage());
               }
           });
           server.Get("/data/info.cgi", [this](const httplib::Request& request, httplib::Response& response) {
@@ -128,7 +136,8 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
           });
           server.Get("/data/code.cgi", [this](const httplib::Request& request, httplib::Response& response) {
               const SiteCompany* c = model_->Find(request, "code", "CHN", kQuote);
-              Serve(response, c ? ChinaQuotePage(c->code, c->name, model_->StatementOf(*c)) : ChinaQuoteMissingPage());
+              Serve(response, c ? ChinaQuotePage(c->code, c->name, model_->StatementOf(*c), model_->QuoteValuesOf(*c))
+                                : ChinaQuoteMissingPage());
           });
           server.Get("/data/zaimu.cgi", [this](const httplib::Request& request, httplib::Response& response) {
               const SiteCompany* c = model_->Find(request, "code", "CHN", kFinancials);
@@ -169,6 +178,11 @@ void CompanySite::ServeOtherCompany(const std::string& code, const std::string& 
 void CompanySite::SetProfileValues(const std::string& code, const ProfileValues& values) {
     std::lock_guard lock(model_->mutex);
     model_->profileValues[code] = values;
+}
+
+void CompanySite::SetQuoteValues(const std::string& code, const QuoteValues& values) {
+    std::lock_guard lock(model_->mutex);
+    model_->quoteValues[code] = values;
 }
 
 void CompanySite::HoldNext(const std::string& code, int seconds) {

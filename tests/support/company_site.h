@@ -6,6 +6,7 @@
 
 #include "tests/support/page_statement.h"
 #include "tests/support/profile_pages.h"
+#include "tests/support/quote_pages.h"
 
 namespace testsupport {
 
@@ -63,6 +64,8 @@ public:
     void ServeOtherCompany(const std::string& code, const std::string& other, unsigned pages = kEveryPage);
     // The company's profile page shows these texts for its labels.
     void SetProfileValues(const std::string& code, const ProfileValues& values);
+    // And its quote page these.
+    void SetQuoteValues(const std::string& code, const QuoteValues& values);
 
     // Requests served for the company's code (every page kind).
     int Requests(const std::string& code) const;

@@ -1,5 +1,6 @@
 #include "tests/support/quote_pages.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,21 @@ std::string Page(const std::string& title, const std::string& body) {
     return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body + "</body></html>";
 }
 
+// The rows with the texts of `values` in the value cells of their labels:
+// below the label, else right of it.
+std::vector<Row> WithValues(std::vector<Row> rows, const QuoteValues& values, bool below) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const auto value = values.find(rows[r][c]);
+            if (value == values.end()) continue;
+            const std::size_t row = below ? r + 1 : r;
+            const std::size_t col = below ? c : c + 1;
+            if (row < rows.size() && col < rows[row].size()) rows[row][col] = value->second;
+        }
+    }
+    return rows;
+}
+
 bool Missing(const std::string& code) { return !code.empty() && code.back() == '9'; }
 
 // March 2024 as the portal writes a fiscal month, in one of three ways.
@@ -61,7 +77,8 @@ QuoteFigures QuoteFiguresOf(const std::string& code) {
     return figures;
 }
 
-std::string JapanQuotePage(const std::string& code, const std::string& name, const PageStatement& statement) {
+std::string JapanQuotePage(const std::string& code, const std::string& name, const PageStatement& statement,
+                           const QuoteValues& values) {
     const QuoteFigures f = QuoteFiguresOf(code);
     const long price = std::stol(f.price);
     const long change = std::stol(f.change);
@@ -77,7 +94,8 @@ std::string JapanQuotePage(const std::string& code, const std::string& name, con
          Signed(change) + " (" + Signed(change * 100 / previous) + ".00%)", Grouped(previous),
          Grouped(std::stol(f.volume)), Grouped(price * sharesMillions) + "百万円"},
         {"始値", "高値", "安値", "売気配", "買気配"},
-        {Grouped(previous + 2), Grouped(price + 15), Grouped(previous - 10), Grouped(price + 1), Grouped(price - 1)},
+        {Grouped(previous + 2), Grouped(std::max(previous + 2, price) + 15), Grouped(std::min(previous, price) - 10),
+         Grouped(price + 1), Grouped(price - 1)},
         {"発行済株式数", "配当利回り", "1株配当", "単元株数", "決算年月"},
         {Grouped(sharesMillions * 1000000) + "株", "1.50%", "30.00円", f.missingMarks ? "---株" : "100株",
          FiscalMonth(code)},
@@ -87,7 +105,7 @@ std::string JapanQuotePage(const std::string& code, const std::string& name, con
         {"株主資本比率", "株主資本利益率", "総資産利益率", "調整1株益"},
         {"(連) 40.5%", "(連) 8.2%", "(連) 3.1%", "(連) 80.00円"},
     };
-    return Page(name + " - 株価", statement.WithAside(Table(rows)));
+    return Page(name + " - 株価", statement.WithAside(Table(WithValues(rows, values, true))));
 }
 
 std::string JapanQuoteDashesPage(const std::string& code, const std::string& name) {
@@ -112,20 +130,24 @@ std::string JapanQuoteMissingPage() {
     return Page("検索結果", Table({{"ホーム", "ファイナンス"}, {"一致する銘柄はありません。"}}));
 }
 
-std::string ChinaQuotePage(const std::string& code, const std::string& name, const PageStatement& statement) {
+std::string ChinaQuotePage(const std::string& code, const std::string& name, const PageStatement& statement,
+                           const QuoteValues& values) {
     const QuoteFigures f = QuoteFiguresOf(code);
+    const long price = std::stol(f.price);
+    const long previous = std::stol(f.previousClose);
     const std::vector<Row> rows{
         {"トップ > 中国株・企業情報", "検索"},
         {"株価速報 " + name + " " + statement.Code(code)},
         {"2024/03/01 16:08:00"},
         {"現在値", f.price + ".40", "前日比", f.change, "騰落率", "0.50%"},
         {"前日終値", f.previousClose + ".40", "出来高", "12.5M", "売買単位", "＊売買数量単位：500株"},
-        {"始値", f.previousClose, "高値", f.price + ".80", "安値", f.previousClose + ".10"},
+        {"始値", f.previousClose, "高値", std::to_string(std::max(price, previous)) + ".80", "安値",
+         std::to_string(std::min(price, previous) - 1) + ".10"},
         {"ＰＥＲ", "15.2", "PER_A", "-", "時価総額", "1.2B"},
         {"取引通貨", "香港ドル", "円換算用のレート：19.5"},
     };
     return Page(name + statement.Either("(" + statement.Code(code) + ")", "") + " 株価",
-                statement.WithAside(Table(rows)));
+                statement.WithAside(Table(WithValues(rows, values, false))));
 }
 
 std::string ChinaFinancialsPage(const std::string& code, const PageStatement& statement) {
@@ -159,8 +181,11 @@ std::string ChinaQuoteMissingPage() {
     return Page("エラー", Table({{"トップ", "検索"}, {"証券コードに間違いがあります。"}}));
 }
 
-std::string UsQuotePage(const std::string& code, const std::string& name, const PageStatement& statement) {
+std::string UsQuotePage(const std::string& code, const std::string& name, const PageStatement& statement,
+                        const QuoteValues& values) {
     const QuoteFigures f = QuoteFiguresOf(code);
+    const long price = std::stol(f.price);
+    const long previous = std::stol(f.previousClose);
     const long change = std::stol(f.change);
     const std::string move = (change < 0 ? "Down " : "Up ") + std::to_string(change < 0 ? -change : change) +
                              ".00 (0.50%)";
@@ -171,12 +196,14 @@ std::string UsQuotePage(const std::string& code, const std::string& name, const 
         {"Last Trade:", f.price + ".50", "Trade Time:", "Mar 1, 2024"},
         {"Change:", move, "Prev Close:", f.previousClose + ".50"},
         {"Open:", f.previousClose, "Bid:", f.price + ".40 x 100", "Ask:", f.price + ".60 x 200"},
-        {"Day's Range:", f.previousClose + " - " + f.price + ".90", "52wk Range:", "120.00 - 1,900.00"},
+        {"Day's Range:",
+         std::to_string(std::min(price, previous)) + " - " + std::to_string(std::max(price, previous)) + ".90",
+         "52wk Range:", "120.00 - 1,900.00"},
         {"Volume:", Grouped(std::stol(f.volume)), "Avg Vol (3m):", "50,000,000"},
         {"Market Cap:", "1.2B", "P/E (ttm):", "25.3", "EPS (ttm):", "6.82"},
         {"1y Target Est:", "190.00", "Div & Yield:", "0.96 (0.52%)"},
     };
-    return Page(code + ": Summary", statement.WithAside(Table(rows)));
+    return Page(code + ": Summary", statement.WithAside(Table(WithValues(rows, values, false))));
 }
 
 std::string UsQuoteMissingPage() {

@@ -245,4 +245,55 @@ TEST_F(QuotePages, UsQuote) {
     EXPECT_EQ(collect::CheckUsQuotePage(Layout(testsupport::UsQuoteMissingPage()), row, col), 0);
 }
 
+// The prices and the volume of a quote in full-width digits read as the
+// price pages read them: as digits.
+TEST_F(QuotePages, WideDigitsInThePricesAreDigits) {
+    struct Case {
+        const char* market;
+        std::vector<Row> rows;
+        void (*parse)(const marketdata::CdmRec&, marketdata::RpiRec&, const PageCellTable&, std::int32_t, std::int32_t);
+        const char* price;
+        const char* volume;
+    };
+    const Case cases[] = {
+        {"JPN",
+         {{"現在の日時 15:10 名称 【東証1部：7203】"},
+          {"取引値", "出来高", "始値", "高値", "安値"},
+          {"15:00 １，２３４", "１２，３００", "１，２００", "１，２５０．５", "１，１９０"}},
+         collect::ParseJapanQuote,
+         "1234",
+         "12300"},
+        {"CHN",
+         {{"> 中国株・企業情報"},
+          {"株価速報 名称 00700"},
+          {"2024/03/01 16:08:00"},
+          {"現在値", "１２３４．００"},
+          {"出来高", "１２３００"},
+          {"始値", "１２００", "高値", "１２５０．５", "安値", "１１９０"}},
+         collect::ParseChinaQuote,
+         "1234.00",
+         "12300"},
+        {"USA",
+         {{"Finance Search"},
+          {"Name (NasdaqGS:ABC)", "Edit"},
+          {"Last Trade:", "１，２３４"},
+          {"Open:", "１，２００"},
+          {"Day's Range:", "１，１９０ - １，２５０．５"},
+          {"Volume:", "１２，３００"}},
+         collect::ParseUsQuote,
+         "1234",
+         "12300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.market);
+        marketdata::RpiRec rpi;
+        c.parse(Company("n"), rpi, Table(c.rows), 1, 1);
+        EXPECT_EQ(rpi.Text[10], c.price);
+        EXPECT_EQ(rpi.Text[15], c.volume);
+        EXPECT_EQ(platform::ParseCurrency(rpi.Text[20]), platform::Currency(1200));
+        EXPECT_EQ(platform::ParseCurrency(rpi.Text[21]), platform::ParseCurrency("1250.5"));
+        EXPECT_EQ(platform::ParseCurrency(rpi.Text[22]), platform::Currency(1190));
+    }
+}
+
 }  // namespace

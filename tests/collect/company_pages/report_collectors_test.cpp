@@ -140,9 +140,10 @@ protected:
     // stocks, and the part goes on to report `other` from its own page.
     void ExpectAnotherStocksQuoteIsNotRead(const std::string& asked, const std::string& other,
                                            std::string (*page)(const std::string& code, const std::string& name,
-                                                               const testsupport::PageStatement&)) {
+                                                               const testsupport::PageStatement&,
+                                                               const testsupport::QuoteValues&)) {
         common::WriteSetting("MirControl\\HpGet\\HpRepToHp", "1");
-        pages[asked] = page(other, "銘柄" + other, {});
+        pages[asked] = page(other, "銘柄" + other, {}, {});
         WritePart({asked, other});
         Collect();
 

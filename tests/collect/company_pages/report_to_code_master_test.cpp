@@ -10,8 +10,10 @@
 
 #include "collect/prices/price_row_files.h"
 #include "common/files/data_file.h"
+#include "common/state/run_state.h"
 #include "common/tasks/run_env.h"
 #include "marketdata/prices/price_series.h"
+#include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 
@@ -20,6 +22,8 @@ namespace {
 using marketdata::CdmRec;
 using marketdata::RpiRec;
 using platform::Currency;
+
+constexpr const char* kPage = "http://quotes.example/q?s=7203&d=t";
 
 CdmRec Stock(const std::string& market) {
     CdmRec cdm;
@@ -159,10 +163,10 @@ TEST(ReportToCodeMaster, TheDaysQuoteJoinsTheSeries) {
     EXPECT_FALSE(collect::PriceRowFromReport(cdm, noVolume, true, row));
     RpiRec noDay = rpi;
     noDay.Text[9] = "1900/01/01";
-    EXPECT_FALSE(collect::UpdatePriceFromReport(env, cdm, noDay, true));
+    EXPECT_FALSE(collect::UpdatePriceFromReport(env, cdm, noDay, true, kPage));
 
     collect::ReportToCdmRec(cdm, rpi, true);
-    ASSERT_TRUE(collect::UpdatePriceFromReport(env, cdm, rpi, true));
+    ASSERT_TRUE(collect::UpdatePriceFromReport(env, cdm, rpi, true, kPage));
     std::vector<marketdata::PriceRec> rows;
     ASSERT_TRUE(marketdata::LoadPriceSeriesByNumber(env, marketdata::kPriceSeriesFileNumber, namePart, ".txt", rows));
     ASSERT_EQ(rows.size(), 2u);
@@ -204,7 +208,7 @@ TEST(ReportToCodeMaster, TheDaysQuoteKeepsEveryStoredLine) {
     rpi.Text[15] = "12500";
     const std::string added = "2024/03/01\t1010\t1120\t990\t1100\t12500\t1100\t*\r\n";
 
-    ASSERT_TRUE(collect::UpdatePriceFromReport(env, cdm, rpi, false));
+    ASSERT_TRUE(collect::UpdatePriceFromReport(env, cdm, rpi, false, kPage));
     std::string expected = held;
     expected.insert(expected.find("2024/03/04"), added);
     EXPECT_EQ(testsupport::ReadBytes(series), expected);
@@ -214,10 +218,69 @@ TEST(ReportToCodeMaster, TheDaysQuoteKeepsEveryStoredLine) {
 
     // A later report of the same day takes its row's place.
     rpi.Text[10] = "1105";
-    ASSERT_TRUE(collect::UpdatePriceFromReport(env, cdm, rpi, false));
+    ASSERT_TRUE(collect::UpdatePriceFromReport(env, cdm, rpi, false, kPage));
     std::string replaced = expected;
     replaced.replace(replaced.find(added), added.size(), "2024/03/01\t1010\t1120\t990\t1105\t12500\t1105\t*\r\n");
     EXPECT_EQ(testsupport::ReadBytes(series), replaced);
+}
+
+// A quote whose prices cannot be true adds no row: the series file stays as
+// it was, the record's series values and term too, and the error log names
+// the stock, the day and the page. A quote without a price (0, no trade)
+// adds none either, silently.
+TEST(ReportToCodeMaster, AQuoteWhosePricesCannotBeTrueAddsNoRow) {
+    testsupport::ProgramFolder folder;
+    common::EnvRec env;
+    common::CCENV00M(env);
+    common::SetTaskWorkPaths(61, 1, env);
+    const auto errorLog = [] {
+        const std::string& path = common::State().errorLogPath;
+        return std::filesystem::exists(path) ? platform::FromCp932(testsupport::ReadBytes(path)).text : "";
+    };
+    const std::filesystem::path series = common::BuildDataFilePath(
+        marketdata::kPriceSeriesFileNumber, 0, 0, marketdata::PriceFileNamePart(Stock("JPN").Key, "D"), ".txt", env);
+    const std::string held = "2024/02/28\t9\t10\t8\t9.5\t1000\t9.5\r\n";
+    testsupport::WriteBytes(series, held);
+
+    struct Case {
+        const char* what;
+        std::size_t field;  // 10 close, 20 open, 21 high, 22 low
+        const char* text;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"open 0 (\"---\")", 20, "0", true},
+        {"high not a number", 21, "NaN", true},
+        {"low beyond range", 22, "1e308", true},
+        {"low above the open", 22, "1015", true},
+        {"high below the close", 21, "1050", true},
+        {"negative close", 10, "-1100", true},
+        {"empty low", 22, "", true},
+        {"no trade", 10, "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CdmRec cdm = Stock("JPN");
+        cdm.InfoText[171 - 133] = "トヨタ自動車";
+        cdm.Term[1] = {"2024/02/28", "2024/02/28"};
+        RpiRec rpi = Report();
+        rpi.Text[15] = "12500";
+        rpi.Text[c.field] = c.text;
+        collect::ReportToCdmRec(cdm, rpi, false);
+        const CdmRec reported = cdm;
+        const std::size_t logged = errorLog().size();
+
+        EXPECT_FALSE(collect::UpdatePriceFromReport(env, cdm, rpi, false, kPage));
+        EXPECT_EQ(testsupport::ReadBytes(series), held);
+        EXPECT_EQ(cdm.Term[1].LastDate, "2024/02/28");
+        EXPECT_EQ(cdm.RptText, reported.RptText);
+        EXPECT_EQ(cdm.ProcMark[1].MarkFlag, reported.ProcMark[1].MarkFlag);
+        const std::string errors = errorLog().substr(logged);
+        const std::string line =
+            "E0:ErrApl ,00,株価時系列の価格が不正です（除外）。　7203 : トヨタ自動車　日付=<2024/03/01>　" +
+            std::string(kPage);
+        EXPECT_EQ(errors.find(line) != std::string::npos, c.logged) << errors;
+    }
 }
 
 }  // namespace
