@@ -51,10 +51,12 @@ void PutDate(std::string& slot, const std::string& text) {
 // The report values and company texts that hold dates.
 constexpr std::size_t kReportDates[] = {2, 4, 8, 15};
 constexpr std::size_t kInfoDates[] = {1, 2, 3, 20};
-// Figures that are never truly zero: prices and their averages, share
-// counts, market values, PER, PBR and book value per share, and their yen
-// forms.
-constexpr std::size_t kNeverZeroReports[] = {9, 11, 12, 13, 14, 18, 23, 27, 31};
+// Report values that only a positive number can be: prices and their
+// averages, the market value. A quote page may show a negative price; the
+// series never takes it, and neither do the lists.
+constexpr std::size_t kPositiveReports[] = {9, 11, 12, 13, 14, 18, 23, 27, 31};
+// Figures that are never truly zero: share counts, market values, PER, PBR
+// and book value per share, and their yen forms.
 constexpr std::size_t kNeverZeroInfos[] = {6, 7, 14, 16, 18, 22, 23, 24, 25, 26, 28, 31, 32, 33, 36, 37, 61};
 // Figures of the financial statements, which may truly be zero (no
 // dividend, no B shares): their zero counts only beside the fiscal period
@@ -66,6 +68,11 @@ constexpr std::size_t kStatementInfos[] = {8, 9, 10, 11, 12, 13, 15, 17, 34, 35,
 bool IsZero(const std::string& text) {
     const std::optional<platform::Currency> value = platform::ParseCurrencyInRange(text);
     return value && *value == platform::Currency();
+}
+
+bool IsNotAboveZero(const std::string& text) {
+    const std::optional<platform::Currency> value = platform::ParseCurrencyInRange(text);
+    return value && *value <= platform::Currency();
 }
 
 // A ratio kept in hundredths, so the list screens sort it as a whole number.
@@ -98,7 +105,7 @@ void PutReportValue(std::string& slot, std::size_t n, const std::string& text) {
     } else if (IsOneOf(n, kReportDates)) {
         PutDate(slot, text);
     } else {
-        slot = IsOneOf(n, kNeverZeroReports) && IsZero(text) ? std::string() : text;
+        slot = IsOneOf(n, kPositiveReports) && IsNotAboveZero(text) ? std::string() : text;
     }
 }
 

@@ -234,8 +234,8 @@ TEST(AnalysisInfoRecord, ValuesNothingGaveAreBlank) {
 }
 
 // What no site gave is blank in every market: a date that stands for none,
-// a zero where no true figure is zero (prices, share counts, PER, PBR,
-// market value), and a zero statement figure without the fiscal period that
+// a zero where no true figure is zero (share counts, PER, PBR), a price or
+// market value not above zero, and a zero statement figure without the fiscal period that
 // a page giving the statements gives (a Chinese stock without financials, a
 // Japanese quote of dashes); beside a fiscal period a zero dividend is one.
 TEST(AnalysisInfoRecord, WhatNoSiteGaveIsBlank) {
@@ -312,6 +312,11 @@ TEST(AnalysisInfoRecord, WhatNoSiteGaveIsBlank) {
          {{9, "12.18"}},
          {{7, "230000000"}, {9, "0"}, {12, "0"}, {15, "-0.5"}, {34, "0"}},
          {{64, "230000000"}, {66, "0"}, {69, "0"}, {72, "-0.5"}, {94, "0"}}},
+        {"a quote of negative prices",
+         "202403",
+         {{9, "-12.5"}, {11, "-1"}, {13, "-0.01"}, {14, "-3000"}, {18, "-12"}},
+         {},
+         {{19, ""}, {21, ""}, {23, ""}, {24, ""}, {28, ""}}},
         {"a US quote",
          "",
          {{9, "21.16"}},
