@@ -18,6 +18,7 @@
 #include "common/state/run_state.h"
 #include "common/text/web_text.h"
 #include "marketdata/prices/possible_prices.h"
+#include "platform/files/unreadable_file.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
@@ -233,20 +234,27 @@ bool UpdatePriceFromReport(common::EnvRec& env, CdmRec& cdm, const RpiRec& rpi, 
         LogImpossiblePriceRow(common::State().procedureId, cdm, today.Text[0], pageUrl);
         return false;
     }
-    std::vector<PriceRec> rows;
-    std::vector<PriceRec> splitRows;
-    marketdata::LoadPriceSeries(marketdata::kPriceSeriesFileNumber, env, cdm.Key, kDaily, "", ".txt", rows);
-    marketdata::LoadPriceSeries(marketdata::kSplitFileNumber, env, cdm.Key, kDaily, "", ".txt", splitRows);
-    MergePriceRowsByDate(rows, std::span<const PriceRec>(&today, 1), rows);
-
     const std::string namePart = marketdata::PriceFileNamePart(cdm.Key, kDaily);
     const auto path = [&](const char* extension) {
         return common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0, namePart, extension, env);
     };
+    std::vector<PriceRec> rows;
+    std::vector<PriceRec> splitRows;
     // The file keeps every line it holds, also those the loader passes over
-    // for the values above: only the report's own day changes.
+    // for the values: only the report's own day changes.
     std::vector<std::string> lines;
-    common::CFFIL21M(path(".txt"), lines);
+    try {
+        marketdata::LoadPriceSeries(marketdata::kPriceSeriesFileNumber, env, cdm.Key, kDaily, "", ".txt", rows);
+        marketdata::LoadPriceSeries(marketdata::kSplitFileNumber, env, cdm.Key, kDaily, "", ".txt", splitRows);
+        common::CFFIL21M(path(".txt"), lines);
+    } catch (const platform::UnreadableFile& error) {
+        // The quote's row in place of what cannot be read would lose it.
+        LogUnreadableSeriesFile(
+            common::State().procedureId,
+            "株価時系列ファイルを読み込めないため、株価を追加しませんでした。　" + PriceStockText(cdm), error);
+        return false;
+    }
+    MergePriceRowsByDate(rows, std::span<const PriceRec>(&today, 1), rows);
     std::string line;
     marketdata::PriceRecToLine(today, line);
     PutLineOfItsDate(line, lines);

@@ -55,9 +55,11 @@ bool PriceRowFromReport(const marketdata::CdmRec& cdm, const marketdata::RpiRec&
 // and marks the series and the report as applied, the market values as the
 // report's; the price term is the first and last date of the file. False,
 // with the series and the record untouched, when no price row could be
-// built or its prices cannot be true (marketdata::HasPossiblePrices); the
-// latter is logged to the error log with the stock, the date and `pageUrl`,
-// the quote page's address.
+// built, its prices cannot be true (marketdata::HasPossiblePrices), or the
+// stock's series or split file is there but cannot be read (a folder, a link
+// loop, no permission). Both are logged to the error log: the former with
+// the stock, the date and `pageUrl`, the quote page's address; the latter
+// with the stock, the file and why.
 bool UpdatePriceFromReport(common::EnvRec& env, marketdata::CdmRec& cdm, const marketdata::RpiRec& rpi, bool china,
                            const std::string& pageUrl);
 

@@ -6,6 +6,7 @@
 
 #include "collect/industry/calendar_alignment.h"
 #include "collect/industry/industry_day_table.h"
+#include "collect/prices/price_log_lines.h"
 #include "collect/prices/price_row_files.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
@@ -19,6 +20,7 @@
 #include "marketdata/records/key_layout.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/files/file_system.h"
+#include "platform/files/unreadable_file.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
@@ -89,7 +91,7 @@ private:
     // Whether the industry's series was written.
     bool BuildIndustry(marketdata::CdmRec& industry, const std::vector<const marketdata::CdmRec*>& stocks);
     bool AddMember(const marketdata::CdmRec& stock, const std::string& startDate, long baseDateT);
-    void WriteSeries(marketdata::CdmRec& industry, const Rows& rows);
+    bool WriteSeries(const marketdata::CdmRec& industry, const std::string& name, const Rows& rows);
     void Log(const std::string& tag, const std::string& text) {
         common::WriteRunLog(common::LogSwitch(1), kOwnId, tag, "00", text);
     }
@@ -164,18 +166,25 @@ bool IndustryBuild::BuildIndustry(marketdata::CdmRec& industry,
     if (!newDays_) return false;
     Rows rows;
     table_.BuildRows(rows);
+    if (!WriteSeries(industry, name, rows)) return false;
     const std::string firstDate = DateOrNone(term.FirstDate);
     if (firstDate == kNoDate || firstDate > rows.front().Text[0]) term.FirstDate = rows.front().Text[0];
     if (startDate < rows.back().Text[0]) term.LastDate = rows.back().Text[0];
-    WriteSeries(industry, rows);
     return true;
 }
 
 // Adds the member's rows from `baseDateT` on; false when it has no series to add.
 bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string& startDate, long baseDateT) {
-    if (!marketdata::AcceptStockCode(kOwnId, stock.Key) ||
-        !marketdata::LoadPriceSeriesByNumber(env_, marketdata::kPriceSeriesFileNumber,
-                                             marketdata::PriceFileNamePart(stock.Key, "D"), ".txt", memberRows_)) {
+    if (!marketdata::AcceptStockCode(kOwnId, stock.Key)) return false;
+    try {
+        if (!marketdata::LoadPriceSeriesByNumber(env_, marketdata::kPriceSeriesFileNumber,
+                                                 marketdata::PriceFileNamePart(stock.Key, "D"), ".txt", memberRows_)) {
+            return false;
+        }
+    } catch (const platform::UnreadableFile& error) {
+        LogUnreadableSeriesFile(
+            kOwnId, "銘柄：" + Label(stock) + " 株価時系列ファイルを読み込めないため、業種の株価に加えません。　",
+            error);
         return false;
     }
     const auto refuse = [&] {
@@ -206,14 +215,23 @@ bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string
 }
 
 // The recomputed days replace those of the stored series in one rename, so
-// the series is whole at every moment.
-void IndustryBuild::WriteSeries(marketdata::CdmRec& industry, const Rows& rows) {
+// the series is whole at every moment. A stored series that is there but
+// cannot be read stays as it is, as what it holds would be lost: false, and
+// the error log names the industry (`name`), the file and why.
+bool IndustryBuild::WriteSeries(const marketdata::CdmRec& industry, const std::string& name, const Rows& rows) {
     const std::string namePart = marketdata::PriceFileNamePart(industry.Key, "D");
     marketdata::CFHPJ50M(env_, marketdata::kPriceSeriesFileNumber, namePart, ".tmp", rows);
     const std::string base = common::CFFIL02M({marketdata::kPriceSeriesFileNumber, 0, 0, namePart, ""}, env_);
     std::vector<std::string> merged;
-    CFHPJR0M(base, ".tmp", ".txt", merged);
+    try {
+        CFHPJR0M(base, ".tmp", ".txt", merged);
+    } catch (const platform::UnreadableFile& error) {
+        common::CFFIL70M(base + ".tmp");
+        LogUnreadableSeriesFile(kOwnId, name + " 株価時系列ファイルを読み込めないため、作成しません。　", error);
+        return false;
+    }
     if (platform::FileExists(base + ".tmp")) common::CFFIL60M(base + ".tmp", base + ".txt");
+    return true;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "collect/prices/price_log_lines.h"
 #include "common/files/file_numbers.h"
 #include "common/logs/logs.h"
 #include "common/screens/ui_seam.h"
@@ -13,6 +14,7 @@
 #include "marketdata/prices/price_series.h"
 #include "marketdata/records/company_code.h"
 #include "marketdata/split_runs/split_run_frame.h"
+#include "platform/files/unreadable_file.h"
 #include "platform/numbers/date.h"
 
 namespace collect {
@@ -26,8 +28,17 @@ constexpr long kPriceKind = 1;
 void SetDatesFromSeries(common::EnvRec& env, marketdata::CdmRec& rec) {
     std::vector<marketdata::PriceRec> rows;
     marketdata::TermRec& term = rec.Term[kPriceKind];
-    if (marketdata::AcceptStockCode(kOwnId, rec.Key) &&
-        marketdata::LoadPriceSeries(common::file_number::kPriceSeries, env, rec.Key, "D", "", ".txt", rows)) {
+    bool held = false;
+    try {
+        held = marketdata::AcceptStockCode(kOwnId, rec.Key) &&
+               marketdata::LoadPriceSeries(common::file_number::kPriceSeries, env, rec.Key, "D", "", ".txt", rows);
+    } catch (const platform::UnreadableFile& error) {
+        // Whether the stock holds a series is not known: its record stays.
+        LogUnreadableSeriesFile(
+            kOwnId, "株価時系列ファイルを読み込めないため、日付を設定しませんでした。　" + PriceStockText(rec), error);
+        return;
+    }
+    if (held) {
         rec.ProcMark[kPriceKind].MarkFlag = "1";
         term.FirstDate = platform::LeadingDateText(rows.front().Text[0]);
         term.LastDate = platform::LeadingDateText(rows.back().Text[0]);

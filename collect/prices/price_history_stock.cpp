@@ -29,6 +29,7 @@
 #include "marketdata/companies/market_report.h"
 #include "marketdata/prices/chart_line_files.h"
 #include "marketdata/prices/price_series.h"
+#include "platform/files/unreadable_file.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/text/utf8_text.h"
@@ -197,8 +198,17 @@ Outcome StockCollection::Run() {
     // The rows of the stock before go; their room stays.
     held_.clear();
     collected_.clear();
-    if (!recollecting_) files_.Load(common::file_number::kSplit, heldSplits_);
-    ReadHeldSeries();
+    try {
+        if (!recollecting_) files_.Load(common::file_number::kSplit, heldSplits_);
+        ReadHeldSeries();
+    } catch (const platform::UnreadableFile& error) {
+        // Collected rows would take the place of rows that cannot be read:
+        // the stock fails, its files and its dates stay as they are, and the
+        // part goes on with the next stock.
+        LogUnreadableSeriesFile(
+            kOwnId, "株価時系列ファイルを読み込めないため、収集しませんでした。　" + PriceStockText(company_), error);
+        return Outcome::Failed;
+    }
     ChoosePeriod();
     collected_.reserve(kPagedRowRoom);
     if (request_.MarketSuffix.empty() && ExchangeCount(request_.Country) > 0) ProbeMarketSuffix();

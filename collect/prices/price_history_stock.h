@@ -22,10 +22,14 @@ namespace collect {
 // series held (a page not fetched, without its table or of another stock,
 // paging that stopped short of the data held, a short last page among them
 // unless the site said it has no data): the stock then keeps its files, and
-// warnings name it, the page and why. Whenever nothing is written the term is
-// that of the series file held ("1900/01/01" without one). Cancelled when a
-// cancel or a stop request came: then nothing of the stock was written and
-// the task is marked suspended.
+// warnings name it, the page and why. Whenever nothing is written the term
+// is that of the series file held ("1900/01/01" without one; an empty one
+// holds no rows). Failed as well, before any page is asked for, when its
+// series or split file is there but cannot be read (a folder, a link loop,
+// no permission): the error log names the stock, the file and why, and the
+// files and the record's term stay as they are. Cancelled when a cancel or a
+// stop request came: then nothing of the stock was written and the task is
+// marked suspended.
 enum class StockEnd { Collected, Failed, Cancelled };
 StockEnd AHPJP41M(long processKind, common::EnvRec& env, common::MSGRec& msg, marketdata::CdmRec& company,
                   const common::SystemStateRec& settings, const std::string& candle, common::TSDRec& task);

@@ -17,4 +17,10 @@ void LogImpossiblePriceRow(std::string_view procedureId, const marketdata::CdmRe
                               std::string(date) + ">　" + std::string(pageUrl));
 }
 
+void LogUnreadableSeriesFile(std::string_view procedureId, const std::string& what,
+                             const platform::UnreadableFile& error) {
+    common::WriteErrorLog(common::State().errorLogOn, std::string(procedureId), common::log_tag::kWarning, "00",
+                          what + "　" + error.path() + ": " + error.reason());
+}
+
 }  // namespace collect

@@ -99,7 +99,7 @@ void CFRCV21M(const std::string& base, const std::string& workExt, const std::st
 
     const bool replace = keys.ReplaceMode != "9";
     std::vector<std::string> master;
-    bool hasMaster = CFFIL21M(base + masterExt, master);
+    bool hasMaster = ReadLinesIfPresent(base + masterExt, master);
     // ReplaceMode "9" leaves a merged result beside the master; recovery data
     // without a master always becomes the master.
     const std::string resultExt = replace || !hasMaster ? masterExt : ".tmp";
@@ -111,7 +111,7 @@ void CFRCV21M(const std::string& base, const std::string& workExt, const std::st
         if (!FinishPendingRecovery(base, resultExt, replace)) return;
         resultLines.clear();
         master.clear();
-        hasMaster = CFFIL21M(base + masterExt, master);
+        hasMaster = ReadLinesIfPresent(base + masterExt, master);
     }
 
     std::vector<std::string> transactions;

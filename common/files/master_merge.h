@@ -38,8 +38,10 @@ struct MergeCounterRec {
 // goes to base + ".tmp". The sources go only once the result is safely
 // written, and a run cut short is finished by the next call, so no line is
 // lost or taken twice. More than one line in base + ".rcv" is reported and
-// changes nothing. `resultLines` are the merged lines, none when there was no
-// transaction line.
+// changes nothing; a master that is there but cannot be read (a folder, a
+// link loop) raises platform::UnreadableFile before anything is written.
+// `resultLines` are the merged lines, none when there was no transaction
+// line.
 void CFRCV21M(const std::string& base, const std::string& workExt, const std::string& masterExt, MSGRec& msg,
               const MergeKeyRec& keys, MergeCounterRec& counter, std::vector<std::string>& resultLines);
 

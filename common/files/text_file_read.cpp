@@ -46,6 +46,14 @@ bool CFFIL21M(const std::string& path, std::vector<std::string>& lines) {
     return !lines.empty();
 }
 
+bool ReadLinesIfPresent(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    const std::optional<FileBytes> bytes = ReadFileIfPresent(path);
+    if (!bytes) return false;
+    lines = DecodeLines(bytes->view(), path);
+    return !lines.empty();
+}
+
 bool CFFIL23M(const std::string& path, std::string& text) {
     FunctionIdGuard guard("CFFIL23M");
     text.clear();

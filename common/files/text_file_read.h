@@ -31,6 +31,12 @@ void CFFIL20M(const std::string& path, std::vector<std::string>& lines);
 // The lines of the file when it exists; true when there is at least one.
 bool CFFIL21M(const std::string& path, std::vector<std::string>& lines);
 
+// CFFIL21M for a file about to be replaced by what is read from it: a path
+// that is there but is no readable file (a folder, a link loop, no
+// permission) raises platform::UnreadableFile, as ReadFileIfPresent does,
+// rather than reading as missing and being written over.
+bool ReadLinesIfPresent(const std::string& path, std::vector<std::string>& lines);
+
 // The whole contents as one text, line ends kept; true when not empty.
 bool CFFIL23M(const std::string& path, std::string& text);
 

@@ -18,9 +18,11 @@
 #include "common/files/data_file.h"
 #include "common/startup/batch_chain.h"
 #include "marketdata/companies/code_master.h"
+#include "marketdata/prices/price_series.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/child_signaller.h"
 #include "tests/apps/price_installation.h"
+#include "tests/support/unreadable_paths.h"
 
 namespace {
 
@@ -201,6 +203,57 @@ TEST(PriceHistoryEndToEnd, ChainCollectsTheUsAndChineseMarkets) {
         suffixes[platform::TrimBlanks(rec.Key.CorpCode)] = marketdata::StoredMarketSuffix(rec);
     }
     EXPECT_EQ(suffixes, (std::map<std::string, std::string>{{"0700", ".hk"}, {"600000", ".ss"}, {"000001", ".sz"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A stock whose series file is a folder or a link loop fails alone: the
+// other stocks of its part are collected, its path stays as it was, the run
+// ends as usual, and the error log names the stock, the file and why. An
+// empty series file holds no rows: its stock is collected whole.
+TEST(PriceHistoryEndToEnd, SeriesThatCannotBeReadFailsItsStockAlone) {
+    const platform::Date first{2026, 8, 3};
+    PriceInstallation run(price_e2e::JapaneseStocks(6), first, 2);
+    const auto series = [&run](long n) {
+        return common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
+                                         "-JPN-D-1000-" + price_e2e::StockCode(n), "", run.env);
+    };
+    const std::map<long, testsupport::UnreadableCase> unreadable = {
+        {1, {testsupport::Unreadable::kFolder, "folder", "フォルダです"}},
+        {4, {testsupport::Unreadable::kLinkLoop, "link loop", "シンボリックリンクが循環しています"}},
+    };
+    for (const auto& [n, c] : unreadable) testsupport::MakeUnreadable(series(n), c.kind);
+    testsupport::WriteBytes(series(3), "");
+
+    run.Run();
+
+    EXPECT_TRUE(run.ui.presenter->boxes.empty());
+    EXPECT_EQ(run.CtrStatus(), "Z/00");
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), common::EncodeBatchRequest({}));
+    const std::string errors = run.ErrorLog();
+    const std::string log = run.RunLog();
+    EXPECT_EQ(errors.find("E0:ErrApl"), std::string::npos) << errors;
+    EXPECT_EQ((errors + log).find("エラーが多発しています"), std::string::npos);
+    for (long n = 0; n < 6; ++n) {
+        const std::string code = price_e2e::StockCode(n);
+        SCOPED_TRACE(code);
+        const auto bad = unreadable.find(n);
+        if (bad == unreadable.end()) {
+            const std::string bytes = testsupport::ReadBytes(series(n));
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+                      static_cast<long>(run.site.ExpectedRows("JPN", code, 'D', first, price_e2e::kToDate).size()));
+            continue;
+        }
+        EXPECT_EQ(fs::symlink_status(series(n)).type(), n == 1 ? fs::file_type::directory : fs::file_type::symlink);
+        EXPECT_EQ(run.site.Requests("JPN", code), 0);
+        EXPECT_NE(errors.find("株価時系列ファイルを読み込めないため、収集しませんでした。　" + code + " : 銘柄" + code +
+                              "　" + series(n) + ": " + bad->second.reason),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(log.find("無し(2) " + code + ":"), std::string::npos) << log;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/unreadable_paths.h"
 
 namespace {
 
@@ -280,6 +281,59 @@ TEST(ReportToCodeMaster, AQuoteWhosePricesCannotBeTrueAddsNoRow) {
             "E0:ErrApl ,00,株価時系列の価格が不正です（除外）。　7203 : トヨタ自動車　日付=<2024/03/01>　" +
             std::string(kPage);
         EXPECT_EQ(errors.find(line) != std::string::npos, c.logged) << errors;
+    }
+}
+
+// A series or split file that is there but cannot be read takes no quote:
+// it stays as it is, the series file too, the record's term as well, and
+// the error log names the stock, the file and why.
+TEST(ReportToCodeMaster, AFileThatCannotBeReadTakesNoQuote) {
+    testsupport::ProgramFolder folder;
+    common::EnvRec env;
+    common::CCENV00M(env);
+    common::SetTaskWorkPaths(61, 1, env);
+    const std::string held = "2024/02/28\t9\t10\t8\t9.5\t1000\t9.5\r\n";
+    const struct {
+        const char* code;
+        long fileNumber;
+        testsupport::Unreadable kind;
+        const char* reason;
+    } cases[] = {
+        {"7201", marketdata::kPriceSeriesFileNumber, testsupport::Unreadable::kFolder, "フォルダです"},
+        {"7202", marketdata::kSplitFileNumber, testsupport::Unreadable::kLinkLoop,
+         "シンボリックリンクが循環しています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        CdmRec cdm = Stock("JPN");
+        cdm.Key.CorpCode = marketdata::FitField(c.code, 20, "CorpCode");
+        cdm.InfoText[171 - 133] = "銘柄" + std::string(c.code);
+        cdm.Term[1] = {"2024/02/28", "2024/02/28"};
+        const auto file = [&](long fileNumber) {
+            return std::filesystem::path(
+                common::BuildDataFilePath(fileNumber, 0, 0, marketdata::PriceFileNamePart(cdm.Key, "D"), ".txt", env));
+        };
+        const std::filesystem::path series = file(marketdata::kPriceSeriesFileNumber);
+        testsupport::MakeUnreadable(file(c.fileNumber), c.kind);
+        if (c.fileNumber != marketdata::kPriceSeriesFileNumber) testsupport::WriteBytes(series, held);
+        RpiRec rpi = Report();
+        rpi.Text[15] = "12500";
+
+        EXPECT_FALSE(collect::UpdatePriceFromReport(env, cdm, rpi, false, kPage));
+
+        EXPECT_EQ(std::filesystem::symlink_status(file(c.fileNumber)).type(),
+                  c.kind == testsupport::Unreadable::kFolder ? std::filesystem::file_type::directory
+                                                             : std::filesystem::file_type::symlink);
+        if (c.fileNumber != marketdata::kPriceSeriesFileNumber) {
+            EXPECT_EQ(testsupport::ReadBytes(series), held);
+        }
+        EXPECT_EQ(cdm.Term[1].LastDate, "2024/02/28");
+        const std::string errors = platform::FromCp932(testsupport::ReadBytes(common::State().errorLogPath)).text;
+        EXPECT_NE(
+            errors.find("株価時系列ファイルを読み込めないため、株価を追加しませんでした。　" + std::string(c.code) +
+                        " : 銘柄" + c.code + "　" + file(c.fileNumber).string() + ": " + c.reason),
+            std::string::npos)
+            << errors;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/unreadable_paths.h"
 
 namespace {
 
@@ -308,6 +309,47 @@ TEST_F(IndustrySeries, RowsWhosePricesCannotBeTrueAreNoMembersPrice) {
                                           "2024/01/05\t155.50000\t158.50000\t154.50000\t157.50000\t2\t157.50000",
                                           "2024/01/08\t158.50000\t162.50000\t156.50000\t161.50000\t2\t161.50000",
                                       }));
+}
+
+// A series that is there but cannot be read stays as it is and stops
+// nothing else: a member's adds nothing to its sector, a sector's own keeps
+// the sector's series and dates; the error log names each, its file and why.
+TEST_F(IndustrySeries, SeriesThatCannotBeReadAreNamedAndLeftAsTheyAre) {
+    using collect_test::IndustryRecord;
+    using collect_test::MemberStock;
+    marketdata::CdmRec textiles = IndustryRecord("0050", "3100", "繊維製品");
+    textiles.Term[1] = {"2023/12/01", "2023/12/29"};
+    collect_test::WriteMaster(
+        env_, {IndustryRecord("0050", "3050", "食料品"), textiles, MemberStock("1301", "3050", "", "1000"),
+               MemberStock("1332", "3050", "", "1000"), MemberStock("2001", "3100", "", "1000")});
+    WriteCalendar("2024/01/04\r\n");
+    WriteSeries("1301", {"2024/01/04\t100\t110\t90\t105\t1000\t105"});
+    WriteSeries("2001", {"2024/01/04\t100\t110\t90\t105\t1000\t105"});
+    const std::string member = SeriesPath("1000", "1332", ".txt");
+    const std::string sector = SeriesPath("0050", "3100", ".txt");
+    testsupport::MakeUnreadable(member, testsupport::Unreadable::kFolder);
+    testsupport::MakeUnreadable(sector, testsupport::Unreadable::kLinkLoop);
+
+    EXPECT_EQ(collect::AHPID00M(), 1);
+
+    EXPECT_EQ(Series("0050", "3050"), (Strings{"2024/01/04\t100.00000\t110.00000\t90.00000\t105.00000\t1\t105.00000"}));
+    EXPECT_TRUE(fs::is_directory(member));
+    EXPECT_TRUE(fs::is_symlink(sector));
+    EXPECT_FALSE(fs::exists(SeriesPath("0050", "3100", ".tmp")));
+    marketdata::CdmRec kept = Find("3100");
+    EXPECT_EQ(kept.Term[1].FirstDate, "2023/12/01");
+    EXPECT_EQ(kept.Term[1].LastDate, "2023/12/29");
+    EXPECT_EQ(collect::IndustryMemberCount(kept), "000001");
+    const std::string& path = common::State().errorLogPath;
+    const std::string errors = fs::exists(path) ? platform::FromCp932(testsupport::ReadBytes(path)).text : "";
+    EXPECT_NE(errors.find("銘柄：1332(銘柄1332) 株価時系列ファイルを読み込めないため、業種の株価に加えません。　　" +
+                          member + ": フォルダです"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("業種：3100(繊維製品) 株価時系列ファイルを読み込めないため、作成しません。　　" + sector +
+                          ": シンボリックリンクが循環しています"),
+              std::string::npos)
+        << errors;
 }
 
 TEST_F(IndustrySeries, AnEmptyCodeMasterIsWarnedAboutAndNothingIsWritten) {

@@ -403,13 +403,19 @@ TEST_F(PriceHistoryRun, DonePartsAreGatheredThenAppliedToTheCodeMaster) {
     EXPECT_TRUE(ui.presenter->boxes.empty());
 }
 
-// The date tool sets each record's stamp and dates from its daily series.
+// The date tool sets each record's stamp and dates from its daily series; a
+// record whose series cannot be read keeps them, and the error log says why.
 TEST_F(PriceHistoryRun, DateToolTakesTheDatesFromTheDailySeries) {
     marketdata::CdmRec held = Company("1301");
     marketdata::CdmRec missing = Company("7203");
     missing.ProcMark[1].MarkFlag = "1";
     missing.Term[1] = {"2020/01/06", "2026/12/04"};
-    WriteList(0, 0, "", {held, missing});
+    marketdata::CdmRec unreadable = missing;
+    unreadable.Key.CorpCode = marketdata::FitField("7267", 20, "CorpCode");
+    const std::string folder = common::BuildDataFilePath(
+        marketdata::kPriceSeriesFileNumber, 0, 0, marketdata::PriceFileNamePart(unreadable.Key, "D"), ".txt", env);
+    fs::create_directories(folder);
+    WriteList(0, 0, "", {held, missing, unreadable});
     const std::vector<std::string> series{"2026/11/30\t10\t11\t9\t10\t100\t10",
                                           "2026/12/01\t10\t12\t9\t11\t100\t11",
                                           "2026/12/02\t11\t12\t10\t12\t100\t12"};
@@ -419,13 +425,20 @@ TEST_F(PriceHistoryRun, DateToolTakesTheDatesFromTheDailySeries) {
     collect::AHPJP50M();
 
     const marketdata::CdmTbl master = List(0, 0);
-    ASSERT_EQ(master.size(), 2u);
+    ASSERT_EQ(master.size(), 3u);
     EXPECT_EQ(master[0].ProcMark[1].MarkFlag, "1");
     EXPECT_EQ(master[0].Term[1].FirstDate, "2026/11/30");
     EXPECT_EQ(master[0].Term[1].LastDate, "2026/12/02");
     EXPECT_EQ(master[1].ProcMark[1].MarkFlag, "9");
     EXPECT_EQ(master[1].Term[1].FirstDate, "");
     EXPECT_EQ(master[1].Term[1].LastDate, "");
+    EXPECT_EQ(master[2].ProcMark[1].MarkFlag, "1");
+    EXPECT_EQ(master[2].Term[1].FirstDate, "2020/01/06");
+    EXPECT_EQ(master[2].Term[1].LastDate, "2026/12/04");
+    EXPECT_NE(
+        ReadLog(common::State().errorLogPath)
+            .find("AHPJP50M,90:Worning,00,株価時系列ファイルを読み込めないため、日付を設定しませんでした。　7267 : "),
+        std::string::npos);
     EXPECT_FALSE(fs::exists(DataPath(1, 0, 0, ".tmp")));
     EXPECT_TRUE(forms->loaded.empty());
 }

@@ -34,6 +34,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/price_site.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/unreadable_paths.h"
 
 namespace {
 
@@ -716,6 +717,58 @@ TEST_F(PriceHistoryStock, TermIsThatOfTheSeriesHeldWhenNothingIsWritten) {
             EXPECT_EQ(company.Term[1].LastDate, "2026/11/20");
         }
     }
+}
+
+// A series or split file that is there but cannot be read fails the stock
+// before a page is asked for: the path stays what it was, the other file and
+// the record's term stay too, and the error log names the stock, the file
+// and why. An empty series file holds no rows: the stock is collected whole.
+TEST_F(PriceHistoryStock, FileThatCannotBeReadFailsTheStockAndStaysAsItIs) {
+    common::LoadLogSwitches(env_);
+    const Date first{2026, 11, 2};
+    const struct {
+        const char* code;
+        long fileNumber;
+        testsupport::Unreadable kind;
+        const char* reason;
+    } cases[] = {
+        {"1301", 1014, testsupport::Unreadable::kFolder, "フォルダです"},
+        {"1302", 1014, testsupport::Unreadable::kLinkLoop, "シンボリックリンクが循環しています"},
+        {"1303", 1015, testsupport::Unreadable::kDanglingLink, "シンボリックリンクのリンク先がありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        site_.AddStock("JPN", c.code, first, kToDate);
+        marketdata::CdmRec company = Company("JPN", c.code);
+        company.Term[1] = {"2026/01/05", "2026/03/02"};
+        const fs::path other = File(company, c.fileNumber == 1014 ? 1015 : 1014, "D");
+        testsupport::WriteBytes(other, "2026/03/02\t10\t11\t9\t10\t100\t10\r\n");
+        testsupport::MakeUnreadable(File(company, c.fileNumber, "D"), c.kind);
+
+        EXPECT_EQ(Collect(company), StockEnd::Failed);
+
+        EXPECT_EQ(site_.Requests("JPN", c.code), 0);
+        EXPECT_EQ(fs::symlink_status(File(company, c.fileNumber, "D")).type(),
+                  c.kind == testsupport::Unreadable::kFolder ? fs::file_type::directory : fs::file_type::symlink);
+        EXPECT_EQ(testsupport::ReadBytes(other), "2026/03/02\t10\t11\t9\t10\t100\t10\r\n");
+        EXPECT_EQ(company.Term[1].FirstDate, "2026/01/05");
+        EXPECT_EQ(company.Term[1].LastDate, "2026/03/02");
+        const std::string log = LogText(common::State().errorLogPath);
+        EXPECT_NE(log.find("AHPJP41M,90:Worning,00,株価時系列ファイルを読み込めないため、収集しませんでした。　" +
+                           std::string(c.code) + " : 銘柄" + c.code + "　" + File(company, c.fileNumber, "D").string() +
+                           ": " + c.reason + "\r\n"),
+                  std::string::npos)
+            << log;
+    }
+
+    site_.AddStock("JPN", "1304", first, kToDate);
+    marketdata::CdmRec empty = Company("JPN", "1304");
+    testsupport::WriteBytes(File(empty, 1014, "D"), "");
+    EXPECT_EQ(Collect(empty), StockEnd::Collected);
+    EXPECT_EQ(Rows(empty, 1014), site_.ExpectedRows("JPN", "1304", 'D', first, kToDate));
+    EXPECT_NE(
+        LogText(common::State().errorLogPath).find("株価時系列ファイルが空です。　" + File(empty, 1014, "D").string()),
+        std::string::npos);
 }
 
 // A row dated after the To date (a year on, here) is not stored: the series

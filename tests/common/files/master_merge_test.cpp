@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/logs/logs.h"
+#include "platform/files/unreadable_file.h"
 #include "platform/text/utf8_text.h"
 #include "tests/common/files/line_files_fixture.h"
 #include "tests/support/file_bytes.h"
@@ -191,6 +192,25 @@ TEST_F(MergeFiles, RecoveryWithoutMasterOrWithoutData) {
     EXPECT_EQ(Read(base_ + ".txt"), sorted);
     EXPECT_TRUE(result.empty());
     EXPECT_FALSE(Exists(base_ + ".rcv"));
+}
+
+// A master that is there but cannot be read is no missing master that the
+// recovery data may replace: the recovery raises, naming it, and every file
+// stays as it was.
+TEST_F(MergeFiles, MasterThatCannotBeReadIsNotReplaced) {
+    WriteRecoverySources();
+    fs::remove(base_ + ".txt");
+    fs::create_symlink("Cdm.txt", base_ + ".txt");
+    Lines result;
+    try {
+        Recover(FirstThreeCharacters(), result);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::UnreadableFile& error) {
+        EXPECT_EQ(error.path(), base_ + ".txt");
+    }
+    EXPECT_TRUE(fs::is_symlink(base_ + ".txt"));
+    EXPECT_EQ(Read(base_ + ".tmp"), (Lines{Rec("004 t"), Rec("001 t")}));
+    EXPECT_EQ(BaseFiles(), (Lines{"Cdm.rcv", "Cdm.tmp", "Cdm.txt"}));
 }
 
 // A crash after the result was written but before the sources were removed
