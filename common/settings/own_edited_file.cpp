@@ -64,4 +64,6 @@ void WriteOwnEditedFile(std::span<const std::string> lines, const std::string& p
     WriteAndRemember(path, EncodeLines(lines, path));
 }
 
+void RememberOwnWrite(const std::string& path) { WriteSetting(MemoryPath(path), Fingerprint(ReadFileBytes(path))); }
+
 }  // namespace common

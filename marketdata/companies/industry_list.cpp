@@ -79,11 +79,11 @@ constexpr std::uint64_t kIndustryFileMaxBytes = 10000 * 2048;
 
 // The sources themselves, not a split run's parts of them: the user writes
 // their industry rows with an editor.
-bool IsHandEdited(const IndustryLoadReq& req) {
+bool IsHandEdited(long fileNumber, long procIdx, long seq) {
     const bool source = std::any_of(
         common::kMarkets.begin(), common::kMarkets.end(),
-        [&](const common::Market& market) { return market.industryFile != 0 && req.FNameIdx == market.industryFile; });
-    return source && req.ProcIdx == 0 && req.FNameSeq == 0;
+        [&](const common::Market& market) { return market.industryFile != 0 && fileNumber == market.industryFile; });
+    return source && procIdx == 0 && seq == 0;
 }
 
 bool Passes(const IndustryRec& rec, const IndustryLoadReq& req) {
@@ -102,13 +102,20 @@ bool ReadIndustrySource(const std::string& path, std::vector<std::string>& lines
     return file.state == common::EditedFile::State::kRead;
 }
 
+// Whether the source reads whole, every line of it, or is not there.
+bool ReadsWhole(const std::string& path) {
+    const common::EditedFile file = common::ReadOwnEditedFile(path, kIndustryFileMaxBytes);
+    return file.state == common::EditedFile::State::kMissing ||
+           (file.state == common::EditedFile::State::kRead && !file.linesRefused);
+}
+
 }  // namespace
 
 bool LoadIndustryList(const IndustryLoadReq& req, common::EnvRec& env, std::vector<IndustryRec>& entries) {
     entries.clear();
     std::vector<std::string> lines;
     const std::string path = common::BuildDataFilePath(req.FNameIdx, req.ProcIdx, req.FNameSeq, req.Concati, "", env);
-    if (IsHandEdited(req)) {
+    if (IsHandEdited(req.FNameIdx, req.ProcIdx, req.FNameSeq)) {
         if (!ReadIndustrySource(path, lines)) return false;
     } else {
         if (!common::CFFIL10M(path, "")) return false;
@@ -176,12 +183,25 @@ void BuildIndustryLines(long fileNumber, long procIdx, long seq, const std::stri
 void CommitIndustryList(long fileNumber, long procIdx, long seq, const std::string& namePart,
                         const std::string& workExt, const std::string& finalExt, common::EnvRec& env,
                         common::MSGRec& msg) {
+    const bool source = IsHandEdited(fileNumber, procIdx, seq);
+    const std::string path = common::BuildDataFilePath(fileNumber, procIdx, seq, namePart, finalExt, env);
+    // The recovery reads the source as CP932: one the user saved in UTF-8 is
+    // written back in CP932 first, and one that is not read whole (another
+    // encoding, refused lines, named in the error log) is left as it is.
+    if (source && !ReadsWhole(path)) {
+        common::WriteErrorLog(common::State().errorLogOn, common::State().functionId, common::log_tag::kWarning, "00",
+                              "読み込めなかった業種情報ファイルを書き換えずに残しました：" + path);
+        return;
+    }
     std::vector<std::string> merged;
     const std::string base =
         RecoverInCompanyOrder(fileNumber, procIdx, seq, namePart, workExt, finalExt, env, msg, merged);
     // No merged lines: nothing to merge, or a recovery that refused to run and
     // still needs the work file.
-    if (!merged.empty()) common::CFFIL70M(base + workExt);
+    if (merged.empty()) return;
+    common::CFFIL70M(base + workExt);
+    // Its CP932 may read as UTF-8 as well: the source reads back as written.
+    if (source) common::RememberOwnWrite(path);
 }
 
 void CFIDXI0M(common::EnvRec& env, common::MSGRec& msg) {

@@ -86,7 +86,12 @@ void BuildIndustryLines(long fileNumber, long procIdx, long seq, const std::stri
 // Merges the work file into the final file through the master recovery
 // (market, category, CorpCode; a work line replaces the list's line of the
 // same key), then deletes the work file. The work file stays when the merge
-// left no list in its place, so that its lines are never lost.
+// left no list in its place, so that its lines are never lost. A source the
+// user writes (see LoadIndustryList) is first read as the user's
+// (ReadOwnEditedFile: one in UTF-8 is written back in CP932); one that does
+// not read whole (in neither encoding, or with a refused line) is left as it
+// is, with the work file, and the error log says so. What the merge writes to
+// a source is kept in mind, so that it reads back as written.
 void CommitIndustryList(long fileNumber, long procIdx, long seq, const std::string& namePart,
                         const std::string& workExt, const std::string& finalExt, common::EnvRec& env,
                         common::MSGRec& msg);

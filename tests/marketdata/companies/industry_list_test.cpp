@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/file_registry.h"
 #include "marketdata/companies/company_list.h"
 #include "marketdata/records/key_layout.h"
 #include "platform/numbers/date.h"
@@ -248,6 +249,47 @@ TEST_F(IndustryList, TheProgramsOwnSourceReadsBackUnchanged) {
         }
         EXPECT_EQ(testsupport::ReadBytes(path), bytes);
     }
+}
+
+// The collectors' merge into a source writes CP932 that may read as UTF-8
+// as well ("霆ｽ", E8 BB BD, reads as 軽): it reads back as written, and stays
+// as it is. A source the user saved in UTF-8 is merged as the user's text;
+// one holding a line no Japanese text holds is left as it is, with the work
+// file, and the error log says so.
+TEST_F(IndustryList, TheMergeIntoASourceReadsBackAsWritten) {
+    const long source = marketdata::kJapanIndustryFileNumber;
+    const std::string path = DataPath(source, ".txt");
+    const auto merge = [&](const std::string& name) {
+        std::vector<IndustryRec> work{Entry("JPN", "1000", "7203", name)};
+        marketdata::BuildIndustryLines(source, 0, 0, "", ".tmp", env, work);
+        common::MSGRec msg;
+        marketdata::CommitIndustryList(source, 0, 0, "", ".tmp", common::CFFIL03M(source), env, msg);
+    };
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const IndustryRec& rec : Load(source)) found.push_back(rec.Text[22]);
+        return found;
+    };
+
+    merge("霆ｽ");
+    const std::string bytes = testsupport::ReadBytes(path);
+    ASSERT_NE(bytes.find("\xE8\xBB\xBD"), std::string::npos);
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(names(), std::vector<std::string>{"霆ｽ"});
+        EXPECT_EQ(testsupport::ReadBytes(path), bytes);
+    }
+
+    testsupport::WriteBytes(path, LineOf(Entry("JPN", "0050", "3050", "食料品")) + "\n");
+    merge("霆ｽ");
+    EXPECT_EQ(names(), (std::vector<std::string>{"食料品", "霆ｽ"}));
+
+    const std::string foreign = LineOf(Entry("JPN", "0050", "3050", "\xEE\x80\x80")) + "\n";
+    testsupport::WriteBytes(path, foreign);
+    merge("銘柄");
+    EXPECT_EQ(testsupport::ReadBytes(path), foreign);
+    EXPECT_TRUE(std::filesystem::exists(DataPath(source, ".tmp")));
+    EXPECT_NE(ErrorLog().find("読み込めなかった業種情報ファイルを書き換えずに残しました：" + path), std::string::npos)
+        << ErrorLog();
 }
 
 // The example industry files that the README points to, read with the filters
