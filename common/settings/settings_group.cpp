@@ -148,6 +148,12 @@ std::string WithEvery(std::string text, char from, char to) {
 // settings-group file, and is refused before it is read.
 constexpr std::uint64_t kGroupFileMaxBytes = 1000 * 1024;
 
+// What a box naming refused lines of a group file adds: the file stays as it
+// is until it is mended, and so keeps none of the changes made meanwhile.
+constexpr const char* kRefusedLinesKeepTheFile =
+    "\r\n\r\n保存し直されるまで、このファイルは終了時に書き換えません。　\r\n"
+    "そのため、今回変更した設定はこのファイルに残りません。　";
+
 void Warn(const std::string& text) {
     WriteErrorLog(State().errorLogOn, State().functionId, log_tag::kWarning, "00", text);
 }
@@ -194,7 +200,10 @@ bool ImportSettingsGroup(int group, EnvRec& env) {
     if (file.state == EditedFile::State::kMissing) return false;
     if (!file.warning.empty()) {
         State().keptGroupFiles.insert(path);
-        ShowWarning(file.warning, msg_style::kExclamation);
+        // The other lines are taken, and taken again at the next start over
+        // whatever the user sets meanwhile: the user is told so.
+        const char* const notKept = file.linesRefused ? kRefusedLinesKeepTheFile : "";
+        ShowWarning(file.warning + notKept, msg_style::kExclamation);
     }
     if (file.state == EditedFile::State::kRefused) return false;
     for (std::size_t number = 1; number <= file.lines.size(); ++number) {

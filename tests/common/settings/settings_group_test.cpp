@@ -324,8 +324,13 @@ TEST_F(SettingsGroup, ValueOfNoJapaneseTextIsRefusedAndItsFileKept) {
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpBackUp"), "3");
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "株価ナビ");
     ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
-    EXPECT_NE(ui_.presenter->boxes[0].text.find(GroupFile(4).string() + "　2行目"), std::string::npos)
-        << ui_.presenter->boxes[0].text;
+    EXPECT_EQ(ui_.presenter->boxes[0].text,
+              "次のファイルには日本語の文書にない文字（私用領域の文字など）を含む行があるため、"
+              "その行を読み込みませんでした。　\r\n\r\n" +
+                  GroupFile(4).string() +
+                  "　2行目\r\n\r\n文字コードを確認し、CP932（シフトJIS）または UTF-8 で保存し直して下さい。　"
+                  "\r\n\r\n保存し直されるまで、このファイルは終了時に書き換えません。　\r\n"
+                  "そのため、今回変更した設定はこのファイルに残りません。　");
     common::ExportCollectorSettings(env_);
     EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), bytes);
 }
