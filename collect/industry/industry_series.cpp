@@ -183,8 +183,7 @@ bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string
         }
     } catch (const platform::UnreadableFile& error) {
         LogUnreadableSeriesFile(
-            kOwnId, "銘柄：" + Label(stock) + " 株価時系列ファイルを読み込めないため、業種の株価に加えません。　",
-            error);
+            kOwnId, "銘柄：" + Label(stock) + " 株価時系列ファイルを読み込めないため、業種の株価に加えません。", error);
         return false;
     }
     const auto refuse = [&] {
@@ -227,7 +226,7 @@ bool IndustryBuild::WriteSeries(const marketdata::CdmRec& industry, const std::s
         CFHPJR0M(base, ".tmp", ".txt", merged);
     } catch (const platform::UnreadableFile& error) {
         common::CFFIL70M(base + ".tmp");
-        LogUnreadableSeriesFile(kOwnId, name + " 株価時系列ファイルを読み込めないため、作成しません。　", error);
+        LogUnreadableSeriesFile(kOwnId, name + " 株価時系列ファイルを読み込めないため、作成しません。", error);
         return false;
     }
     if (platform::FileExists(base + ".tmp")) common::CFFIL60M(base + ".tmp", base + ".txt");

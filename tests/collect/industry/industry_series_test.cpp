@@ -342,11 +342,11 @@ TEST_F(IndustrySeries, SeriesThatCannotBeReadAreNamedAndLeftAsTheyAre) {
     EXPECT_EQ(collect::IndustryMemberCount(kept), "000001");
     const std::string& path = common::State().errorLogPath;
     const std::string errors = fs::exists(path) ? platform::FromCp932(testsupport::ReadBytes(path)).text : "";
-    EXPECT_NE(errors.find("銘柄：1332(銘柄1332) 株価時系列ファイルを読み込めないため、業種の株価に加えません。　　" +
+    EXPECT_NE(errors.find("銘柄：1332(銘柄1332) 株価時系列ファイルを読み込めないため、業種の株価に加えません。　" +
                           member + ": フォルダです"),
               std::string::npos)
         << errors;
-    EXPECT_NE(errors.find("業種：3100(繊維製品) 株価時系列ファイルを読み込めないため、作成しません。　　" + sector +
+    EXPECT_NE(errors.find("業種：3100(繊維製品) 株価時系列ファイルを読み込めないため、作成しません。　" + sector +
                           ": シンボリックリンクが循環しています"),
               std::string::npos)
         << errors;
