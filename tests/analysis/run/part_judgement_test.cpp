@@ -27,6 +27,16 @@ Currency Money(const char* text) { return *platform::ParseCurrency(text); }
 class PartJudgement : public analysis_test::PartJudgementTest {
 protected:
     bool Run() { return analysis::AKAGI32M("", env, msg, task); }
+
+    // The signal zigzag with every close divided by `divisor`, as a stock of
+    // a currency of that many fewer units writes it.
+    void WriteScaledZigzag(const marketdata::Key& key, long divisor) {
+        std::vector<std::string> texts;
+        for (const char* close : kSignalZigzag) texts.push_back((Money(close) / divisor).ToText());
+        std::vector<const char*> closes;
+        for (const std::string& text : texts) closes.push_back(text.c_str());
+        WriteSeries(key, closes);
+    }
 };
 
 TEST_F(PartJudgement, JudgesEveryCompanyIntoTheResultAndWorkFiles) {
@@ -88,11 +98,7 @@ TEST_F(PartJudgement, EachCompanyIsJudgedInItsOwnCurrency) {
     for (const Case& c : cases) {
         companies.push_back(Company(c.code));
         companies.back().RptText[6] = c.stored;
-        std::vector<std::string> texts;
-        for (const char* close : kSignalZigzag) texts.push_back((Money(close) / c.divisor).ToText());
-        std::vector<const char*> closes;
-        for (const std::string& text : texts) closes.push_back(text.c_str());
-        WriteSeries(c.code, closes);
+        WriteScaledZigzag(companies.back().Key, c.divisor);
     }
     WritePart(companies);
 
@@ -129,11 +135,7 @@ TEST_F(PartJudgement, AChineseStockWithoutACurrencyIsJudgedInItsExchanges) {
         company.Key.Market = "CHN";
         marketdata::StoredMarketSuffix(company) = c.suffix;
         marketdata::MarketName(company) = c.marketName;
-        std::vector<std::string> texts;
-        for (const char* close : kSignalZigzag) texts.push_back((Money(close) / c.divisor).ToText());
-        std::vector<const char*> closes;
-        for (const std::string& text : texts) closes.push_back(text.c_str());
-        WriteSeries(company.Key, closes);
+        WriteScaledZigzag(company.Key, c.divisor);
     }
     WritePart(companies);
 
