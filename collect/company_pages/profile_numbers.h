@@ -30,9 +30,9 @@ struct ProfileNumber {
 
 // The number a page's text states in one of `units` (or without a unit), as
 // plain decimal text in the field's unit (the page's digits when no unit
-// scales it): wide characters count as narrow ones, thousands commas go, a text wholly in brackets is read inside them,
-// and a note in brackets after the number is no part of it ("1,000株
-// （2026年4月より100株）" is 1000). A number of dashes alone ("‐人") is "-",
+// scales it): wide characters count as narrow ones, thousands commas go, a
+// text wholly in brackets is read inside them, and a note in brackets after
+// the number is no part of it ("1,000株（2026年4月より100株）" is 1000). A number of dashes alone ("‐人") is "-",
 // the page's "not known". nullopt for anything else: a number in another
 // unit ("41歳6ヶ月"), a sign, or no number.
 std::optional<std::string> ReadProfileNumber(std::string_view text, std::span<const NumberUnit> units);

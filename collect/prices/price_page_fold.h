@@ -23,10 +23,10 @@ std::string AHPJP441(const std::string& country, const std::string& dateText);
 // table, to `rows` (the stock's collected rows, newest first), text columns 0
 // to 6, and keeps request.TotalRows equal to rows.size(), PageRows the rows
 // this page added and PositionDate the oldest date reached (by a row taken or
-// one whose prices cannot be true). A row without a
-// date is passed over. Skipped, and still counted in PageRows so that they do
-// not make a full page look like the last one, are: a row whose date cannot
-// be read (logged to the error log); a price row whose prices cannot be true
+// one whose prices cannot be true). A row without a date is passed over.
+// Skipped, and still counted in PageRows so that they do not make a full page
+// look like the last one, are: a row whose date cannot be read (warned about
+// only when no date of the page can be read); a price row whose prices cannot be true
 // (HasPossiblePrices: logged to the error log with the stock, the date and
 // the page); one dated after the run's day or request.ToDate (a run-log
 // warning); and a row of a date already collected on this page or the page
