@@ -6,6 +6,7 @@
 #include "common/logs/logs.h"
 #include "common/state/run_state.h"
 #include "common/text/narrow_text.h"
+#include "common/text/web_text.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/numbers/currency.h"
 #include "platform/numbers/numeric_text.h"
@@ -14,19 +15,6 @@
 namespace collect {
 
 namespace {
-
-// The dashes a page writes for a number it does not know.
-constexpr std::string_view kDashes[] = {"-", "‐", "―", "－", "ー", "ｰ"};
-
-bool IsDashes(std::string_view text) {
-    while (!text.empty()) {
-        const auto dash = std::find_if(std::begin(kDashes), std::end(kDashes),
-                                       [&](std::string_view d) { return text.starts_with(d); });
-        if (dash == std::end(kDashes)) return false;
-        text.remove_prefix(dash->size());
-    }
-    return true;
-}
 
 // The text inside its brackets when it is wholly in brackets, else the text
 // before a bracketed note.
@@ -48,7 +36,7 @@ std::optional<std::string> ReadProfileNumber(std::string_view text, std::span<co
             break;
         }
     }
-    if (IsDashes(number) && !number.empty()) return "-";
+    if (common::IsDashesOnly(number)) return "-";
     std::erase(number, ',');
     if (number.empty() || number.front() == '-' || number.front() == '+') return std::nullopt;
     const std::optional<platform::Currency> value = platform::ParseCurrencyInRange(number);

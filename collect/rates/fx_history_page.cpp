@@ -106,7 +106,12 @@ std::int32_t ReadFxHistoryRows(const PageCellTable& table, const FxColumnMap& ma
         rec.Date = platform::DateText(*date);
         std::size_t i = 0;
         for (; i < rec.Rates.size(); ++i) {
-            const std::optional<std::string> rate = RateOfCell(Cell(table, row, map.RateCols[i]));
+            const std::string cell = Cell(table, row, map.RateCols[i]);
+            if (GivesNoRate(cell)) {
+                rec.Rates[i] = cell;
+                continue;
+            }
+            const std::optional<std::string> rate = RateOfCell(cell);
             if (!rate) break;
             rec.Rates[i] = *rate;
         }

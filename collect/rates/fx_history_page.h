@@ -41,8 +41,9 @@ struct RefusedFxRow {
 // Appends the rows from `firstRow` on for as long as the date cell holds a
 // date, or one written as a date that names no day ("2025/02/30"): the
 // currency code, the date "yyyy/mm/dd" and the rates as RateOfCell reads
-// them. A row whose date names no day, lies after `runDay` or before 1970,
-// or that has a cell which is no rate above 0, is listed in `refused` instead,
+// them (a cell that GivesNoRate as it stands). A row whose date names no
+// day, lies after `runDay` or before 1970, or that has a cell stating a rate
+// that is no number above 0, is listed in `refused` instead,
 // so that one false row leaves the true rows around it. Returns the row that
 // ended the table.
 std::int32_t ReadFxHistoryRows(const PageCellTable& table, const FxColumnMap& map, std::int32_t firstRow,

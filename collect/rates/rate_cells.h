@@ -11,4 +11,9 @@ namespace collect {
 // or a number beyond the range of amounts.
 std::optional<std::string> RateOfCell(std::string_view cell);
 
+// True for a cell that gives no rate at all: blank, or dashes alone, as a
+// history table writes a currency not quoted on a day (the euro before it
+// was traded). Such a cell states nothing false.
+bool GivesNoRate(std::string_view cell);
+
 }  // namespace collect

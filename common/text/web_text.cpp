@@ -149,6 +149,18 @@ std::string NumberTextOrZero(std::string_view text) { return NumberText(text, tr
 
 std::string NumberTextOrSame(std::string_view text) { return NumberText(text, false); }
 
+bool IsDashesOnly(std::string_view text) {
+    static constexpr std::string_view kDashes[] = {"-", "‐", "―", "－", "ー", "ｰ"};
+    if (text.empty()) return false;
+    while (!text.empty()) {
+        const auto dash = std::find_if(std::begin(kDashes), std::end(kDashes),
+                                       [&](std::string_view d) { return text.starts_with(d); });
+        if (dash == std::end(kDashes)) return false;
+        text.remove_prefix(dash->size());
+    }
+    return true;
+}
+
 void SplitTimesPair(std::string_view sideCode, std::string_view text, ThreeTexts& out) {
     std::string a = "0";
     std::string b = "0";

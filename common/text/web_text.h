@@ -71,6 +71,10 @@ std::string NumberTextOrZero(std::string_view text);
 // Trim(text) without its commas when numeric; otherwise Trim(text).
 std::string NumberTextOrSame(std::string_view text);
 
+// True when `text` is one or more dashes alone ("-", "‐", "―", "－", "ー",
+// "ｰ"), as pages write a number they do not know.
+bool IsDashesOnly(std::string_view text);
+
 struct ThreeTexts {
     std::string first;
     std::string middle;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,6 +151,48 @@ TEST_F(FxHistory, FalseRowsAreSkippedAndTheRowsAroundThemKept) {
             std::string::npos)
             << row.date << log;
     }
+    EXPECT_EQ(EndReport(2), "Z");
+}
+
+// A cell the table leaves blank or writes as dashes gives no rate and states
+// nothing false (a currency not quoted that day): its row is kept, the cell
+// as the page gives it.
+TEST_F(FxHistory, CellsWithoutARateKeepTheirRow) {
+    site.SetHistory("CNY", kFirst, kLast);
+    const struct {
+        Date after;
+        const char* date;  // a Sunday, which the true table has no row of
+        const char* column;
+        const char* cell;
+        std::size_t field;  // of the file's line: code, date, then CNY USD JPY HKD TWD XEU GBP
+    } rows[] = {{{2026, 11, 9}, "2026/11/08", "XEU", "-", 7}, {{2026, 11, 2}, "2026/11/01", "TWD", "", 6}};
+    for (const auto& row : rows) site.AddFalseRow("CNY", row.after, row.date, row.column, row.cell);
+
+    Collect(2);
+
+    const auto fields = [](const std::string& line) {
+        std::vector<std::string> out;
+        for (const std::string_view field : platform::SplitAt(line, '\t')) out.emplace_back(field);
+        return out;
+    };
+    std::vector<std::string> lines = Lines(History("人民元"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.date);
+        const auto kept = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.starts_with(std::string("CNY\t") + row.date);
+        });
+        ASSERT_NE(kept, lines.end());
+        const auto next = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.starts_with("CNY\t" + platform::DateText(row.after));
+        });
+        ASSERT_NE(next, lines.end());
+        std::vector<std::string> expected = fields(*next);
+        expected[1] = row.date;
+        expected[row.field] = row.cell;
+        EXPECT_EQ(fields(*kept), expected);
+        lines.erase(kept);
+    }
+    EXPECT_EQ(lines, site.ExpectedLines("CNY", kFirst, kLast));
     EXPECT_EQ(EndReport(2), "Z");
 }
 
