@@ -38,13 +38,20 @@ export QT_QPA_PLATFORM=offscreen
 
 status=0
 ctest --test-dir "$build" --output-on-failure --timeout 900 -j "$(nproc)" || status=$?
-if [ -n "$(ls -A "$reports")" ]; then
-  for report in "$reports"/*; do
+# A report is a finding when the sanitizer says so. LeakSanitizer may only
+# note that it could not stop a process's threads ("Unable to get registers
+# from thread"): the crash trials kill programs at any moment, their exit's
+# leak check included, and a process killed there has checked nothing.
+for report in "$reports"/*; do
+  [ -e "$report" ] || continue
+  if grep -qE 'ERROR: |runtime error|SUMMARY: ' "$report"; then
     echo "==== $report" >&2
-    cat "$report" >&2
-  done
-  status=1
-fi
+    status=1
+  else
+    echo "==== $report (not a finding: the process ended while it was checked)" >&2
+  fi
+  cat "$report" >&2
+done
 # Each finding on a standard error, under the test whose processes wrote it.
 if ! awk '/^[0-9]+\/[0-9]+ Testing: / { test = $3 }
           /: runtime error: |ERROR: (AddressSanitizer|LeakSanitizer)/ { print "==== " test ": " $0; found = 1 }
