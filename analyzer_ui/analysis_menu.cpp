@@ -78,18 +78,15 @@ AnalysisMenuScreen::AnalysisMenuScreen(QWidget* parent) : QWidget(parent) {
 }
 
 void ConnectAnalysisMenu(AnalysisMenuScreen& menu, const AnalysisScreens& screens, std::function<void()> beforeEnd) {
-    OnClick(menu, "Command12", [s = screens] {
-        BringForward("frmGetKMenu_Command12_Click", *s.stocks, {s.stocks->ListView1});
-    });
-    OnClick(menu, "Command1", [s = screens, &menu] {
-        BringForward("frmGetKMenu_Command1_Click", *s.conditions, {&menu});
-    });
+    OnClick(menu, "Command12",
+            [s = screens] { BringForward("frmGetKMenu_Command12_Click", *s.stocks, {s.stocks->ListView1}); });
+    OnClick(menu, "Command1",
+            [s = screens, &menu] { BringForward("frmGetKMenu_Command1_Click", *s.conditions, {&menu}); });
     OnClick(menu, "Command2", [s = screens] {
         BringForward("frmGetKMenu_Command2_Click", *s.results, {s.results->ListView1, s.results->ListView2});
     });
-    OnClick(menu, "Command10", [s = screens, &menu] {
-        BringForward("frmGetKMenu_Command10_Click", *s.chart, {&menu});
-    });
+    OnClick(menu, "Command10",
+            [s = screens, &menu] { BringForward("frmGetKMenu_Command10_Click", *s.chart, {&menu}); });
     OnClick(menu, "Command7", [s = screens] {
         const ui::BusyGuard busy;
         if (busy.entered()) ui::BringToFront(*s.environment);

@@ -8,11 +8,11 @@ class ChartWindow;
 namespace list_ui {
 class JudgementResultScreen;
 class StockListScreen;
-}
+}  // namespace list_ui
 namespace ui {
 class EnvironmentScreen;
 class OtherFunctionsScreen;
-}
+}  // namespace ui
 
 namespace analyzer_ui {
 

@@ -66,9 +66,9 @@ constexpr MaskRow kFamilyRow{"EnvLRS", "CkBoxDispHosokuAll", analysis::kFamilyBo
 constexpr MaskRow kRuleRow{"EnvHsk", "CkBoxDispHosoku", analysis::kRuleBoxes, "frmKsnParm_CkBoxDispHosoku_Click"};
 
 constexpr const char* kBasicCaptions[analysis::kBasicBoxes] = {
-    " はらみ",       " つつみ",       " 空間",         " 半値引き", " 行って来い", " 長大線", " 特別長大線",
-    " 穴",           " 上側上げ新値", " 上側下げ新値", " 下側上げ新値", " 下側下げ新値", " ①＞③", " ①＞④",
-    " 予備",         " 予備",         " 予備",         " 予備",     " 予備",       " 予備",
+    " はらみ", " つつみ",       " 空間",         " 半値引き",     " 行って来い",   " 長大線", " 特別長大線",
+    " 穴",     " 上側上げ新値", " 上側下げ新値", " 下側上げ新値", " 下側下げ新値", " ①＞③",   " ①＞④",
+    " 予備",   " 予備",         " 予備",         " 予備",         " 予備",         " 予備",
 };
 constexpr const char* kFamilyCaptions[analysis::kFamilyBoxes] = {"　ろさ法則　", "　ろく法則　", "　ろゑ法則　",
                                                                  "　ろあ法則　", "　法則予備　"};
@@ -122,8 +122,8 @@ struct ConditionRow {
 
 void AddConditionRow(QGridLayout& grid, int row, const ConditionRow& parts, QWidget* parent) {
     const QString tip = QString::fromUtf8(parts.tip);
-    QLabel* label = Label(QStringLiteral("Label%1").arg(QString::fromUtf8(parts.box)), QString::fromUtf8(parts.label),
-                          parent);
+    QLabel* label =
+        Label(QStringLiteral("Label%1").arg(QString::fromUtf8(parts.box)), QString::fromUtf8(parts.label), parent);
     label->setToolTip(tip);
     grid.addWidget(label, row, 0);
     int column = 1;
@@ -161,22 +161,23 @@ QWidget* ConditionsTab(QWidget* parent) {
     auto* holes = Named(new QGroupBox(QStringLiteral("ろあ法則（穴）の判定条件"), tab), "FrameHoles");
     auto* holeGrid = new QGridLayout(holes);
     row = 0;
-    holeGrid->addWidget(Explanation("LabelAnaCount",
-                              QStringLiteral("穴の開始・終了の鉤足の間が何本以上あった場合に穴と判定するかを指定する"),
-                              holes),
-                        row++, 0, 1, 3);
+    holeGrid->addWidget(
+        Explanation("LabelAnaCount",
+                    QStringLiteral("穴の開始・終了の鉤足の間が何本以上あった場合に穴と判定するかを指定する"), holes),
+        row++, 0, 1, 3);
     AddConditionRow(*holeGrid, row++, {"穴の鉤足数の最低値", "EnvAnaMin", nullptr, "穴の開始・終了の間の最低鉤足本数"},
                     holes);
     AddConditionRow(*holeGrid, row++, {"穴の鉤足数の最大値", "EnvAnaMax", nullptr, "穴の開始・終了の間の最大鉤足本数"},
                     holes);
     holeGrid->setRowMinimumHeight(row++, 8);
-    holeGrid->addWidget(Explanation("LabelAnadptText",
-                              QStringLiteral("穴の底値を基準に何％以上変化した時に穴と判定するかを指定する"), holes),
-                        row++, 0, 1, 3);
+    holeGrid->addWidget(
+        Explanation("LabelAnadptText", QStringLiteral("穴の底値を基準に何％以上変化した時に穴と判定するかを指定する"),
+                    holes),
+        row++, 0, 1, 3);
     AddConditionRow(*holeGrid, row++, {"穴の深さ", "EnvAnadpt", nullptr, ""}, holes);
     holeGrid->setRowMinimumHeight(row++, 12);
-    const char* ignores[][2] = {{"EnvRoaIgA", " 後段の穴を無視する"},        {"EnvRoaIgB", " 前段の穴を無視する"},
-                                {"EnvRoaIgC", " 擂鉢状の穴を無視する"},      {"EnvRoaIg1", " ろあ第一法則を無視する"},
+    const char* ignores[][2] = {{"EnvRoaIgA", " 後段の穴を無視する"},     {"EnvRoaIgB", " 前段の穴を無視する"},
+                                {"EnvRoaIgC", " 擂鉢状の穴を無視する"},   {"EnvRoaIg1", " ろあ第一法則を無視する"},
                                 {"EnvRoaIg2", " ろあ第二法則を無視する"}, {"EnvRoaIg3", " ろあ第三法則を無視する"}};
     for (const auto& ignore : ignores) {
         holeGrid->addWidget(CheckBox(ignore[0], QString::fromUtf8(ignore[1]), holes), row++, 0, 1, 3);
@@ -310,10 +311,9 @@ void JudgementConditionsScreen::ConnectStores() {
                        [index] { common::WriteSetting(SettingPath("EnvSumRng"), std::to_string(index)); });
     });
     const auto onToggle = [this](const QString& boxName, const char* procedureId, std::function<void(bool)> work) {
-        connect(findChild<QCheckBox*>(boxName), &QCheckBox::toggled, this,
-                [procedureId, work = std::move(work)](bool ticked) {
-                    ui::RunHandler(procedureId, [&] { work(ticked); });
-                });
+        connect(
+            findChild<QCheckBox*>(boxName), &QCheckBox::toggled, this,
+            [procedureId, work = std::move(work)](bool ticked) { ui::RunHandler(procedureId, [&] { work(ticked); }); });
     };
     // Connected after the stores of the table, so that the box's own setting is written first.
     onToggle("CkBoxBasicLawsReset", "frmKsnParm_CkBoxBasicLawsReset_Click",
@@ -355,10 +355,10 @@ void JudgementConditionsScreen::TickAllBasic(bool ticked) {
 }
 
 void JudgementConditionsScreen::TickAllRules(bool ticked) {
-    const analysis::RuleMasks masks = analysis::WithAllRules(
-        {analysis::MaskFromBoxes(Ticked(kRuleRow.boxName, kRuleRow.count)),
-         analysis::MaskFromBoxes(Ticked(kFamilyRow.boxName, kFamilyRow.count))},
-        ticked);
+    const analysis::RuleMasks masks =
+        analysis::WithAllRules({analysis::MaskFromBoxes(Ticked(kRuleRow.boxName, kRuleRow.count)),
+                                analysis::MaskFromBoxes(Ticked(kFamilyRow.boxName, kFamilyRow.count))},
+                               ticked);
     SetTicked(kRuleRow.boxName, analysis::BoxesFromMask(masks.hsk, kRuleRow.count));
     SetTicked(kFamilyRow.boxName, analysis::BoxesFromMask(masks.lrs, kFamilyRow.count));
     StoreMask(kRuleRow.key, kRuleRow.boxName, kRuleRow.count);

@@ -105,8 +105,8 @@ void ConnectScreens(QMdiArea& area, AnalysisMenuScreen& menu, const AnalysisScre
 }
 
 void ShowScreens(AnalysisMenuScreen& menu, const AnalysisScreens& s) {
-    for (QWidget* screen : std::initializer_list<QWidget*>{&menu, s.environment, s.other, s.stocks, s.chart,
-                                                            s.results, s.conditions}) {
+    for (QWidget* screen :
+         std::initializer_list<QWidget*>{&menu, s.environment, s.other, s.stocks, s.chart, s.results, s.conditions}) {
         screen->parentWidget()->show();
     }
     ui::BringToFront(menu);

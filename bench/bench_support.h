@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <optional>

@@ -40,9 +40,10 @@ int main(int argc, char** argv) {
         scene = {};
         if (!source.DrawCandlestick(frame, target, scene)) std::exit(1);
     });
-    std::printf("rows %ld: surface %.0f px wide, %zu items; drawing list built in %.1f ms the first time, %.1f ms "
-                "again (median of 5)\n",
-                rows, scene.surface.width, scene.surface.items.size(), build.first, build.median);
+    std::printf(
+        "rows %ld: surface %.0f px wide, %zu items; drawing list built in %.1f ms the first time, %.1f ms "
+        "again (median of 5)\n",
+        rows, scene.surface.width, scene.surface.items.size(), build.first, build.median);
 
     chart_ui::ChartPicture picture(QStringLiteral("Pict2"));
     picture.resize(static_cast<int>(frame.width), static_cast<int>(frame.height));

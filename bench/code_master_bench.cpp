@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
     testsupport::ProgramFolder folder;
     common::EnvRec env = bench::FreshEnvironment();
     marketdata::CdmTbl tbl = Companies(companies);
-    const std::string path =
-        common::BuildDataFilePath(marketdata::kCodeMasterFileNumber, 0, 0, "", "", env);
+    const std::string path = common::BuildDataFilePath(marketdata::kCodeMasterFileNumber, 0, 0, "", "", env);
 
     const double write = bench::BestMilliseconds(rounds, [&] {
         marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", companies, env, tbl);

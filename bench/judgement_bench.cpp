@@ -99,9 +99,10 @@ public:
     void Add(const KagiLineRec& r) {
         for (const double date : {r.KagiDate, r.KagiDate2, r.RuleDate}) Add(date);
         for (const Currency* value :
-             {&r.Price, &r.Low, &r.High, &r.Volume, &r.VolumeSum, &r.Tick, &r.Width, &r.Move, &r.BreakPrice,
-              &r.SignalExtraA, &r.SignalExtraB, &r.SignalPrice, &r.SignalGain, &r.SignalGainPct, &r.SignalExtraC,
-              &r.HolePriceA, &r.HolePriceB, &r.HoleRatio, &r.LineLength, &r.OpenCopy, &r.PriceCopy, &r.LengthWork}) {
+             {&r.Price,      &r.Low,           &r.High,         &r.Volume,       &r.VolumeSum,    &r.Tick,
+              &r.Width,      &r.Move,          &r.BreakPrice,   &r.SignalExtraA, &r.SignalExtraB, &r.SignalPrice,
+              &r.SignalGain, &r.SignalGainPct, &r.SignalExtraC, &r.HolePriceA,   &r.HolePriceB,   &r.HoleRatio,
+              &r.LineLength, &r.OpenCopy,      &r.PriceCopy,    &r.LengthWork}) {
             Add(*value);
         }
         for (const Currency& value : r.FeatureExtra) Add(value);
@@ -249,15 +250,15 @@ int main(int argc, char** argv) {
         const std::vector<analysis::KagiJudgeRec> recs = analysis::MakeJudgeRecords(company.Key, lines, priceUnit);
         analysis::StoreJudgements(recs, company);
     };
-    benchmark::RegisterBenchmark(("Engine/" + size).c_str(),
-                                 [&](benchmark::State& state) { JudgeStocks(state, *stocks, *rows, engine); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Company/" + size).c_str(),
-                                 [&](benchmark::State& state) { JudgeStocks(state, *stocks, *rows, wholeCompany); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("LoadSeriesFile/" + std::to_string(*rows)).c_str(),
-                                 [&](benchmark::State& state) { LoadSeriesFile(state, env, *rows); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Engine/" + size).c_str(), [&](benchmark::State& state) {
+        JudgeStocks(state, *stocks, *rows, engine);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Company/" + size).c_str(), [&](benchmark::State& state) {
+        JudgeStocks(state, *stocks, *rows, wholeCompany);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("LoadSeriesFile/" + std::to_string(*rows)).c_str(), [&](benchmark::State& state) {
+        LoadSeriesFile(state, env, *rows);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -175,9 +175,10 @@ Round RunOnce(long parallel) {
         const Clock::time_point to = clock->started[clock->order[k + 1]];
         const auto [first, last] = sampler->ChildrenSeen(from, to);
         if (first < last) round.aroundChildren -= Seconds(first, last);
-        std::printf("children alive from %.3f s to %.3f s of the step, %.2f of them on average then "
-                    "(parallelism %ld)\n",
-                    Seconds(from, first), Seconds(from, last), sampler->MeanBetween(first, last), parallel);
+        std::printf(
+            "children alive from %.3f s to %.3f s of the step, %.2f of them on average then "
+            "(parallelism %ld)\n",
+            Seconds(from, first), Seconds(from, last), sampler->MeanBetween(first, last), parallel);
     }
     sampler.reset();
     rusage children{};

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     common::EnvRec env = bench::FreshEnvironment();
     common::WriteSetting(common::SettingKeyPath("Common", "ListMax"), std::to_string(companies));
     common::MSGRec msg;
-    analysis::WriteAnalysisFile(msg, marketdata::kAnalysisInfoFileNumber, 0, "", env, bench::AnalysisCompanies(companies));
+    analysis::WriteAnalysisFile(msg, marketdata::kAnalysisInfoFileNumber, 0, "", env,
+                                bench::AnalysisCompanies(companies));
     lists::ColumnCatalogue catalogue;
     lists::CFMCT10M(env, "", catalogue);
 
@@ -69,14 +70,12 @@ int main(int argc, char** argv) {
     const std::uint64_t digest = DigestOf(list);
     const std::size_t price = ColumnOf(list, "取引値");
     const std::size_t name = ColumnOf(list, "本社所在地");
-    const double numeric =
-        bench::TimeFirstAndMedian(rounds, [&] {
-            lists::SortListByColumn(states, lists::SortMode::Toggle, price, list);
-        }).median;
-    const double text =
-        bench::TimeFirstAndMedian(rounds, [&] {
-            lists::SortListByColumn(states, lists::SortMode::Toggle, name, list);
-        }).median;
+    const double numeric = bench::TimeFirstAndMedian(rounds, [&] {
+                               lists::SortListByColumn(states, lists::SortMode::Toggle, price, list);
+                           }).median;
+    const double text = bench::TimeFirstAndMedian(rounds, [&] {
+                            lists::SortListByColumn(states, lists::SortMode::Toggle, name, list);
+                        }).median;
 
     std::printf("%ld companies, %zu rows of %zu columns, medians of %ld rounds, load %s, digest %016llx\n", companies,
                 list.rows.size(), list.columns.size(), rounds - 1, bench::LoadAverage().c_str(),

@@ -52,7 +52,8 @@ struct Figures {
 Figures Measure(long companies, long rounds, common::EnvRec& env) {
     common::WriteSetting(common::SettingKeyPath("Common", "ListMax"), std::to_string(companies));
     common::MSGRec msg;
-    analysis::WriteAnalysisFile(msg, marketdata::kAnalysisInfoFileNumber, 0, "", env, bench::AnalysisCompanies(companies));
+    analysis::WriteAnalysisFile(msg, marketdata::kAnalysisInfoFileNumber, 0, "", env,
+                                bench::AnalysisCompanies(companies));
     common::State().analysisTable.clear();
     lists::ColumnCatalogue catalogue;
     lists::CFMCT10M(env, "", catalogue);
@@ -105,9 +106,10 @@ int main(int argc, char** argv) {
     ui::InstallQtUi("Korvane");
     for (const long companies : sizes) {
         const Figures f = Measure(companies, rounds, env);
-        std::printf("%6ld companies: press to painted list %7.1f ms, data fill %6.1f ms (medians of %ld), "
-                    "columns %.0f px wide in all, load %s\n",
-                    companies, f.press, f.fill, rounds, f.widths, bench::LoadAverage().c_str());
+        std::printf(
+            "%6ld companies: press to painted list %7.1f ms, data fill %6.1f ms (medians of %ld), "
+            "columns %.0f px wide in all, load %s\n",
+            companies, f.press, f.fill, rounds, f.widths, bench::LoadAverage().c_str());
     }
     return 0;
 }

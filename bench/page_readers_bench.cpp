@@ -62,15 +62,18 @@ std::string WideOverTall(std::size_t bytes) {
 }
 
 // One row of cells that hold the date column's heading but are not it, and no rate codes.
-std::string HeaderRow(std::size_t bytes) { return Repeated("<table><tr>", "<td>通貨種類A</td>", "</tr></table>", bytes); }
+std::string HeaderRow(std::size_t bytes) {
+    return Repeated("<table><tr>", "<td>通貨種類A</td>", "</tr></table>", bytes);
+}
 
 // A price table of many rows, the shape of the data sources' pages.
 std::string PriceRows(std::size_t bytes) {
-    return Repeated("<table><tr><th>日付</th><th>始値</th><th>高値</th><th>安値</th><th>終値</th><th>出来高</th>"
-                    "<th>調整後終値*</th></tr>\n",
-                    "<tr align=right><td><small>2005年3月9日</small></td><td>4,120</td><td>4,150</td>"
-                    "<td>4,080</td><td><b>4,130</b></td><td>5,312,300</td><td>4,130</td></tr>\n",
-                    "</table>", bytes);
+    return Repeated(
+        "<table><tr><th>日付</th><th>始値</th><th>高値</th><th>安値</th><th>終値</th><th>出来高</th>"
+        "<th>調整後終値*</th></tr>\n",
+        "<tr align=right><td><small>2005年3月9日</small></td><td>4,120</td><td>4,150</td>"
+        "<td>4,080</td><td><b>4,130</b></td><td>5,312,300</td><td>4,130</td></tr>\n",
+        "</table>", bytes);
 }
 
 // Every character a tag of its own.
@@ -83,7 +86,9 @@ std::string TinyCells(std::size_t bytes) { return Repeated("<table><tr>", "<td>x
 std::string NestedCells(std::size_t bytes) { return Repeated("<table><tr>", "<td>", "", bytes); }
 
 // Japanese text in UTF-8, which a Shift_JIS reading refuses at nearly every byte.
-std::string Utf8Text(std::size_t bytes) { return Repeated("<html><body>", "株価の時系列データ。", "</body></html>", bytes); }
+std::string Utf8Text(std::size_t bytes) {
+    return Repeated("<html><body>", "株価の時系列データ。", "</body></html>", bytes);
+}
 
 std::string MetaRun(std::size_t bytes) { return Repeated("<html><head>", "<meta", "", bytes); }
 
@@ -160,8 +165,8 @@ struct Shape {
 void TimeGrid(const Shape& shape, double megabytes, long rounds, double budgetMs) {
     const std::string page = shape.page(static_cast<std::size_t>(megabytes * kMegabyte));
     collect::FetchRec fetch;
-    const double layout =
-        bench::BestMilliseconds(rounds, [&] { collect::ParsePage(page, fetch, collect::PageText(), collect::PageLink()); });
+    const double layout = bench::BestMilliseconds(
+        rounds, [&] { collect::ParsePage(page, fetch, collect::PageText(), collect::PageLink()); });
     double readers = 0;
     std::string slowest;
     double slowestMs = 0;
@@ -174,19 +179,18 @@ void TimeGrid(const Shape& shape, double megabytes, long rounds, double budgetMs
             slowest = reader.name;
         }
     }
-    std::printf("%-22s %5.2f MB  grid %8d x %-8d layout %9.1f ms (%6.1f ms/MB)  readers %9.1f ms (%7.2f ms/MB)"
-                "  slowest: %s %.1f ms\n",
-                shape.name, megabytes, fetch.RowCount, fetch.ColCount, layout, layout / megabytes,
-                readers, readers / megabytes, slowest.c_str(), slowestMs);
+    std::printf(
+        "%-22s %5.2f MB  grid %8d x %-8d layout %9.1f ms (%6.1f ms/MB)  readers %9.1f ms (%7.2f ms/MB)"
+        "  slowest: %s %.1f ms\n",
+        shape.name, megabytes, fetch.RowCount, fetch.ColCount, layout, layout / megabytes, readers, readers / megabytes,
+        slowest.c_str(), slowestMs);
     std::fflush(stdout);
 }
 
 void TimeCharset(const Shape& shape, const char* contentType, double megabytes, long rounds) {
     const std::string page = shape.page(static_cast<std::size_t>(megabytes * kMegabyte));
-    const double took =
-        bench::BestMilliseconds(rounds, [&] { (void)platform::PageToCp932(page, contentType); });
-    std::printf("%-22s %5.2f MB  to CP932 %9.1f ms (%7.2f ms/MB)\n", shape.name, megabytes, took,
-                took / megabytes);
+    const double took = bench::BestMilliseconds(rounds, [&] { (void)platform::PageToCp932(page, contentType); });
+    std::printf("%-22s %5.2f MB  to CP932 %9.1f ms (%7.2f ms/MB)\n", shape.name, megabytes, took, took / megabytes);
     std::fflush(stdout);
 }
 
@@ -240,9 +244,9 @@ int main(int argc, char** argv) {
         // Each shape at its largest page that the fetch (64 MB) and the parse
         // (its most items) take, and once beyond the parse's limit; or at
         // the size asked for.
-        for (const Shape& shape : {Shape{"price rows", PriceRows}, Shape{"one-byte tags", Brackets},
-                                   Shape{"tiny cells", TinyCells}, Shape{"nested cells", NestedCells},
-                                   Shape{"wide row over column", WideOverTall}}) {
+        for (const Shape& shape :
+             {Shape{"price rows", PriceRows}, Shape{"one-byte tags", Brackets}, Shape{"tiny cells", TinyCells},
+              Shape{"nested cells", NestedCells}, Shape{"wide row over column", WideOverTall}}) {
             if (argc > 2) {
                 PeakOfFetch(shape, std::stod(argv[2]));
                 continue;
@@ -266,7 +270,8 @@ int main(int argc, char** argv) {
     for (const Shape& shape : {Shape{"wide row over column", WideOverTall}, Shape{"row of 通貨種類", HeaderRow}}) {
         for (const double mb : sizes) TimeGrid(shape, mb, rounds, budgetMs);
     }
-    for (const double mb : sizes) TimeCharset({"UTF-8 as Shift_JIS", Utf8Text}, "text/html; charset=Shift_JIS", mb, rounds);
+    for (const double mb : sizes)
+        TimeCharset({"UTF-8 as Shift_JIS", Utf8Text}, "text/html; charset=Shift_JIS", mb, rounds);
     for (const double mb : sizes) TimeCharset({"<meta without end", MetaRun}, "", mb, rounds);
     return 0;
 }

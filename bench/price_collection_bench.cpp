@@ -128,13 +128,15 @@ std::optional<double> TimeAnchor(long stocks, long pagesPerStock, platform::Date
         files.push_back((site.folder.root() / ("urls" + std::to_string(p) + ".txt")).string());
         std::ofstream out(files.back());
         for (std::size_t i = 0; i < urls.size(); ++i) {
-            if (static_cast<long>(i / static_cast<std::size_t>(pagesPerStock)) % parallelism == p) out << urls[i] << "\n";
+            if (static_cast<long>(i / static_cast<std::size_t>(pagesPerStock)) % parallelism == p)
+                out << urls[i] << "\n";
         }
     }
     const Clock::time_point start = Clock::now();
     std::vector<std::unique_ptr<testsupport::ChildProcess>> children;
     for (const std::string& file : files) {
-        children.push_back(std::make_unique<testsupport::ChildProcess>(self, std::vector<std::string>{"--anchor-child=" + file}));
+        children.push_back(
+            std::make_unique<testsupport::ChildProcess>(self, std::vector<std::string>{"--anchor-child=" + file}));
     }
     bool whole = true;
     for (auto& child : children) {
@@ -269,10 +271,11 @@ int main(int argc, char** argv) {
     for (const int i : {0, 1}) {
         const double run = bench::Median(runSeconds[i]);
         const double anchor = bench::Median(anchorSeconds[i]);
-        std::printf("parallelism %d: %.1f stocks/s (wall %.2f s); plain libcurl, a new connection a page: %.1f "
-                    "stocks/s, %.3f ms a page; the run takes %.2fx its anchor's time\n",
-                    i == 0 ? 1 : 4, perSecond(run), run, perSecond(anchor),
-                    anchor * 1000 / static_cast<double>(pages) * (i == 0 ? 1 : 4), run / anchor);
+        std::printf(
+            "parallelism %d: %.1f stocks/s (wall %.2f s); plain libcurl, a new connection a page: %.1f "
+            "stocks/s, %.3f ms a page; the run takes %.2fx its anchor's time\n",
+            i == 0 ? 1 : 4, perSecond(run), run, perSecond(anchor),
+            anchor * 1000 / static_cast<double>(pages) * (i == 0 ? 1 : 4), run / anchor);
     }
     std::printf("speed-up at parallelism 4: %.2f\n", bench::Median(runSeconds[0]) / bench::Median(runSeconds[1]));
 
@@ -295,8 +298,9 @@ int main(int argc, char** argv) {
     // controller's polling and the final merge of the code master.
     const double perStock = parts.whole / static_cast<double>(sample);
     const double overhead = serial.seconds * 1000 - perStock * static_cast<double>(stocks);
-    std::printf("controller overhead at parallelism 1 (run wall less %ld x mean (c)): %.2f ms per stock, %.1f %% "
-                "of the run\n",
-                stocks, overhead / static_cast<double>(stocks), 100 * overhead / (serial.seconds * 1000));
+    std::printf(
+        "controller overhead at parallelism 1 (run wall less %ld x mean (c)): %.2f ms per stock, %.1f %% "
+        "of the run\n",
+        stocks, overhead / static_cast<double>(stocks), 100 * overhead / (serial.seconds * 1000));
     return 0;
 }

@@ -14,7 +14,8 @@ inline std::string PricePage(int rows) {
         "<th>安値</th><th>終値</th><th>出来高</th><th>調整後終値*</th></tr>\n";
     for (int n = 0; n < rows; ++n) {
         const std::string day = std::to_string(1 + n % 28);
-        page += "<tr align=right><td><small>2005年3月" + day + "日</small></td><td>4,120</td><td>4,150</td>"
+        page += "<tr align=right><td><small>2005年3月" + day +
+                "日</small></td><td>4,120</td><td>4,150</td>"
                 "<td>4,080</td><td><b>4,130</b></td><td>5,312,300</td><td>4,130</td></tr>\n";
     }
     page += "</table><a href=\"/q?s=7203&p=2\">次へ</a><br>&#12354;&nbsp;&copy;</body></html>";

@@ -54,8 +54,7 @@ int main(int argc, char** argv) {
     key.CorpCode = marketdata::FitField("7203", 20, "CorpCode");
     const std::string namePart = marketdata::PriceFileNamePart(key, "D");
     marketdata::WritePriceSeries(env, marketdata::kPriceSeriesFileNumber, namePart, ".txt", DailyLines(count));
-    const std::string path =
-        common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0, namePart, ".txt", env);
+    const std::string path = common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0, namePart, ".txt", env);
 
     std::vector<marketdata::PriceRec> daily;
     const double texts = bench::BestMilliseconds(rounds, [&] {
@@ -74,8 +73,8 @@ int main(int argc, char** argv) {
     std::size_t iconvChars = 0;
     const double floor = bench::ReadAndIconvMilliseconds(rounds, path, iconvChars);
 
-    std::printf("%ld daily rows, %zu bytes on disk, best of %ld rounds\n", count,
-                testsupport::ReadBytes(path).size(), rounds);
+    std::printf("%ld daily rows, %zu bytes on disk, best of %ld rounds\n", count, testsupport::ReadBytes(path).size(),
+                rounds);
     PrintRate("read + iconv (the floor)", floor, count, "");
     PrintRate("read + ASCII shortcut", shortcut, count, "");
     PrintRate("LoadPriceSeries", texts, count, "(every text kept)");

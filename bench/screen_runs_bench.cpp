@@ -126,14 +126,15 @@ std::optional<LoggedRun> LastLoggedRun(const std::string& ownId) {
 
 std::string StepTimes(const LoggedRun& run) {
     std::string text;
-    for (const auto& [step, seconds] : run.steps) text += " " + step + ":" + std::to_string(std::lround(seconds * 1000));
+    for (const auto& [step, seconds] : run.steps)
+        text += " " + step + ":" + std::to_string(std::lround(seconds * 1000));
     return text;
 }
 
 // Where the programs come from: the folder of the build's own, or folders of
 // installed programs given by --programs (an earlier build, to compare with).
 struct Programs {
-    std::string name;  // as printed
+    std::string name;    // as printed
     std::string folder;  // empty: the build's own
 };
 
@@ -181,18 +182,18 @@ void Note(Figures& figures, const char* what, const LoggedRun& screens, const Lo
     figures.ratios.push_back(screens.seconds / without.seconds);
     figures.screensAfter.push_back(screens.After(kChildrenStep));
     figures.withoutAfter.push_back(without.After(kChildrenStep));
-    std::printf("    %s: through the screens %.3f s, without them %.3f s; after the children %.3f s and %.3f s\n",
-                what, screens.seconds, without.seconds, figures.screensAfter.back(), figures.withoutAfter.back());
+    std::printf("    %s: through the screens %.3f s, without them %.3f s; after the children %.3f s and %.3f s\n", what,
+                screens.seconds, without.seconds, figures.screensAfter.back(), figures.withoutAfter.back());
     std::printf("      steps in ms through the screens%s\n      steps in ms without them    %s\n",
                 StepTimes(screens).c_str(), StepTimes(without).c_str());
 }
 
 void PrintFigures(const std::string& what, const Figures& figures) {
-    std::printf("%s: through the screens %.3f s, without them %.3f s, %.2fx; the steps after the children %.3f s "
-                "and %.3f s; medians of %zu rounds, the ratio the median of the rounds' ratios\n",
-                what.c_str(), bench::Median(figures.screens), bench::Median(figures.without),
-                bench::Median(figures.ratios), bench::Median(figures.screensAfter),
-                bench::Median(figures.withoutAfter), figures.screens.size());
+    std::printf(
+        "%s: through the screens %.3f s, without them %.3f s, %.2fx; the steps after the children %.3f s "
+        "and %.3f s; medians of %zu rounds, the ratio the median of the rounds' ratios\n",
+        what.c_str(), bench::Median(figures.screens), bench::Median(figures.without), bench::Median(figures.ratios),
+        bench::Median(figures.screensAfter), bench::Median(figures.withoutAfter), figures.screens.size());
 }
 
 // ---- the judgement run
@@ -306,8 +307,7 @@ std::optional<LoggedRun> CollectPrices(const Programs& programs, bool screens, l
 bool PriceRounds(long stocks, long rows, long parallel, long rounds, const std::vector<Programs>& sets,
                  std::vector<Figures>& figures) {
     const platform::Date first = price_e2e::FirstDateFor(rows);
-    std::printf("price collection: %ld Japanese stocks of %ld daily rows at parallelism %ld\n", stocks, rows,
-                parallel);
+    std::printf("price collection: %ld Japanese stocks of %ld daily rows at parallelism %ld\n", stocks, rows, parallel);
     for (long round = 1; round <= rounds; ++round) {
         for (std::size_t k = 0; k < sets.size(); ++k) {
             int screenPages = 0;
@@ -371,8 +371,7 @@ int main(int argc, char** argv) {
         if (only != "prices") {
             PrintFigures("judgement, the program's first run against a fresh process (" + sets[k].name + ")",
                          judgement[k].first);
-            PrintFigures("judgement, its second run against this process's (" + sets[k].name + ")",
-                         judgement[k].again);
+            PrintFigures("judgement, its second run against this process's (" + sets[k].name + ")", judgement[k].again);
         }
         if (only != "judgement") PrintFigures("price collection (" + sets[k].name + ")", prices[k]);
     }

@@ -32,11 +32,14 @@ constexpr int kNameFields = 8;
 
 const char* const kMarkets[] = {"JPN", "JPN", "JPN", "CHN", "USA"};
 const char* const kCategories[] = {"0010", "0020", "0030", "1000", "2000"};
-const char* const kNameHeads[] = {"日本", "東京", "大阪", "北海道", "中部", "三菱", "住友", "ヤマト", "さくら", "アジア"};
-const char* const kNameTails[] = {"電気工業", "化学", "銀行", "商事", "製作所", "不動産", "ホールディングス", "精機", "食品",
-                                  "建設"};
+const char* const kNameHeads[] = {"日本", "東京", "大阪",   "北海道", "中部",
+                                  "三菱", "住友", "ヤマト", "さくら", "アジア"};
+const char* const kNameTails[] = {"電気工業",         "化学", "銀行", "商事", "製作所", "不動産",
+                                  "ホールディングス", "精機", "食品", "建設"};
 
-std::string Digits(long value, const char* format) { return platform::FormatNumber(static_cast<double>(value), format); }
+std::string Digits(long value, const char* format) {
+    return platform::FormatNumber(static_cast<double>(value), format);
+}
 
 // A code-master line: market at column 1, category at 10, industry codes at
 // 15 to 50, company code at 55 (20 characters), then names and figures, all
@@ -114,8 +117,7 @@ int main(int argc, char** argv) {
     common::MSGRec msg;
     common::MergeCounterRec counter;
     Lines result;
-    const double recoveryMs =
-        TimeMs([&] { common::CFRCV21M(base, ".tmp", ".txt", msg, merge, counter, result); });
+    const double recoveryMs = TimeMs([&] { common::CFRCV21M(base, ".tmp", ".txt", msg, merge, counter, result); });
     std::printf("CFRCV21M (read, sort, merge, write) %8.1f ms, %ld lines\n", recoveryMs, counter.ResultCount);
 
     Lines master = reread;

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     const double seconds = platform::MonotonicSeconds() - start;
     common::TSCRec after;
     common::CFTSC10M(kProcess, env, after);
-    std::printf("%ld tasks at parallelism %ld: %.2f s in all, %.1f ms per task, %d done\n", tasks, parallelism,
-                seconds, seconds * 1000 / static_cast<double>(tasks), after.DoneCount);
+    std::printf("%ld tasks at parallelism %ld: %.2f s in all, %.1f ms per task, %d done\n", tasks, parallelism, seconds,
+                seconds * 1000 / static_cast<double>(tasks), after.DoneCount);
     return after.DoneCount == tasks ? 0 : 1;
 }

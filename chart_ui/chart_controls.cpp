@@ -59,9 +59,12 @@ ChartControls BuildChartControls(QWidget& window) {
     c.Command4 = Named(new QPushButton(QStringLiteral("鉤足"), &window), QStringLiteral("Command4"));
     c.Command6 = Named(new QPushButton(QStringLiteral("クリア"), &window), QStringLiteral("Command6"));
 
-    const QString boxCaptions[] = {QStringLiteral("拡大表示"),     QStringLiteral("対数表示"),
-                                   QStringLiteral("転換点で色分"), QStringLiteral("中間目盛表示"),
-                                   QStringLiteral("最安値・高値目盛表示"), QStringLiteral("分割調整")};
+    const QString boxCaptions[] = {QStringLiteral("拡大表示"),
+                                   QStringLiteral("対数表示"),
+                                   QStringLiteral("転換点で色分"),
+                                   QStringLiteral("中間目盛表示"),
+                                   QStringLiteral("最安値・高値目盛表示"),
+                                   QStringLiteral("分割調整")};
     for (std::size_t i = 0; i < c.CkBoxChart.size(); ++i) {
         c.CkBoxChart[i] = Named(new QCheckBox(boxCaptions[i], &window), Indexed("CkBoxChart", i));
     }

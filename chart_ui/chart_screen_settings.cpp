@@ -48,9 +48,8 @@ void RestoreChartScreen(const ChartControls& controls) {
     // A value beyond the lists selects what the chart makes of it: any other
     // bar size draws as the largest, any other period as the whole series.
     const int size = common::ReadSettingLong(KeyPath("GrahSize"));
-    controls.ComboChartSize->setCurrentIndex(size >= 0 && size < controls.ComboChartSize->count()
-                                                 ? size
-                                                 : controls.ComboChartSize->count() - 1);
+    controls.ComboChartSize->setCurrentIndex(
+        size >= 0 && size < controls.ComboChartSize->count() ? size : controls.ComboChartSize->count() - 1);
     // A range no option stands for (0 or less, or beyond 月足) selects the
     // nearest option, 日足 or 月足, and stores it as that option's click does:
     // the drawings and the judgement read the range the screen shows (left as
@@ -60,8 +59,7 @@ void RestoreChartScreen(const ChartControls& controls) {
     controls.OptRange[static_cast<std::size_t>(option - 1)]->setChecked(true);
     if (option != range) StoreChartRange(option);
     const int period = common::ReadSettingLong(KeyPath("GrahPeriod"));
-    controls.ComboChartPeriod->setCurrentIndex(period >= 0 && period < controls.ComboChartPeriod->count() ? period
-                                                                                                          : 0);
+    controls.ComboChartPeriod->setCurrentIndex(period >= 0 && period < controls.ComboChartPeriod->count() ? period : 0);
 }
 
 void StoreChartBox(int index, bool checked) {

@@ -74,9 +74,7 @@ public:
                 painter_.drawRect(QRect(box.topLeft(), box.size() - QSize(1, 1)));
                 break;
             }
-            case charts::DrawItem::Kind::FilledBox:
-                painter_.fillRect(PixelBox(item), ToColour(item.colour));
-                break;
+            case charts::DrawItem::Kind::FilledBox: painter_.fillRect(PixelBox(item), ToColour(item.colour)); break;
             case charts::DrawItem::Kind::Text: {
                 const Font& font = FontOf(item.fontSize);
                 painter_.setFont(font.font);

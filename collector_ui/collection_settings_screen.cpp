@@ -145,8 +145,7 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
         BoxFrame("Frame6", "　マーケット速報の収集　", "CKBox0103", MarketCaptions(), "BasicCommand3", basic);
     basicLayout->addWidget(reports, 1, 1);
     basicLayout->addWidget(
-        Named(new QCheckBox(
-                  QStringLiteral(" マーケット速報の収集時に、当日分の株価時系列データも作成する"), basic),
+        Named(new QCheckBox(QStringLiteral(" マーケット速報の収集時に、当日分の株価時系列データも作成する"), basic),
               "BscCkBox0210"),
         2, 0, 1, 2);
     basicLayout->addWidget(Label("Label4",
@@ -154,9 +153,8 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
                                                 "次回の株価時系列データの収集で正式なデータに置き換わります。"),
                                  basic),
                            3, 0, 1, 2);
-    basicLayout->addWidget(BoxFrame("Frame4", "　その他情報の収集　", "CKBox0104", {"ロイター業種"}, "BasicCommand4",
-                                    basic),
-                           4, 0);
+    basicLayout->addWidget(
+        BoxFrame("Frame4", "　その他情報の収集　", "CKBox0104", {"ロイター業種"}, "BasicCommand4", basic), 4, 0);
     auto* basicRuns = new QHBoxLayout;
     basicRuns->addStretch();
     basicRuns->addWidget(Button("BasicCommand5", "まとめて収集", basic));
@@ -165,8 +163,9 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
     // The price histories.
     QGroupBox* prices = Frame("TabFrame_2", "　【株価時系列データの収集】　", this);
     auto* priceLayout = new QGridLayout(prices);
-    priceLayout->addWidget(OptionFrame("Frame7", "収集方法", "OBtn0201", {" 全て", " 国の選択", " ポートフォリオ"}, 1, prices),
-                           0, 0, 2, 1);
+    priceLayout->addWidget(
+        OptionFrame("Frame7", "収集方法", "OBtn0201", {" 全て", " 国の選択", " ポートフォリオ"}, 1, prices), 0, 0, 2,
+        1);
     QGroupBox* countries = Frame("FM02012", "国の選択", prices);
     auto* countryColumn = new QVBoxLayout(countries);
     for (const common::Market* market : common::kScreenMarkets) {
@@ -179,11 +178,11 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
     auto* portfolioRow = new QHBoxLayout(portfolio);
     portfolioRow->addWidget(Named(new QComboBox(portfolio), "CmbBox0201"));
     priceLayout->addWidget(portfolio, 1, 1);
-    priceLayout->addWidget(OptionFrame("Frame10", "収集データ", "OBtn0202", {"日足", "週足", "月足", "全て"}, 1, prices), 0, 2,
-                           2, 1);
-    QGroupBox* period = OptionFrame("Frame11", "収集する日付(期間)", "OBtn0203",
-                                    {" 最終取得日から処理日まで", " 全て収集し直す", " 期間指定", " 過去データ(未収集分)"},
-                                    2, prices);
+    priceLayout->addWidget(
+        OptionFrame("Frame10", "収集データ", "OBtn0202", {"日足", "週足", "月足", "全て"}, 1, prices), 0, 2, 2, 1);
+    QGroupBox* period =
+        OptionFrame("Frame11", "収集する日付(期間)", "OBtn0203",
+                    {" 最終取得日から処理日まで", " 全て収集し直す", " 期間指定", " 過去データ(未収集分)"}, 2, prices);
     auto* dates = new QHBoxLayout;
     dates->addWidget(Label("Lvl02031", QStringLiteral("開始日付"), period));
     dates->addWidget(dateFrom_);
@@ -199,14 +198,15 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
     }
     priceLayout->addWidget(Named(new QCheckBox(QStringLiteral(" バックアップファイルを作成する"), prices), "CKBox0204"),
                            3, 0, 1, 3);
-    priceLayout->addWidget(Label("Label1",
-                                 QStringLiteral("既に収集済みの日付のデータは、新しく収集したデータで上書きします。"),
-                                 prices),
-                           4, 0, 1, 3);
-    priceLayout->addWidget(Label("Label2",
-                                 QStringLiteral("株式分割により株価時系列データを作り直す時、元のデータを「.bak」ファイルとして残します。"),
-                                 prices),
-                           5, 0, 1, 3);
+    priceLayout->addWidget(
+        Label("Label1", QStringLiteral("既に収集済みの日付のデータは、新しく収集したデータで上書きします。"), prices),
+        4, 0, 1, 3);
+    priceLayout->addWidget(
+        Label(
+            "Label2",
+            QStringLiteral("株式分割により株価時系列データを作り直す時、元のデータを「.bak」ファイルとして残します。"),
+            prices),
+        5, 0, 1, 3);
     auto* priceRun = new QHBoxLayout;
     priceRun->addStretch();
     priceRun->addWidget(Button("Btn0201", "株価時系列データの収集", prices));
@@ -222,8 +222,8 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
     layout->addStretch();
 
     // The enabled states follow the options, restored ones included.
-    for (const char* name : {"OBtn0201_1", "OBtn0201_2", "OBtn0201_3", "OBtn0203_1", "OBtn0203_2", "OBtn0203_3",
-                             "OBtn0203_4"}) {
+    for (const char* name :
+         {"OBtn0201_1", "OBtn0201_2", "OBtn0201_3", "OBtn0203_1", "OBtn0203_2", "OBtn0203_3", "OBtn0203_4"}) {
         connect(findChild<QRadioButton*>(name), &QRadioButton::toggled, this, [this] { EnableByOptions(); });
     }
     EnableByOptions();
@@ -294,7 +294,8 @@ bool CollectionSettingsScreen::ValidateAndStorePriceSettings(common::SystemState
     if (!check.passed) {
         common::ShowWarning(check.warning, common::msg_style::kExclamation);
         if (check.field == PriceCheckField::DateTo) dateTo_->setFocus();
-        if (check.field == PriceCheckField::DateFrom || check.field == PriceCheckField::BothDates) dateFrom_->setFocus();
+        if (check.field == PriceCheckField::DateFrom || check.field == PriceCheckField::BothDates)
+            dateFrom_->setFocus();
         if (check.field == PriceCheckField::PeriodOption) findChild<QRadioButton*>("OBtn0203_1")->setFocus();
         return false;
     }

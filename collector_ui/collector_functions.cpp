@@ -37,8 +37,7 @@ bool RebuildCodeMaster(std::string& stepId) {
     common::MSGRec msg;
     stepId = "CFIDXI0M";
     marketdata::CFIDXI0M(env, msg);
-    const std::string list =
-        common::BuildDataFilePath(marketdata::kIndustryListFileNumber, 0, 0, "", "", env);
+    const std::string list = common::BuildDataFilePath(marketdata::kIndustryListFileNumber, 0, 0, "", "", env);
     if (!platform::FileExists(list)) return false;
     stepId = "CFCDMI0M";
     marketdata::CFCDMI0M(marketdata::kIndustryListFileNumber, 0, "", env, msg);

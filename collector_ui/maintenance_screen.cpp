@@ -47,7 +47,6 @@ void WithProgress(const std::string& caption, const std::function<void(common::E
     action(env, msg);
 }
 
-
 std::string NowText() {
     const platform::DateTime now = platform::Now();
     return platform::DateText(now.date) + " " + platform::TimeText(now.hour, now.minute, now.second);
@@ -66,7 +65,10 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("基本情報の収集"));
     const std::vector<Tool> dataTools = {
         {"Btn0303", "★企業一覧の統合",
-         [] { WithProgress("企業一覧の統合", [](common::EnvRec& env, common::MSGRec& msg) { marketdata::CFIDXI0M(env, msg); }); }},
+         [] {
+             WithProgress("企業一覧の統合",
+                          [](common::EnvRec& env, common::MSGRec& msg) { marketdata::CFIDXI0M(env, msg); });
+         }},
         {"Btn0305", "ロイター情報の設定",
          [] {
              WithProgress("マルテックス情報の設定", [](common::EnvRec& env, common::MSGRec& msg) {

@@ -167,11 +167,13 @@ lists::SummarySelection JudgementResultScreen::CurrentSelection() const {
 // A failed build is reported and the screen stays (the program goes on),
 // with the run log telling of the abnormal end of the build.
 void JudgementResultScreen::Command3_Click() {
-    ui::RunGuarded("frmKsnList_Command3_Click", [this] { BuildSummaryList(); }, "KsnSumMng");
+    ui::RunGuarded(
+        "frmKsnList_Command3_Click", [this] { BuildSummaryList(); }, "KsnSumMng");
 }
 
 void JudgementResultScreen::ListView1_DblClick() {
-    ui::RunGuarded("frmKsnList_ListView1_DblClick", [this] { BuildDetailList(); }, "LvwDblcl");
+    ui::RunGuarded(
+        "frmKsnList_ListView1_DblClick", [this] { BuildDetailList(); }, "LvwDblcl");
 }
 
 void JudgementResultScreen::ListView2_DblClick() {

@@ -10,13 +10,10 @@ namespace {
 
 Qt::Alignment AlignmentOf(lists::ColumnAlign align) {
     switch (align) {
-        case lists::ColumnAlign::Right:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case lists::ColumnAlign::Centre:
-            return Qt::AlignCenter;
+        case lists::ColumnAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+        case lists::ColumnAlign::Centre: return Qt::AlignCenter;
         case lists::ColumnAlign::Default:
-        case lists::ColumnAlign::Left:
-            break;
+        case lists::ColumnAlign::Left: break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -50,16 +47,13 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (column >= row.cells.size()) return {};
     const lists::ListCell& cell = row.cells[column];
     switch (role) {
-        case Qt::DisplayRole:
-            return ui::ToQt(cell.text);
-        case Qt::ForegroundRole:
-            return QColor(cell.colour.red, cell.colour.green, cell.colour.blue);
+        case Qt::DisplayRole: return ui::ToQt(cell.text);
+        case Qt::ForegroundRole: return QColor(cell.colour.red, cell.colour.green, cell.colour.blue);
         case Qt::TextAlignmentRole:
             // The item's own text (column 1) always stands at the left, as in a report list.
             return column == 0 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                : QVariant(AlignmentOf(list_.columns[column].align));
-        default:
-            return {};
+        default: return {};
     }
 }
 

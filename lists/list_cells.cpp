@@ -100,9 +100,7 @@ charts::Rgb SignColour(const platform::Currency& value) {
 charts::Rgb BuyColour() { return charts::GetColourPair(charts::kColourRed).strong; }
 charts::Rgb SellColour() { return charts::GetColourPair(charts::kColourBlue).strong; }
 
-void SetNextCellText(ListRow& row, std::int32_t& counter, std::string_view text) {
-    NextCell(row, counter).text = text;
-}
+void SetNextCellText(ListRow& row, std::int32_t& counter, std::string_view text) { NextCell(row, counter).text = text; }
 
 void SetNextCellNumber(ListRow& row, std::int32_t& counter, const platform::Currency& value, NumberCell kind) {
     WriteNumber(NextCell(row, counter), kind, value, {});

@@ -54,12 +54,9 @@ void SortByText(std::size_t cell, bool ascending, ListData& list) {
 
 bool NextDirection(SortMode mode, bool lastAscending) {
     switch (mode) {
-        case SortMode::Ascending:
-            return true;
-        case SortMode::Descending:
-            return false;
-        case SortMode::Toggle:
-            break;
+        case SortMode::Ascending: return true;
+        case SortMode::Descending: return false;
+        case SortMode::Toggle: break;
     }
     return !lastAscending;
 }

@@ -24,7 +24,7 @@ bool Lacks(Lines lines, std::int32_t k, std::int32_t bit) { return (LineAt(lines
 // the mirror, so each rule is written once.
 struct Side {
     bool up = false;
-    std::int32_t newExtreme = kNewHigh;       // NewHigh, NewLow
+    std::int32_t newExtreme = kNewHigh;        // NewHigh, NewLow
     std::int32_t shortOfExtreme = kLowerHigh;  // LowerHigh, HigherLow
     std::int32_t risingBase = kHigherLow;      // HigherLow, LowerHigh
 
@@ -64,8 +64,7 @@ std::int32_t Rosa1(const KesenParamSet&, Lines lines, std::int32_t i) {
 std::int32_t Rosa2(const KesenParamSet&, Lines lines, std::int32_t i) {
     if (i < 10) return 0;
     const bool fires = Has(lines, i - 1, kInsideLine) && Has(lines, i - 5, kInsideLine) &&
-                       Has(lines, i - 9, kInsideLine) && Has(lines, i - 3, kOuterLine) &&
-                       Has(lines, i - 7, kOuterLine);
+                       Has(lines, i - 9, kInsideLine) && Has(lines, i - 3, kOuterLine) && Has(lines, i - 7, kOuterLine);
     return fires ? kRule2 : 0;
 }
 
@@ -153,7 +152,8 @@ std::int32_t Roe5(const KesenParamSet& params, Lines lines, std::int32_t i) {
     if (i < 7) return 0;
     if (!Has(lines, i - 5, kDominantOuterGap) || !Has(lines, i - 3, kGapLine)) return 0;
     const Side side = SideOf(lines, i);
-    const std::int32_t e = side.AtLeast(side.Extreme(LineAt(lines, i - 1)), side.Extreme(LineAt(lines, i))) ? i - 1 : i - 3;
+    const std::int32_t e =
+        side.AtLeast(side.Extreme(LineAt(lines, i - 1)), side.Extreme(LineAt(lines, i))) ? i - 1 : i - 3;
     const bool near =
         WithinPeakWidth(params, lines, side.Extreme(LineAt(lines, e)), side.Extreme(LineAt(lines, i - 5)), i - 5);
     return near ? kRule5 : 0;

@@ -15,9 +15,9 @@ namespace analysis {
 
 namespace {
 
+using marketdata::kChartAverageWindows;
 using marketdata::PriceRec;
 using marketdata::PriceValues;
-using marketdata::kChartAverageWindows;
 using platform::Currency;
 
 constexpr const char* kChartSection = "KsnGrh";

@@ -62,8 +62,8 @@ struct KesenParamSet {
     std::int32_t RoaIg1 = 0;  // 1: skip the first, second, third ろあ rule
     std::int32_t RoaIg2 = 0;
     std::int32_t RoaIg3 = 0;
-    std::int32_t Change = 0;  // turn counting: above 0 counts families, else rules
-    std::int32_t Range = 0;   // reach of the new-value comparisons
+    std::int32_t Change = 0;             // turn counting: above 0 counts families, else rules
+    std::int32_t Range = 0;              // reach of the new-value comparisons
     std::array<std::int32_t, 6> Kagi{};  // the market switches from 1 on; those without a setting stay 0
 };
 

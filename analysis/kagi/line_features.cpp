@@ -151,11 +151,12 @@ std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> line
     const std::span<const KagiLineRec> view = lines;
     KagiLineRec& line = lines[i - 1];
     const bool up = IsUp(line);
-    const std::optional<HoleFound> hole =
-        up ? FindHole(view, i, [](const KagiLineRec& r) { return r.High; },
-                      [](const Currency& x, const Currency& y) { return x > y; }, walk)
-           : FindHole(view, i, [](const KagiLineRec& r) { return r.Low; },
-                      [](const Currency& x, const Currency& y) { return x < y; }, walk);
+    const std::optional<HoleFound> hole = up ? FindHole(
+                                                   view, i, [](const KagiLineRec& r) { return r.High; },
+                                                   [](const Currency& x, const Currency& y) { return x > y; }, walk)
+                                             : FindHole(
+                                                   view, i, [](const KagiLineRec& r) { return r.Low; },
+                                                   [](const Currency& x, const Currency& y) { return x < y; }, walk);
     if (!hole || hole->holeLines < params.AnaMin || hole->holeLines > params.AnaMax) return 0;
 
     const KagiLineRec& run = LineAt(view, hole->runStart);
@@ -173,8 +174,7 @@ std::int32_t SearchHole(const KesenParamSet& params, std::span<KagiLineRec> line
 // test of line i's length against it.
 
 // Line i-1's length x HnnRatio, when line i-1 has GapLine.
-std::optional<Currency> HalfBackFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines,
-                                      std::int32_t i) {
+std::optional<Currency> HalfBackFloor(const KesenParamSet& params, std::span<const KagiLineRec> lines, std::int32_t i) {
     if (i < 2 || !HasFeature(lines, i - 1, kGapLine)) return std::nullopt;
     return LineLength(lines, i - 1) * params.HnnRatio;
 }
@@ -220,8 +220,8 @@ std::int32_t InsideLine(const KesenParamSet&, std::span<const KagiLineRec> lines
     if (i < 3) return 0;
     const KagiLineRec& now = LineAt(lines, i);
     const KagiLineRec& before = LineAt(lines, i - 2);
-    const bool inside = (now.Low >= before.Low && now.High < before.High) ||
-                        (now.Low > before.Low && now.High <= before.High);
+    const bool inside =
+        (now.Low >= before.Low && now.High < before.High) || (now.Low > before.Low && now.High <= before.High);
     return inside ? kInsideLine : 0;
 }
 
@@ -229,8 +229,8 @@ std::int32_t OuterLine(const KesenParamSet&, std::span<const KagiLineRec> lines,
     if (i < 3) return 0;
     const KagiLineRec& now = LineAt(lines, i);
     const KagiLineRec& before = LineAt(lines, i - 2);
-    const bool outer = (now.Low <= before.Low && now.High > before.High) ||
-                       (now.Low < before.Low && now.High >= before.High);
+    const bool outer =
+        (now.Low <= before.Low && now.High > before.High) || (now.Low < before.Low && now.High >= before.High);
     return outer ? kOuterLine : 0;
 }
 

@@ -91,8 +91,7 @@ std::string FlagColumn(KagiFlag flag) {
 }
 
 // "1" or "0" for each bit from `highest` down to `lowest`.
-void AppendBitColumns(std::vector<std::string>& columns, std::int32_t word, std::int32_t highest,
-                      std::int32_t lowest) {
+void AppendBitColumns(std::vector<std::string>& columns, std::int32_t word, std::int32_t highest, std::int32_t lowest) {
     for (std::int32_t bit = highest; bit >= lowest; bit >>= 1) columns.emplace_back((word & bit) != 0 ? "1" : "0");
 }
 

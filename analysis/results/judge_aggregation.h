@@ -60,13 +60,11 @@ void DeletePartResults(long resultFileNumber, long processNumber, common::EnvRec
 // Sorts the gathered results into the judgement-result file of `country`,
 // taking the gathering's records and lines from `ahead` when they are there
 // and leaving the keys of the sorted records there for the tally.
-void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country,
-              JudgeResultsAhead* ahead = nullptr);
+void CFKGRSTM(common::MSGRec& msg, common::EnvRec& env, const std::string& country, JudgeResultsAhead* ahead = nullptr);
 
 // Tallies the judgement-result file of `country` into its summary file,
 // taking the sorted records' keys from `ahead` when they are there.
-void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country,
-              JudgeResultsAhead* ahead = nullptr);
+void AKSUM21M(common::EnvRec& env, common::MSGRec& msg, const std::string& country, JudgeResultsAhead* ahead = nullptr);
 
 // The first judgement date the gathering keeps, for the summary-range
 // setting `range` ("0" every date, "1" to "4" the last 3, 5, 10 or 15 years;

@@ -104,7 +104,8 @@ void ReadRemainingParts(const std::vector<std::string>& paths, double cutOff, st
         }
     };
     std::vector<std::thread> readers;
-    const std::size_t wanted = std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), remaining.size());
+    const std::size_t wanted =
+        std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), remaining.size());
     try {
         while (readers.size() + 1 < wanted) readers.emplace_back(readOn);
     } catch (const std::system_error&) {
@@ -162,7 +163,8 @@ void CFKGRMRM(long resultFileNumber, long processNumber, const std::string& exte
     GatheredResults gathered;
     ReserveForParts(ahead->parts, gathered);
     for (long j = 1; j <= partCount; ++j) {
-        msg.LabelText2 = "罫線鉤足判定結果の集約中　" + std::string("\r\n") + Format(j, "#0") + " / " + Format(partCount, "#0");
+        msg.LabelText2 =
+            "罫線鉤足判定結果の集約中　" + std::string("\r\n") + Format(j, "#0") + " / " + Format(partCount, "#0");
         msg.lngNumerator = j - 1;
         msg.lngDenominator = partCount;
         common::ShowProgress(msg);

@@ -88,8 +88,7 @@ void DeriveJudgeKeys(const JudgeKeySource& source, JudgeKeys& keys) {
     AppendAsStored(text, source.turnState, kFlagWidth);
     keys.levelEnd[1] = text.size();
     // The five rule keys at once: they are made for every record of a run.
-    constexpr std::size_t kRuleWords[] = {kRuleBitsFamilies, kRuleBitsRosa, kRuleBitsRoku, kRuleBitsRoe,
-                                          kRuleBitsRoa};
+    constexpr std::size_t kRuleWords[] = {kRuleBitsFamilies, kRuleBitsRosa, kRuleBitsRoku, kRuleBitsRoe, kRuleBitsRoa};
     char ruleKeys[3 * std::size(kRuleWords)];
     for (std::size_t k = 0; k < std::size(kRuleWords); ++k) {
         PutComplementKey(source.combinedRules[kRuleWords[k]], ruleKeys + 3 * k);
@@ -109,9 +108,9 @@ void DeriveJudgeKeys(const JudgeKeySource& source, JudgeKeys& keys) {
 
 void DeriveJudgeList(KagiJudgeRec& rec, long n) {
     JudgeKeys keys;
-    DeriveJudgeKeys({rec.Key.Market, rec.Direction, rec.TurnState, rec.CombinedRules, rec.JudgeDate,
-                     rec.Signal.SignalGainPct},
-                    keys);
+    DeriveJudgeKeys(
+        {rec.Key.Market, rec.Direction, rec.TurnState, rec.CombinedRules, rec.JudgeDate, rec.Signal.SignalGainPct},
+        keys);
     KagiJudgeList& list = rec.List;
     list.FamilyKey = keys.FamilyKey();
     list.RuleKey = keys.RuleKey();

@@ -70,8 +70,12 @@ StoredOffsets FindStoredOffsets() {
         }
         throw std::logic_error("a judgement record field the layout does not store");
     };
-    return {at(&layout.JudgeDate),     at(&layout.Direction),      at(&layout.TurnState),
-            at(&layout.CombinedRules), at(&layout.Signal.SignalGainPct), at(&layout.SequenceNumber),
+    return {at(&layout.JudgeDate),
+            at(&layout.Direction),
+            at(&layout.TurnState),
+            at(&layout.CombinedRules),
+            at(&layout.Signal.SignalGainPct),
+            at(&layout.SequenceNumber),
             at(&layout.BlockNumber)};
 }
 
@@ -103,9 +107,7 @@ void StoreSortPlace(char* record, std::int32_t sequence, std::int32_t block) {
     StoreNumber(record, Offsets().blockNumber, block);
 }
 
-double StoredJudgeDate(std::string_view record) {
-    return ReaderAt(record, Offsets().judgeDate).Double();
-}
+double StoredJudgeDate(std::string_view record) { return ReaderAt(record, Offsets().judgeDate).Double(); }
 
 void ReadJudgeKeySource(std::string_view record, JudgeKeySource& source) {
     const StoredOffsets& offsets = Offsets();

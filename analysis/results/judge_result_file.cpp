@@ -58,8 +58,7 @@ void ReadIntoArray(std::string_view bytes, long mode, long stride, long& count, 
 }  // namespace
 
 std::string CountryDataFilePath(common::EnvRec& env, long fileNumber, long procIdx, long taskSeq,
-                                const std::string& country, const std::string& nameText,
-                                const std::string& extension) {
+                                const std::string& country, const std::string& nameText, const std::string& extension) {
     std::string namePart = nameText;
     if (const common::Market* market = common::MatchMarket(country)) {
         namePart = std::string("（") + market->name + "）" + nameText;

@@ -24,8 +24,7 @@ inline constexpr std::size_t kJudgeArrayStep = 20000;
 // for the numbers, the name part "（" display name "）" & `nameText` for a
 // known country code (`nameText` alone otherwise) and `extension`.
 std::string CountryDataFilePath(common::EnvRec& env, long fileNumber, long procIdx, long taskSeq,
-                                const std::string& country, const std::string& nameText,
-                                const std::string& extension);
+                                const std::string& country, const std::string& nameText, const std::string& extension);
 
 // Appends the stored parts of `recs` to the file at `path` (created when
 // missing), or to a file its writer keeps open.
@@ -52,7 +51,6 @@ bool ReadJudgeResultList(common::MSGRec& msg, long procIdx, long taskSeq, const 
 bool CFKGR13M(common::MSGRec& msg, const std::string& country, long mode, long fileNumber, long procIdx, long taskSeq,
               const std::string& nameText, const std::string& extension, common::EnvRec& env, long& count,
               std::vector<JudgeKeys>& keys);
-
 
 // The same for whole records: the stored part and the derived keys and marks
 // (own index, level rows and copies stay unset). The progress stride is

@@ -32,8 +32,8 @@ std::string Format(long value, const char* format) {
 }
 
 [[noreturn]] void RaiseDamaged(const std::string& what) {
-    throw platform::TrappedError(platform::error_number::kTypeMismatch, "鉤足判定結果のソートデータが不正です。　" + what,
-                                 "CFKGRSTM");
+    throw platform::TrappedError(platform::error_number::kTypeMismatch,
+                                 "鉤足判定結果のソートデータが不正です。　" + what, "CFKGRSTM");
 }
 
 // The numeric value of a line's last eight characters; eight digits, as a

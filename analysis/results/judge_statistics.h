@@ -12,13 +12,13 @@ namespace analysis {
 // signal block's SignalGain.
 struct DirectionStats {
     std::int32_t Judgements = 0;
-    std::int32_t Gains = 0;   // results of 0 or more
-    std::int32_t Losses = 0;  // results below 0
-    platform::Currency HitRate;        // (gains - losses) / judgements, in percent
+    std::int32_t Gains = 0;      // results of 0 or more
+    std::int32_t Losses = 0;     // results below 0
+    platform::Currency HitRate;  // (gains - losses) / judgements, in percent
     platform::Currency AbsoluteTotal;
     platform::Currency GainTotal;
-    platform::Currency LossTotal;      // negative once the rate is formed
-    platform::Currency AmountRate;     // (gain total - loss total) / absolute total, in percent
+    platform::Currency LossTotal;   // negative once the rate is formed
+    platform::Currency AmountRate;  // (gain total - loss total) / absolute total, in percent
 };
 
 // [0] direction "1", [1] direction "2", [2] both.

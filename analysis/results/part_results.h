@@ -23,7 +23,6 @@ marketdata::CdmTbl RecoverPartResults(common::EnvRec& env, common::MSGRec& msg, 
 
 // The same for the parent of the run, which needs no list of the companies
 // left: a part without a result file is not read at all.
-void RecoverPartFiles(common::EnvRec& env, common::MSGRec& msg, long procIdx, long taskSeq,
-                      const std::string& country);
+void RecoverPartFiles(common::EnvRec& env, common::MSGRec& msg, long procIdx, long taskSeq, const std::string& country);
 
 }  // namespace analysis

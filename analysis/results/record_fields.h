@@ -18,8 +18,8 @@ namespace analysis {
 // run that list with one of these two visitors, so that writer and reader can
 // never disagree.
 
-inline constexpr std::size_t kFlagWidth = 1;    // the one-character texts
-using marketdata::kMarketWidth;                 // the Key's Market, which leads a record
+inline constexpr std::size_t kFlagWidth = 1;  // the one-character texts
+using marketdata::kMarketWidth;               // the Key's Market, which leads a record
 
 // The fields of a date-and-price block, in stored order.
 template <class Block, class Io>

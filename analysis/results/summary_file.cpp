@@ -104,8 +104,8 @@ bool CFKRS11M(common::MSGRec& msg, const std::string& country, const std::string
               long fileNumber, long procIdx, long taskSeq, const std::string& nameText, common::EnvRec& env,
               long& count, std::vector<KagiSummaryRec>& recs) {
     common::FunctionIdGuard guard("CFKRS11M");
-    const std::string path = CountryDataFilePath(env, fileNumber, procIdx, taskSeq, country, nameText,
-                                                 common::CFFIL03M(fileNumber));
+    const std::string path =
+        CountryDataFilePath(env, fileNumber, procIdx, taskSeq, country, nameText, common::CFFIL03M(fileNumber));
     if (!platform::FileExists(path)) return false;
 
     const std::string bytes = common::ReadFileBytes(path);
@@ -115,8 +115,9 @@ bool CFKRS11M(common::MSGRec& msg, const std::string& country, const std::string
     for (std::size_t at = 0; at + kKagiSummaryRecSize <= bytes.size(); at += kKagiSummaryRecSize) {
         ++read;
         if (read % stride == 0) {
-            msg.LabelText2 = std::string(kCrLf) + kCrLf + "鉤足法則集計結果の読込中　" + CountText(read, "###,###,##0") +
-                             "件" + kCrLf + "対象データ　" + CountText(count, "###,###,##0") + "件";
+            msg.LabelText2 = std::string(kCrLf) + kCrLf + "鉤足法則集計結果の読込中　" +
+                             CountText(read, "###,###,##0") + "件" + kCrLf + "対象データ　" +
+                             CountText(count, "###,###,##0") + "件";
             common::ShowProgress(msg);
         }
         KagiSummaryRec rec;

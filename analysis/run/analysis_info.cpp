@@ -42,8 +42,7 @@ constexpr const char* kNoCompany = "処理対象の企業が存在しません�
 constexpr const char* kNoAnalysisInfo = "分析情報が存在しません。　";
 
 void WarnNoCompany() {
-    common::WriteRunLog(common::LogSwitch(1), common::State().procedureId, common::log_tag::kWarning, "01",
-                        kNoCompany);
+    common::WriteRunLog(common::LogSwitch(1), common::State().procedureId, common::log_tag::kWarning, "01", kNoCompany);
     common::ShowWarning(std::string(kNoCompany) + "\r\n\r\n" + "ご不便をお掛けして、大変申し訳ございません。　" +
                             "\r\n" +
                             "企業一覧の収集、または「その他の機能」のコードマスターの初期化を行ってから再実行して下さ"
@@ -93,8 +92,8 @@ void SwapInBuiltFile(long fileNumber, common::EnvRec& env) {
                      common::BuildDataFilePath(fileNumber, 0, 0, "", "", env));
 }
 
-void WriteAnalysisFiles(AnalysisFileWriter& info, AnalysisFileWriter& index, common::EnvRec& env,
-                        common::MSGRec& msg, long& infoCount, long& indexCount, AnalysisTables* tables) {
+void WriteAnalysisFiles(AnalysisFileWriter& info, AnalysisFileWriter& index, common::EnvRec& env, common::MSGRec& msg,
+                        long& infoCount, long& indexCount, AnalysisTables* tables) {
     const long count = info.count();
     long stride = 1;
     SetProgressStep("分析情報のレコード編集中", 1, count, stride, msg);

@@ -46,8 +46,7 @@ std::vector<AnalysisFileRec> AnalysisFileWriter::TakeKept() {
     return kept;
 }
 
-void AnalysisFileWriter::Write(long fileNumber, long procIdx, const std::string& extension,
-                               common::EnvRec& env) const {
+void AnalysisFileWriter::Write(long fileNumber, long procIdx, const std::string& extension, common::EnvRec& env) const {
     common::FunctionIdGuard guard("WriteAnalysisFile");
     platform::AtomicReplace(common::BuildDataFilePath(fileNumber, procIdx, 0, "", extension, env), out_.data());
 }

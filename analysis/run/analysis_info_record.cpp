@@ -22,7 +22,8 @@ struct TextRange {
 };
 
 constexpr TextRange kReportRanges[] = {{1, 18}, {23, 34}};
-constexpr TextRange kInfoRanges[] = {{1, 5}, {59, 59}, {6, 21}, {61, 64}, {60, 60}, {22, 28}, {31, 39}, {44, 44}, {46, 51}};
+constexpr TextRange kInfoRanges[] = {{1, 5},   {59, 59}, {6, 21},  {61, 64}, {60, 60},
+                                     {22, 28}, {31, 39}, {44, 44}, {46, 51}};
 
 bool IsOneOf(std::size_t n, std::span<const std::size_t> set) { return std::ranges::find(set, n) != set.end(); }
 

@@ -47,8 +47,7 @@ AnalysisInfoNeed CheckAnalysisInfo(common::EnvRec& env) {
 }
 
 void WarnNoCompaniesAtStart() {
-    common::WriteRunLog(common::LogSwitch(1), common::State().procedureId, common::log_tag::kWarning, "01",
-                        kNoCompany);
+    common::WriteRunLog(common::LogSwitch(1), common::State().procedureId, common::log_tag::kWarning, "01", kNoCompany);
     common::ShowWarning(std::string(kNoCompany) +
                             "\r\n\r\n「Mireldaツール」で企業一覧の収集、または「その他の機能」の\r\n"
                             "コードマスターの初期化を行ってから再実行して下さい。　\r\n\r\n"

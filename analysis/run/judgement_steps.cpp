@@ -27,8 +27,8 @@ JudgeResultsAhead& ResultsAhead(marketdata::SplitRun& run) {
 // A part done while others are still judged is read for the gathering then,
 // while the parent would only wait.
 void ReadResultsAhead(marketdata::SplitRun& run, long sequence) {
-    ReadPartResultsAhead(kJudgeResultFileNumber, run.processNumber, sequence,
-                         common::CFFIL03M(kJudgeResultFileNumber), run.country, run.env, ResultsAhead(run));
+    ReadPartResultsAhead(kJudgeResultFileNumber, run.processNumber, sequence, common::CFFIL03M(kJudgeResultFileNumber),
+                         run.country, run.env, ResultsAhead(run));
 }
 
 bool JudgeParts(marketdata::SplitRun& run) {
@@ -42,8 +42,8 @@ bool BuildAnalysisInfo(marketdata::SplitRun& run) {
 }
 
 bool GatherResults(marketdata::SplitRun& run) {
-    CFKGRMRM(kJudgeResultFileNumber, run.processNumber, common::CFFIL03M(kJudgeResultFileNumber), run.country,
-             run.env, run.msg, &ResultsAhead(run));
+    CFKGRMRM(kJudgeResultFileNumber, run.processNumber, common::CFFIL03M(kJudgeResultFileNumber), run.country, run.env,
+             run.msg, &ResultsAhead(run));
     return true;
 }
 

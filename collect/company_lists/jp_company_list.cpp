@@ -39,9 +39,8 @@ bool EndsList(std::string_view text, const std::string& brand) {
 
 long ExpectedCount(const marketdata::IndustryRec& industry) {
     const std::string text = platform::TrimBlanks(industry.Fixed6);
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isdigit(c) != 0;
-    });
+    const bool digits =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
     return digits ? std::stol(text) : 0;
 }
 
@@ -105,8 +104,8 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
         if (page == 1 && run.StopRequested()) return IndustryEnd::Cancelled;
         std::int32_t start = 0;
         std::int32_t col = 0;
-        const IndustryEnd end =
-            run.ReadCompanyTable(IndustryPageUrl(industry.Text[23], page), FindJpTableStart, "コード", fetch, start, col);
+        const IndustryEnd end = run.ReadCompanyTable(IndustryPageUrl(industry.Text[23], page), FindJpTableStart,
+                                                     "コード", fetch, start, col);
         if (end != IndustryEnd::Finished) return end;
         if (start == 0) break;
         ++run.pageCounter;

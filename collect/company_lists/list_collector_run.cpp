@@ -131,9 +131,7 @@ bool ListCollectorRun::CollectIndustries() {
         marketdata::IndustryRec& industry = industries_[static_cast<std::size_t>(position_ - 1)];
         msg_.Caption = std::to_string(position_ * 100 / n) + "%　" + ProcessName() + " の収集中";
         switch (kind_.collectIndustry(*this, industry)) {
-            case IndustryEnd::Finished:
-                RecordFinished(industry);
-                break;
+            case IndustryEnd::Finished: RecordFinished(industry); break;
             case IndustryEnd::Cancelled:
                 Report(common::file_number::kEndReport, "S");
                 DeletePagedIndustry();
@@ -171,9 +169,7 @@ void ListCollectorRun::DeletePagedIndustry() {
     if (kind_.recordsFinished) common::CFFIL70M(pagedPath_);
 }
 
-bool ListCollectorRun::StopRequested() {
-    return common::TaskStopRequested(env_, task_);
-}
+bool ListCollectorRun::StopRequested() { return common::TaskStopRequested(env_, task_); }
 
 void ListCollectorRun::ShowIndustryProgress(long numerator, const marketdata::IndustryRec& industry, long page) {
     msg_.lngNumerator = numerator;
@@ -219,9 +215,7 @@ void ListCollectorRun::KeepPagedIndustry(marketdata::IndustryRec& industry) {
     common::CFFIL31M(line, pagedPath_);
 }
 
-long IndustryCount(std::span<const marketdata::IndustryRec> industries) {
-    return static_cast<long>(industries.size());
-}
+long IndustryCount(std::span<const marketdata::IndustryRec> industries) { return static_cast<long>(industries.size()); }
 
 void StartCompanyRec(const marketdata::IndustryRec& industry, marketdata::ListRec& rec) {
     rec = marketdata::ListRec{};

@@ -27,14 +27,14 @@ class ListCollectorRun;
 
 // What a company-list collector brings to the run they all share.
 struct ListCollectorKind {
-    const char* id;              // the collector's procedure ID
+    const char* id;  // the collector's procedure ID
     // The market whose list it collects: its industry file is the task's
     // industry list (with the number's default extension), its company-list
     // file the part file (with ".tmp"), and its name names the list in the
     // progress and the logs.
     const common::Market& home;
     const char* industryNamePart;
-    const char* market;    // the rows collected: this market ("" any), category "0050" ("" any), flag "1"
+    const char* market;  // the rows collected: this market ("" any), category "0050" ("" any), flag "1"
     const char* category;
     // The finished industries are appended to the industry ".tmp" file and
     // the industry being paged is kept in ".rcv"; each start folds the
@@ -136,6 +136,5 @@ bool AcceptListedCode(const ListCollectorKind& kind, const std::string& code, co
 // Adds the company's company-list line to `lines`, the lines of one write
 // to the part file (CR LF between them).
 void AddCompanyLine(std::string& lines, const marketdata::ListRec& rec);
-
 
 }  // namespace collect

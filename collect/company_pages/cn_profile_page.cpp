@@ -137,8 +137,7 @@ std::string ListingDate(const std::string& text) {
 
 }  // namespace
 
-std::int32_t CheckChinaProfilePage(const PageCellTable& pageText, std::int32_t& startRow,
-                                   std::int32_t& startCol) {
+std::int32_t CheckChinaProfilePage(const PageCellTable& pageText, std::int32_t& startRow, std::int32_t& startCol) {
     std::int32_t found = 0;
     ScanPageCells(pageText, 1, 1, [&](std::int32_t row, std::int32_t col, const std::string& text) {
         // Before the start marker: the site's "wrong code" notice names the

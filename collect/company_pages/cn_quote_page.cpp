@@ -40,8 +40,8 @@ void ReadQuoteTime(const std::string& text, marketdata::RpiRec& rpi) {
     common::SplitPair(false, text, "", date, time, " ", "", date, time);
     rpi.Text[4] = QuoteDateText(date).value_or(kNoQuoteDate);
     const auto clock = platform::ParseTimeText(time);
-    rpi.Text[5] = clock ? platform::TimeText(std::get<0>(*clock), std::get<1>(*clock), std::get<2>(*clock))
-                        : "00:00:00";
+    rpi.Text[5] =
+        clock ? platform::TimeText(std::get<0>(*clock), std::get<1>(*clock), std::get<2>(*clock)) : "00:00:00";
     // Characters, not bytes: a cut inside a character would be stored.
     const std::string leading = platform::LeftChars(text, platform::kDateTextLength);
     if (leading == "0000/00/00") {
@@ -143,14 +143,14 @@ void ParseChinaQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
     auto& f = rpi.Text;
     std::string quoteTime, rateCell, change, ratio, volume, unitShares, marketValue;
     const QuoteLabel labels[] = {
-        {"現在値", true, kAbove, &quoteTime},    {"株価速報", false, kSameCell, &f[1]},
-        {"取引通貨", false, kRight, &f[6]},      {"円換算用のレート", false, kSameCell, &rateCell},
-        {"現在値", true, kRight, &f[10]},        {"前日比", false, kRight, &change},
-        {"騰落率", false, kRight, &ratio},       {"前日終値", false, kRight, &f[14]},
-        {"出来高", false, kRight, &volume},      {"ＰＥＲ", false, kRight, &f[44]},
-        {"売買単位", false, kRight, &unitShares}, {"PER_A", false, kRight, &f[45]},
+        {"現在値", true, kAbove, &quoteTime},      {"株価速報", false, kSameCell, &f[1]},
+        {"取引通貨", false, kRight, &f[6]},        {"円換算用のレート", false, kSameCell, &rateCell},
+        {"現在値", true, kRight, &f[10]},          {"前日比", false, kRight, &change},
+        {"騰落率", false, kRight, &ratio},         {"前日終値", false, kRight, &f[14]},
+        {"出来高", false, kRight, &volume},        {"ＰＥＲ", false, kRight, &f[44]},
+        {"売買単位", false, kRight, &unitShares},  {"PER_A", false, kRight, &f[45]},
         {"時価総額", false, kRight, &marketValue}, {"始値", false, kRight, &f[20]},
-        {"高値", false, kRight, &f[21]},         {"安値", false, kRight, &f[22]},
+        {"高値", false, kRight, &f[21]},           {"安値", false, kRight, &f[22]},
     };
     ScanQuoteLabels(table, row, col, labels);
     // Full-width digits in the prices and the volume are digits, as on the
@@ -185,17 +185,15 @@ void ParseChinaFinancials(marketdata::RpiRec& rpi, const PageCellTable& table, s
     std::string period, roe, dividendValue, dividendLabel, issued, tradableA, tradableB;
     ValueAndLabel sales, profit, eps, assets, bps, total;
     const QuoteLabel labels[] = {
-        {"決算年月", false, kRight, &period},
-        {"売上高", false, kRight, &sales.value},          {"売上高", false, kSameCell, &sales.label},
-        {"純利益", false, kRight, &profit.value},         {"純利益", false, kSameCell, &profit.label},
-        {"１株利益", false, kRight, &eps.value},          {"１株利益", false, kSameCell, &eps.label},
-        {"純資産", false, kRight, &assets.value},         {"純資産", false, kSameCell, &assets.label},
-        {"１株株主資本", false, kRight, &bps.value},      {"１株株主資本", false, kSameCell, &bps.label},
-        {"ＲＯＥ", false, kRight, &roe},
-        {"総資産", false, kRight, &total.value},          {"総資産", false, kSameCell, &total.label},
-        {"配　当", false, kRight, &dividendValue},        {"配　当", false, kSameCell, &dividendLabel},
-        {"発行済み株数", false, kSameCell, &issued},
-        {"流通Ａ株", false, kSameCell, &tradableA},
+        {"決算年月", false, kRight, &period},           {"売上高", false, kRight, &sales.value},
+        {"売上高", false, kSameCell, &sales.label},     {"純利益", false, kRight, &profit.value},
+        {"純利益", false, kSameCell, &profit.label},    {"１株利益", false, kRight, &eps.value},
+        {"１株利益", false, kSameCell, &eps.label},     {"純資産", false, kRight, &assets.value},
+        {"純資産", false, kSameCell, &assets.label},    {"１株株主資本", false, kRight, &bps.value},
+        {"１株株主資本", false, kSameCell, &bps.label}, {"ＲＯＥ", false, kRight, &roe},
+        {"総資産", false, kRight, &total.value},        {"総資産", false, kSameCell, &total.label},
+        {"配　当", false, kRight, &dividendValue},      {"配　当", false, kSameCell, &dividendLabel},
+        {"発行済み株数", false, kSameCell, &issued},    {"流通Ａ株", false, kSameCell, &tradableA},
         {"流通Ｂ株", false, kSameCell, &tradableB},
     };
     ScanQuoteLabels(table, row, col, labels);

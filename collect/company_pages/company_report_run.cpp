@@ -56,8 +56,9 @@ bool ExtractResearchIndustries(marketdata::SplitRun& run) {
 }
 
 constexpr marketdata::SplitRunStep kSteps[] = {
-    marketdata::SplitCompaniesIntoParts, CollectParts, GatherParts, marketdata::ApplyPartLists, UpdateResultMaster,
-    AttachResearchIndustries,            ExtractResearchIndustries,
+    marketdata::SplitCompaniesIntoParts, CollectParts,       GatherParts,
+    marketdata::ApplyPartLists,          UpdateResultMaster, AttachResearchIndustries,
+    ExtractResearchIndustries,
 };
 
 }  // namespace

@@ -105,8 +105,8 @@ constexpr ProfileNumber kNumbers[] = {
 
 }  // namespace
 
-std::int32_t CheckJapanProfilePage(const PageCellTable& pageText, marketdata::CpiRec& profile,
-                                   std::int32_t& startRow, std::int32_t& startCol) {
+std::int32_t CheckJapanProfilePage(const PageCellTable& pageText, marketdata::CpiRec& profile, std::int32_t& startRow,
+                                   std::int32_t& startCol) {
     profile.Text[kName].clear();
     profile.Text[9].clear();
     std::int32_t found = 0;

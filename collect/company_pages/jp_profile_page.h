@@ -12,8 +12,8 @@ namespace collect {
 // returned; 0 when the page says that there is no such company or has no
 // profile. The company name, the cell below the search box, goes to text
 // field 1 of `profile`.
-std::int32_t CheckJapanProfilePage(const PageCellTable& pageText, marketdata::CpiRec& profile,
-                                   std::int32_t& startRow, std::int32_t& startCol);
+std::int32_t CheckJapanProfilePage(const PageCellTable& pageText, marketdata::CpiRec& profile, std::int32_t& startRow,
+                                   std::int32_t& startCol);
 
 // Reads the labelled values from the start row and column on into `profile`
 // (its Key taken from the company) and brings them into the forms the

@@ -23,14 +23,36 @@ namespace {
 
 // The raw texts under the labels of the page, before the field rules.
 enum Raw : std::size_t {
-    kTrade, kChange, kPrevClose, kVolume, kMarketValue, kOpen, kHigh, kLow, kOffer, kBid, kShares, kYield,
-    kDividend, kUnitShares, kPer, kEps, kPbr, kBps, kEquityRatio, kRoe, kRoa, kAdjustedEps, kFiscal, kRawCount
+    kTrade,
+    kChange,
+    kPrevClose,
+    kVolume,
+    kMarketValue,
+    kOpen,
+    kHigh,
+    kLow,
+    kOffer,
+    kBid,
+    kShares,
+    kYield,
+    kDividend,
+    kUnitShares,
+    kPer,
+    kEps,
+    kPbr,
+    kBps,
+    kEquityRatio,
+    kRoe,
+    kRoa,
+    kAdjustedEps,
+    kFiscal,
+    kRawCount
 };
 
 constexpr std::array<std::string_view, kRawCount> kLabels{
-    "取引値", "前日比", "前日終値", "出来高", "時価総額", "始値", "高値", "安値", "売気配", "買気配", "発行済株式数",
-    "配当利回り", "1株配当", "単元株数", "株価収益率", "1株利益", "純資産倍率", "1株株主資本", "株主資本比率",
-    "株主資本利益率", "総資産利益率", "調整1株益", "決算年月",
+    "取引値",     "前日比",      "前日終値",     "出来高",         "時価総額",     "始値",      "高値",       "安値",
+    "売気配",     "買気配",      "発行済株式数", "配当利回り",     "1株配当",      "単元株数",  "株価収益率", "1株利益",
+    "純資産倍率", "1株株主資本", "株主資本比率", "株主資本利益率", "総資産利益率", "調整1株益", "決算年月",
 };
 
 std::string Clean(const std::string& text, std::string_view marker, std::string_view replacement,
@@ -114,7 +136,8 @@ std::int32_t CheckJapanQuotePage(const PageCellTable& table, std::int32_t& row, 
             row = r + 2;
             col = c;
         }
-        for (const char* missing : {"指定された URL は存在しません", "一致する銘柄はありません", "見つかりませんでした"}) {
+        for (const char* missing :
+             {"指定された URL は存在しません", "一致する銘柄はありません", "見つかりませんでした"}) {
             if (cell.find(missing) != std::string::npos) {
                 row = 0;
                 col = 0;
@@ -126,8 +149,8 @@ std::int32_t CheckJapanQuotePage(const PageCellTable& table, std::int32_t& row, 
     return row;
 }
 
-void ParseJapanQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const PageCellTable& table,
-                     std::int32_t row, std::int32_t col) {
+void ParseJapanQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const PageCellTable& table, std::int32_t row,
+                     std::int32_t col) {
     std::array<std::string, kRawCount> raw;
     std::vector<QuoteLabel> labels;
     for (std::size_t n = 0; n < kRawCount; ++n) labels.push_back({kLabels[n], false, kBelow, &raw[n]});

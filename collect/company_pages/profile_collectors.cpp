@@ -18,8 +18,7 @@ namespace {
 
 // The company's profile page in the page cell tables; false, after the
 // warning, when it could not be fetched.
-bool FetchProfilePage(CompanyPageRun& run, const marketdata::CdmRec& company, const char* callerTag,
-                      FetchRec& fetch) {
+bool FetchProfilePage(CompanyPageRun& run, const marketdata::CdmRec& company, const char* callerTag, FetchRec& fetch) {
     const std::string url =
         CompanyUrl(common::State().context.urlTemplate1, platform::TrimBlanks(company.Key.CorpCode));
     return run.Fetch(fetch, url, callerTag, company);

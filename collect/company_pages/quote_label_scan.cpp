@@ -30,8 +30,8 @@ void ScanQuoteLabels(const PageCellTable& table, std::int32_t startRow, std::int
     });
 }
 
-std::int32_t FindQuoteStart(const PageCellTable& table, std::string_view start,
-                            std::span<const std::string_view> stops, std::int32_t& row, std::int32_t& col) {
+std::int32_t FindQuoteStart(const PageCellTable& table, std::string_view start, std::span<const std::string_view> stops,
+                            std::int32_t& row, std::int32_t& col) {
     row = 0;
     col = 0;
     ScanPageCells(table, 1, 1, [&](std::int32_t r, std::int32_t c, const std::string& cell) {

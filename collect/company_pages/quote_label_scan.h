@@ -12,8 +12,8 @@ namespace collect {
 // labels may share one target; the first one found fills it.
 struct QuoteLabel {
     std::string_view label;
-    bool exact;                // the cell is the label itself, else contains it
-    std::int32_t direction;    // where the value stands (collect/label_lookup.h)
+    bool exact;              // the cell is the label itself, else contains it
+    std::int32_t direction;  // where the value stands (collect/label_lookup.h)
     std::string* target;
 };
 
@@ -26,7 +26,7 @@ void ScanQuoteLabels(const PageCellTable& table, std::int32_t startRow, std::int
 // The first non-empty cell, row by row, that contains `start` (its row and
 // column) or one of `stops` (0, 0); the row found, 0 when a stop came first
 // or nothing was found.
-std::int32_t FindQuoteStart(const PageCellTable& table, std::string_view start,
-                            std::span<const std::string_view> stops, std::int32_t& row, std::int32_t& col);
+std::int32_t FindQuoteStart(const PageCellTable& table, std::string_view start, std::span<const std::string_view> stops,
+                            std::int32_t& row, std::int32_t& col);
 
 }  // namespace collect

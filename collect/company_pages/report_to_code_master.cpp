@@ -64,38 +64,22 @@ constexpr std::size_t kShareUnitField = 50;
 
 // Report values to code-master fields, in the order they are copied.
 constexpr ReportValue kReportValues[] = {
-    {Area::kRpt, 1, From::kPresent},
-    {Area::kRpt, 2, From::kKeyDate},
-    {Area::kRpt, 3, From::kKeyTime},
-    {Area::kRpt, 8, From::kField, 9},
-    {Area::kRpt, 9, From::kField, 10},
-    {Area::kRpt, 11, From::kField, 20},
-    {Area::kRpt, 12, From::kField, 21},
-    {Area::kRpt, 13, From::kField, 22},
-    {Area::kRpt, 17, From::kField, 13},
-    {Area::kRpt, 18, From::kField, 14},
-    {Area::kRpt, 10, From::kScaled, 15, 16},
-    {Area::kInfo, 18, From::kScaled, 18, 19},
-    {Area::kInfo, 12, From::kScaled, 40, 42},
-    {Area::kInfo, 15, From::kScaled, 47, 48},
-    {Area::kInfo, 16, From::kScaled, 55, 56},
-    {Area::kInfo, 19, From::kField, 19},
-    {Area::kInfo, 7, From::kShares, 32},
-    {Area::kInfo, 8, From::kShares, 35},
-    {Area::kInfo, 9, From::kShares, 36},
-    {Area::kInfo, 10, From::kField, 37},
-    {Area::kInfo, 11, From::kField, 38},
-    {Area::kInfo, 14, From::kField, 44},
-    {Area::kInfo, 17, From::kField, 61},
-    {Area::kInfo, 3, From::kField, 70},
-    {Area::kRpt, 4, From::kField, 4},
-    {Area::kRpt, 5, From::kField, 5},
-    {Area::kRpt, 6, From::kField, 6},
-    {Area::kRpt, 7, From::kField, 7},
-    {Area::kInfo, 6, From::kField, 8},
-    {Area::kInfo, 61, From::kTrimmed, 53},
-    {Area::kInfo, 62, From::kTrimmed, 59},
-    {Area::kInfo, 63, From::kTrimmed, 66},
+    {Area::kRpt, 1, From::kPresent},          {Area::kRpt, 2, From::kKeyDate},
+    {Area::kRpt, 3, From::kKeyTime},          {Area::kRpt, 8, From::kField, 9},
+    {Area::kRpt, 9, From::kField, 10},        {Area::kRpt, 11, From::kField, 20},
+    {Area::kRpt, 12, From::kField, 21},       {Area::kRpt, 13, From::kField, 22},
+    {Area::kRpt, 17, From::kField, 13},       {Area::kRpt, 18, From::kField, 14},
+    {Area::kRpt, 10, From::kScaled, 15, 16},  {Area::kInfo, 18, From::kScaled, 18, 19},
+    {Area::kInfo, 12, From::kScaled, 40, 42}, {Area::kInfo, 15, From::kScaled, 47, 48},
+    {Area::kInfo, 16, From::kScaled, 55, 56}, {Area::kInfo, 19, From::kField, 19},
+    {Area::kInfo, 7, From::kShares, 32},      {Area::kInfo, 8, From::kShares, 35},
+    {Area::kInfo, 9, From::kShares, 36},      {Area::kInfo, 10, From::kField, 37},
+    {Area::kInfo, 11, From::kField, 38},      {Area::kInfo, 14, From::kField, 44},
+    {Area::kInfo, 17, From::kField, 61},      {Area::kInfo, 3, From::kField, 70},
+    {Area::kRpt, 4, From::kField, 4},         {Area::kRpt, 5, From::kField, 5},
+    {Area::kRpt, 6, From::kField, 6},         {Area::kRpt, 7, From::kField, 7},
+    {Area::kInfo, 6, From::kField, 8},        {Area::kInfo, 61, From::kTrimmed, 53},
+    {Area::kInfo, 62, From::kTrimmed, 59},    {Area::kInfo, 63, From::kTrimmed, 66},
     {Area::kInfo, 64, From::kTrimmed, 68},
 };
 
@@ -106,9 +90,8 @@ struct Figure {
     std::size_t index;
 };
 constexpr Figure kFigures[] = {
-    {Area::kRpt, 9},   {Area::kRpt, 11},  {Area::kRpt, 12},  {Area::kRpt, 13},
-    {Area::kRpt, 14},  {Area::kRpt, 16},  {Area::kRpt, 18},  {Area::kRpt, 20},
-    {Area::kRpt, 22},  {Area::kRpt, 23},  {Area::kRpt, 27},  {Area::kRpt, 31},
+    {Area::kRpt, 9},   {Area::kRpt, 11},  {Area::kRpt, 12},  {Area::kRpt, 13},  {Area::kRpt, 14}, {Area::kRpt, 16},
+    {Area::kRpt, 18},  {Area::kRpt, 20},  {Area::kRpt, 22},  {Area::kRpt, 23},  {Area::kRpt, 27}, {Area::kRpt, 31},
     {Area::kInfo, 12}, {Area::kInfo, 15}, {Area::kInfo, 16}, {Area::kInfo, 18},
 };
 constexpr std::size_t kFirstConverted = 22;
@@ -134,9 +117,8 @@ void PutLineOfItsDate(const std::string& line, std::vector<std::string>& lines) 
     const std::string_view date = platform::LeadingDateText(line);
     const auto dateOf = [](const std::string& text) { return platform::LeadingDateText(text); };
     std::erase_if(lines, [&](const std::string& held) { return dateOf(held) == date; });
-    const auto later = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& held) {
-        return dateOf(held) <= date;
-    });
+    const auto later =
+        std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& held) { return dateOf(held) <= date; });
     lines.insert(later.base(), line);
 }
 
@@ -163,24 +145,12 @@ void ReportToCdmRec(CdmRec& cdm, const RpiRec& rpi, bool china) {
         const std::string& field = rpi.Text[value.field];
         std::string& target = FieldOf(cdm, value.area, value.index);
         switch (value.from) {
-            case From::kPresent:
-                target = "1";
-                break;
-            case From::kKeyDate:
-                target = rpi.Key.UpdateDate;
-                break;
-            case From::kKeyTime:
-                target = rpi.Key.UpdateTime;
-                break;
-            case From::kField:
-                target = field;
-                break;
-            case From::kTrimmed:
-                target = Trim(field);
-                break;
-            case From::kScaled:
-                target = ScaleByUnit(field, rpi.Text[value.unitField]);
-                break;
+            case From::kPresent: target = "1"; break;
+            case From::kKeyDate: target = rpi.Key.UpdateDate; break;
+            case From::kKeyTime: target = rpi.Key.UpdateTime; break;
+            case From::kField: target = field; break;
+            case From::kTrimmed: target = Trim(field); break;
+            case From::kScaled: target = ScaleByUnit(field, rpi.Text[value.unitField]); break;
             case From::kShares:
                 if (china) {
                     target = ScaleByUnit(field, rpi.Text[kShareUnitField]);

@@ -89,9 +89,9 @@ constexpr long kLastIndustryCode = 9999;
 // Logs, once per industry name, that the name found no code.
 void RefuseIndustry(const std::string& name, long code, std::set<std::string>& refused) {
     if (!refused.insert(name).second) return;
-    common::WriteErrorLog(common::State().errorLogOn, common::State().procedureId, common::log_tag::kErrApl, "00",
-                          "業種コードが4桁を超えるため、業種を登録できません。　" + name + "　コード=" +
-                              std::to_string(code));
+    common::WriteErrorLog(
+        common::State().errorLogOn, common::State().procedureId, common::log_tag::kErrApl, "00",
+        "業種コードが4桁を超えるため、業種を登録できません。　" + name + "　コード=" + std::to_string(code));
 }
 
 // The code after the highest one of the rows (and after their count, which

@@ -131,8 +131,8 @@ std::string FillReportUrl(const std::string& urlTemplate, const marketdata::CdmR
     return CompanyUrl(urlTemplate, platform::TrimBlanks(stock.Key.CorpCode));
 }
 
-std::int32_t FindCellContainingFrom(const PageCellTable& pageText, std::int32_t firstRow,
-                                    std::string_view text, std::int32_t& row, std::int32_t& col) {
+std::int32_t FindCellContainingFrom(const PageCellTable& pageText, std::int32_t firstRow, std::string_view text,
+                                    std::int32_t& row, std::int32_t& col) {
     row = 0;
     col = 0;
     ScanPageCells(pageText, firstRow, 1, [&](std::int32_t r, std::int32_t c, const std::string& cell) {
@@ -144,13 +144,12 @@ std::int32_t FindCellContainingFrom(const PageCellTable& pageText, std::int32_t 
     return row;
 }
 
-std::int32_t FindCellContaining(const PageCellTable& pageText, std::string_view text,
-                                std::int32_t& row, std::int32_t& col) {
+std::int32_t FindCellContaining(const PageCellTable& pageText, std::string_view text, std::int32_t& row,
+                                std::int32_t& col) {
     return FindCellContainingFrom(pageText, 1, text, row, col);
 }
 
-std::int32_t CheckReportPage(const PageCellTable& pageText, std::int32_t& row,
-                             std::int32_t& col) {
+std::int32_t CheckReportPage(const PageCellTable& pageText, std::int32_t& row, std::int32_t& col) {
     if (FindCellContaining(pageText, kForeignSection, row, col) > 0) {
         row = 0;
         col = 0;

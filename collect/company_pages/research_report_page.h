@@ -16,16 +16,15 @@ std::string FillReportUrl(const std::string& urlTemplate, const marketdata::CdmR
 // The first cell, rows from `firstRow` on and in each row every column from
 // 1, whose trimmed text is not blank and contains `text`: its row is
 // returned and set with its column; 0 (both) when there is none.
-std::int32_t FindCellContainingFrom(const PageCellTable& pageText, std::int32_t firstRow,
-                                    std::string_view text, std::int32_t& row, std::int32_t& col);
-std::int32_t FindCellContaining(const PageCellTable& pageText, std::string_view text,
-                                std::int32_t& row, std::int32_t& col);
+std::int32_t FindCellContainingFrom(const PageCellTable& pageText, std::int32_t firstRow, std::string_view text,
+                                    std::int32_t& row, std::int32_t& col);
+std::int32_t FindCellContaining(const PageCellTable& pageText, std::string_view text, std::int32_t& row,
+                                std::int32_t& col);
 
 // The row (and column) where the report starts, at "今週のリサーチ情報"; 0
 // when the page has none or says that the stock, one of the foreign
 // section, has no report.
-std::int32_t CheckReportPage(const PageCellTable& pageText, std::int32_t& row,
-                             std::int32_t& col);
+std::int32_t CheckReportPage(const PageCellTable& pageText, std::int32_t& row, std::int32_t& col);
 
 // The report page read into `rec`, a record started afresh with the stock's
 // Key: the related-information name, the report's path item, the industry

@@ -102,9 +102,9 @@ void ReadBidOrAsk(std::string_view side, const std::string& text, std::string* f
 // previous close = price - change, "0" unless both are numbers.
 std::string PreviousClose(const std::string& price, const std::string& change) {
     if (!platform::IsNumericText(price) || !platform::IsNumericText(change)) return "0";
-    const std::optional<Currency> close = WithinCurrencyRange(
-        "Prev Close", price + " " + change,
-        [&] { return *platform::ParseCurrency(price) - *platform::ParseCurrency(change); });
+    const std::optional<Currency> close = WithinCurrencyRange("Prev Close", price + " " + change, [&] {
+        return *platform::ParseCurrency(price) - *platform::ParseCurrency(change);
+    });
     return close ? close->ToText() : "0";
 }
 
@@ -115,21 +115,29 @@ std::int32_t CheckUsQuotePage(const PageCellTable& table, std::int32_t& row, std
     return FindQuoteStart(table, "Finance Search", kStops, row, col);
 }
 
-void ParseUsQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const PageCellTable& table,
-                  std::int32_t row, std::int32_t col) {
+void ParseUsQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const PageCellTable& table, std::int32_t row,
+                  std::int32_t col) {
     auto& f = rpi.Text;
-    std::string name, price, tradeTime, change, volume, average, open, prevClose, bid, ask, dayRange, yearRange,
-        target, marketCap, per, eps, dividend;
+    std::string name, price, tradeTime, change, volume, average, open, prevClose, bid, ask, dayRange, yearRange, target,
+        marketCap, per, eps, dividend;
     const QuoteLabel labels[] = {
         {"Edit", true, kLeft, &name},
-        {"Last Trade:", false, kRight, &price},      {"Index Value:", false, kRight, &price},
-        {"Trade Time:", false, kRight, &tradeTime},  {"Change:", false, kRight, &change},
-        {"Volume:", false, kRight, &volume},          {"Avg Vol (3m):", false, kRight, &average},
-        {"Open:", false, kRight, &open},              {"Prev Close:", false, kRight, &prevClose},
-        {"Bid:", false, kRight, &bid},                {"Ask:", false, kRight, &ask},
-        {"Day's Range:", false, kRight, &dayRange},   {"52wk Range:", false, kRight, &yearRange},
-        {"1y Target Est:", false, kRight, &target},  {"Market Cap:", false, kRight, &marketCap},
-        {"P/E (ttm):", false, kRight, &per},          {"EPS (ttm):", false, kRight, &eps},
+        {"Last Trade:", false, kRight, &price},
+        {"Index Value:", false, kRight, &price},
+        {"Trade Time:", false, kRight, &tradeTime},
+        {"Change:", false, kRight, &change},
+        {"Volume:", false, kRight, &volume},
+        {"Avg Vol (3m):", false, kRight, &average},
+        {"Open:", false, kRight, &open},
+        {"Prev Close:", false, kRight, &prevClose},
+        {"Bid:", false, kRight, &bid},
+        {"Ask:", false, kRight, &ask},
+        {"Day's Range:", false, kRight, &dayRange},
+        {"52wk Range:", false, kRight, &yearRange},
+        {"1y Target Est:", false, kRight, &target},
+        {"Market Cap:", false, kRight, &marketCap},
+        {"P/E (ttm):", false, kRight, &per},
+        {"EPS (ttm):", false, kRight, &eps},
         {"Div & Yield:", false, kRight, &dividend},
     };
     ScanQuoteLabels(table, row, col, labels);

@@ -37,8 +37,7 @@ void AlignSeriesToCalendar(const std::string& startDate, std::span<const std::st
     std::size_t s = fromStart == rows.end() ? rows.size() - 1 : static_cast<std::size_t>(fromStart - rows.begin());
     const std::string_view first = DayOf(rows[s].Text[0]);
     std::size_t c = static_cast<std::size_t>(
-        std::ranges::find_if(calendar, [&](const std::string& day) { return DayOf(day) >= first; }) -
-        calendar.begin());
+        std::ranges::find_if(calendar, [&](const std::string& day) { return DayOf(day) >= first; }) - calendar.begin());
 
     std::vector<marketdata::PriceRec> aligned;
     aligned.reserve(rows.size() - s + calendar.size() - c);

@@ -129,8 +129,7 @@ long IndustryBuild::Run(marketdata::CdmTbl& tbl) {
     return written;
 }
 
-bool IndustryBuild::BuildIndustry(marketdata::CdmRec& industry,
-                                  const std::vector<const marketdata::CdmRec*>& stocks) {
+bool IndustryBuild::BuildIndustry(marketdata::CdmRec& industry, const std::vector<const marketdata::CdmRec*>& stocks) {
     // Its series is named by its code, as a stock's is.
     if (!marketdata::AcceptStockCode(kOwnId, industry.Key)) return false;
     marketdata::TermRec& term = industry.Term[kPriceKind];
@@ -157,7 +156,8 @@ bool IndustryBuild::BuildIndustry(marketdata::CdmRec& industry,
     IndustryMemberCount(industry) = platform::FormatNumber(static_cast<double>(members), "000000");
     const std::string name = (IsSector(industry) ? "業種：" : "ﾛｲﾀｰ：") + Label(industry);
     if (outsideTable_ > 0) {
-        Log(common::log_tag::kWarning, name + " 日付が範囲外の株価を読み飛ばしました。　件数=" + std::to_string(outsideTable_));
+        Log(common::log_tag::kWarning,
+            name + " 日付が範囲外の株価を読み飛ばしました。　件数=" + std::to_string(outsideTable_));
     }
     if (!anySeries) {
         Log(common::log_tag::kInfo, name + " 構成銘柄の株価時系列データが存在しないため、作成しません。　");
@@ -188,8 +188,8 @@ bool IndustryBuild::AddMember(const marketdata::CdmRec& stock, const std::string
     }
     const auto refuse = [&] {
         Log(common::log_tag::kWarning,
-            "銘柄：" + Label(stock) + " 単元株数が不正なため、業種の株価に加えません。　単元株数=" +
-                stock.InfoText[139 - 133]);
+            "銘柄：" + Label(stock) +
+                " 単元株数が不正なため、業種の株価に加えません。　単元株数=" + stock.InfoText[139 - 133]);
         return false;
     };
     const std::optional<platform::Currency> weight = MemberWeight(stock);

@@ -93,8 +93,8 @@ void FillMovingAverageWindow(long seen, std::size_t index, const Window& window,
 
 void ComputeMovingAverages(std::span<marketdata::PriceRec> rows) {
     if (rows.empty()) return;
-    const std::size_t first = rows.size() > kRecomputedAfterWindow ? rows.size() - kRecomputedAfterWindow - 1
-                                                                   : rows.size() - 1;
+    const std::size_t first =
+        rows.size() > kRecomputedAfterWindow ? rows.size() - kRecomputedAfterWindow - 1 : rows.size() - 1;
     std::vector<RowAmounts> amounts;
     amounts.reserve(rows.size() - first);
     for (std::size_t k = first; k < rows.size(); ++k) amounts.push_back(AmountsOf(rows[k]));

@@ -124,8 +124,7 @@ void CollectPart(long processKind, common::EnvRec& env, common::MSGRec& msg, com
 
 }  // namespace
 
-bool AHPJP30M(long processKind, const std::string&, common::EnvRec& env, common::MSGRec& msg,
-              common::TSDRec& task) {
+bool AHPJP30M(long processKind, const std::string&, common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task) {
     common::ProcedureIdGuard guard(kOwnId);
     OpenChildCollection(kOwnId, msg, common::State().context.processName + "の収集準備中");
 

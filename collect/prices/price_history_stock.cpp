@@ -222,8 +222,7 @@ Outcome StockCollection::Run() {
             // the data held: the stock keeps its files.
             KeepSeriesTerm();
             return Outcome::Failed;
-        case Paging::Complete:
-            break;
+        case Paging::Complete: break;
     }
     Rows splitRows = heldSplits_;
     if (HandleEventRows(splitRows)) return Outcome::Restart;
@@ -273,7 +272,8 @@ void StockCollection::ReadHeldSeries() {
         term.LastDate = Trim(settings_.ToDate);
         request_.LastHeldDate = DateOr(term.LastDate, request_.ToDate);
         code = fromNothing_ ? "04" : "01";
-        text = fromNothing_ ? "株価時系列が存在しない（なし・なし）　　" : "株価時系列の最初に、暫定情報がある（あり・なし）　　";
+        text = fromNothing_ ? "株価時系列が存在しない（なし・なし）　　"
+                            : "株価時系列の最初に、暫定情報がある（あり・なし）　　";
     } else {
         term.FirstDate = platform::LeadingDateText(held_.front().Text[0]);
         term.LastDate = platform::LeadingDateText(held_[definite - 1].Text[0]);
@@ -358,9 +358,7 @@ bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
     return true;
 }
 
-bool StockCollection::StopRequested() const {
-    return common::TaskStopRequested(env_, task_);
-}
+bool StockCollection::StopRequested() const { return common::TaskStopRequested(env_, task_); }
 
 void StockCollection::ShowPageProgress(const std::string& extra) {
     msg_.LabelText3 = "\t" + platform::DateText(request_.FromDate) + " ～ " +
@@ -488,8 +486,8 @@ bool StockCollection::HandleEventRows(Rows& splitRows) {
     // A split is new when it lies after the data held and within the dates
     // collected: a page may show one dated after them, which the collection
     // started again would find again, without end.
-    const bool newSplit = splitDate > platform::DateText(request_.LastHeldDate) &&
-                          splitDate <= platform::DateText(request_.ToDate);
+    const bool newSplit =
+        splitDate > platform::DateText(request_.LastHeldDate) && splitDate <= platform::DateText(request_.ToDate);
     // The recollection itself starts nothing again: once per stock and call.
     if (!recollecting_ && request_.PeriodMode != "4" && newSplit) {
         StartAgainAfterSplit();
@@ -570,8 +568,7 @@ StockEnd AHPJP41M([[maybe_unused]] long processKind, common::EnvRec& env, common
     for (bool recollecting = false;; recollecting = true) {
         StockCollection stock(env, msg, company, settings, candle, task, recollecting);
         switch (stock.Run()) {
-            case Outcome::Done:
-                return StockEnd::Collected;
+            case Outcome::Done: return StockEnd::Collected;
             case Outcome::Failed:
                 // The stock's warning, as every collector writes one for a
                 // company whose pages it could not have.
@@ -579,10 +576,8 @@ StockEnd AHPJP41M([[maybe_unused]] long processKind, common::EnvRec& env, common
                        common::State().context.processName + "無し(2) " + Trim(company.Key.CorpCode) + ":" +
                            marketdata::CompanyName(company));
                 return StockEnd::Failed;
-            case Outcome::Cancelled:
-                return StockEnd::Cancelled;
-            case Outcome::Restart:
-                break;
+            case Outcome::Cancelled: return StockEnd::Cancelled;
+            case Outcome::Restart: break;
         }
     }
 }

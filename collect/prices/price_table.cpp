@@ -24,8 +24,12 @@ constexpr std::string_view kStockCategory = "1000";
 // What the data sources write instead of a table when they hold nothing for
 // the stock or the dates asked for.
 constexpr std::array<std::string_view, 6> kNoDataTexts = {
-    "unavailable for the specified date range", "データはありません", "Invalid Ticker Symbol",
-    "Changed Ticker Symbol",                    "requested was not found",  "is not a valid ticker symbol",
+    "unavailable for the specified date range",
+    "データはありません",
+    "Invalid Ticker Symbol",
+    "Changed Ticker Symbol",
+    "requested was not found",
+    "is not a valid ticker symbol",
 };
 
 constexpr std::array<std::string_view, 4> kDateLabels = {"日付", "Date", "-->Date", "週間"};
@@ -101,8 +105,8 @@ bool IsDateLabel(std::string_view text) {
 // 0); the number of columns found, or 0 when one of them is named twice: the
 // row then does not say which column holds its values.
 template <std::size_t N>
-std::int32_t MapLabels(const std::array<HeaderLabel, N>& labels, const FetchRec& fetch,
-                       const PageCellTable& pageText, std::int32_t row, PriceColumnMap& map) {
+std::int32_t MapLabels(const std::array<HeaderLabel, N>& labels, const FetchRec& fetch, const PageCellTable& pageText,
+                       std::int32_t row, PriceColumnMap& map) {
     std::int32_t recognised = 0;
     bool repeated = false;
     for (const PageCellTable::Cell& cell : RowCells(fetch, pageText, row, 1)) {

@@ -37,8 +37,8 @@ std::string LatestRatesLine(const ExchangeRateRec& rec) {
     return RatesLine({common::kJapan.code, rec.RateDate, rec.RateTime}, rec.Rates);
 }
 
-void CFEXC53M(common::EnvRec& env, long fileNumber, long n, const std::string& namePart,
-              const std::string& extension, std::span<const std::string> lines) {
+void CFEXC53M(common::EnvRec& env, long fileNumber, long n, const std::string& namePart, const std::string& extension,
+              std::span<const std::string> lines) {
     common::FunctionIdGuard guard("CFEXC53M");
     const std::size_t count = std::min(lines.size(), static_cast<std::size_t>(std::max(n, 0L)));
     common::CFFIL30M(lines.first(count), common::BuildDataFilePath(fileNumber, 0, 0, namePart, extension, env));

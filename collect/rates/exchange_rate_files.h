@@ -43,8 +43,8 @@ std::string LatestRatesLine(const ExchangeRateRec& rec);
 
 // Replaces the file of the number, name part and extension (blank: the
 // number's default) with lines 1..n.
-void CFEXC53M(common::EnvRec& env, long fileNumber, long n, const std::string& namePart,
-              const std::string& extension, std::span<const std::string> lines);
+void CFEXC53M(common::EnvRec& env, long fileNumber, long n, const std::string& namePart, const std::string& extension,
+              std::span<const std::string> lines);
 
 // Rewrites the latest-rates file with the line of `rec`; `lineCount` is 1.
 void CFEXC55M(common::EnvRec& env, long fileNumber, long lineCount, const std::string& namePart,

@@ -40,7 +40,10 @@ void LogWarning(const std::string& code, const std::string& message) {
 class HistoryCollection {
 public:
     HistoryCollection(common::EnvRec& env, common::MSGRec& msg, common::TSDRec& task, std::string lastStored)
-        : env_(env), msg_(msg), task_(task), lastStored_(std::move(lastStored)),
+        : env_(env),
+          msg_(msg),
+          task_(task),
+          lastStored_(std::move(lastStored)),
           toDate_(platform::DateText(platform::Now().date)) {}
 
     // Gathers the rows newer than the history, up to and including its last

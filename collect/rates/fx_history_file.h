@@ -47,7 +47,7 @@ void CFEXCS1M(std::vector<std::string>& lines);
 // Merges the new lines of base + workExt into the history base + masterExt,
 // a new line replacing a stored one of the same currency and date, and puts
 // the result in place of the history in one rename.
-void CFEXCR0M(const std::string& base, const std::string& workExt, const std::string& masterExt,
-              common::EnvRec& env, common::MSGRec& msg);
+void CFEXCR0M(const std::string& base, const std::string& workExt, const std::string& masterExt, common::EnvRec& env,
+              common::MSGRec& msg);
 
 }  // namespace collect

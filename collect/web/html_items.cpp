@@ -71,7 +71,11 @@ void ReplaceShorter(std::string& text, std::uint32_t start, std::uint32_t& lengt
 void ReplaceEntities(std::string& text, HtmlItem& item) {
     if (std::memchr(text.data() + item.Start, '&', item.Length) == nullptr) return;
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kEntities{{
-        {"&nbsp;", " "}, {"&gt;", ">"}, {"&lt;", "<"}, {"&copy;", "(C)"}, {"&amp;", "&"},
+        {"&nbsp;", " "},
+        {"&gt;", ">"},
+        {"&lt;", "<"},
+        {"&copy;", "(C)"},
+        {"&amp;", "&"},
     }};
     for (const auto& [from, to] : kEntities) ReplaceShorter(text, item.Start, item.Length, from, to);
 }
@@ -226,8 +230,8 @@ void ResolveTagAttributes(HtmlItems& list) {
             std::size_t j = i + 1;
             while (j < items.size() && !(items[j].IsClose && items[j].TagIdx == item.TagIdx)) ++j;
             const std::size_t last = std::min(j, items.size() - 1);
-            std::fill(dropped.begin() + static_cast<std::ptrdiff_t>(i), dropped.begin() + static_cast<std::ptrdiff_t>(last) + 1,
-                      true);
+            std::fill(dropped.begin() + static_cast<std::ptrdiff_t>(i),
+                      dropped.begin() + static_cast<std::ptrdiff_t>(last) + 1, true);
             i = last;
         } else if (flags.DropElement || flags.DropTag) {
             // A closing tag of a dropped element that is not open is dropped alone.

@@ -17,19 +17,19 @@ struct TagSpec {
 
 // The search order: a longer name before a shorter one with the same start.
 constexpr TagSpec kTags[] = {
-    {"!-", "D"},      {"!!-", "D"},     {"!doctype", "D"}, {"address", ""},   {"applet", "A"},  {"area", "DAH"},
-    {"a", "KH"},      {"blockquote", ""}, {"basefont", ""}, {"base", "KH"},   {"body", "K"},    {"big", "D"},
-    {"br", "KL"},     {"b", "D"},       {"caption", ""},   {"center", "D"},   {"cite", ""},     {"code", ""},
-    {"div", "D"},     {"dd", ""},       {"dl", ""},        {"dt", ""},        {"embed", "K"},   {"em", ""},
-    {"frameset", ""}, {"frame", ""},    {"font", "D"},     {"form", "DK"},    {"head", "E"},    {"html", "K"},
-    {"hn", ""},       {"hr", "D"},      {"isindex", ""},   {"iframe", "D"},   {"ilayer", "D"},  {"input", "I"},
-    {"img", "A"},     {"i", "D"},       {"kbd", ""},       {"link", "DH"},    {"li", "KL"},     {"marquee", "D"},
-    {"meta", "D"},    {"map", "E"},     {"nobr", "D"},     {"noscript", "E"}, {"noframe", ""},  {"nolayer", "D"},
-    {"option", "D"},  {"object", "E"},  {"ol", ""},        {"param", ""},     {"pre", "D"},     {"p", "L"},
-    {"script", "E"},  {"select", "E"},  {"strike", "D"},   {"strong", "D"},   {"spacer", "D"},  {"small", "D"},
-    {"style", "E"},   {"samp", ""},     {"span", "D"},     {"sub", "D"},      {"sup", "D"},     {"s", "D"},
-    {"tbody", "K"},   {"textarea", "D"}, {"table", "KLT"}, {"title", "K"},    {"td", "KLT"},    {"th", "KLT"},
-    {"tr", "KLT"},    {"tt", "D"},      {"ul", "D"},       {"u", "D"},        {"var", ""},
+    {"!-", "D"},      {"!!-", "D"},       {"!doctype", "D"}, {"address", ""},   {"applet", "A"}, {"area", "DAH"},
+    {"a", "KH"},      {"blockquote", ""}, {"basefont", ""},  {"base", "KH"},    {"body", "K"},   {"big", "D"},
+    {"br", "KL"},     {"b", "D"},         {"caption", ""},   {"center", "D"},   {"cite", ""},    {"code", ""},
+    {"div", "D"},     {"dd", ""},         {"dl", ""},        {"dt", ""},        {"embed", "K"},  {"em", ""},
+    {"frameset", ""}, {"frame", ""},      {"font", "D"},     {"form", "DK"},    {"head", "E"},   {"html", "K"},
+    {"hn", ""},       {"hr", "D"},        {"isindex", ""},   {"iframe", "D"},   {"ilayer", "D"}, {"input", "I"},
+    {"img", "A"},     {"i", "D"},         {"kbd", ""},       {"link", "DH"},    {"li", "KL"},    {"marquee", "D"},
+    {"meta", "D"},    {"map", "E"},       {"nobr", "D"},     {"noscript", "E"}, {"noframe", ""}, {"nolayer", "D"},
+    {"option", "D"},  {"object", "E"},    {"ol", ""},        {"param", ""},     {"pre", "D"},    {"p", "L"},
+    {"script", "E"},  {"select", "E"},    {"strike", "D"},   {"strong", "D"},   {"spacer", "D"}, {"small", "D"},
+    {"style", "E"},   {"samp", ""},       {"span", "D"},     {"sub", "D"},      {"sup", "D"},    {"s", "D"},
+    {"tbody", "K"},   {"textarea", "D"},  {"table", "KLT"},  {"title", "K"},    {"td", "KLT"},   {"th", "KLT"},
+    {"tr", "KLT"},    {"tt", "D"},        {"ul", "D"},       {"u", "D"},        {"var", ""},
 };
 static_assert(std::size(kTags) == 77);
 
@@ -47,7 +47,8 @@ HtmlTagDef MakeRow(const TagSpec& spec, std::int32_t rowNo) {
     HtmlTagDef row;
     row.Name = spec.name;
     row.OpenForm = "<" + row.Name;
-    const bool noClose = std::find(std::begin(kNoCloseForm), std::end(kNoCloseForm), row.Name) != std::end(kNoCloseForm);
+    const bool noClose =
+        std::find(std::begin(kNoCloseForm), std::end(kNoCloseForm), row.Name) != std::end(kNoCloseForm);
     row.CloseForm = noClose ? "" : "</" + row.Name;
     row.FirstLetter = row.Name.substr(0, 1);
     row.LetterCode = static_cast<unsigned char>(row.Name[0]);

@@ -10,7 +10,15 @@ namespace {
 
 // Row and column offsets of the directions 0 to 8.
 constexpr std::array<std::pair<std::int32_t, std::int32_t>, 9> kOffsets{{
-    {0, 0}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1},
+    {0, 0},
+    {0, 1},
+    {1, 0},
+    {0, -1},
+    {-1, 0},
+    {1, 1},
+    {1, -1},
+    {-1, 1},
+    {-1, -1},
 }};
 
 void Lookup(bool exact, std::string_view cellText, std::int32_t direction, std::string_view separator,

@@ -48,9 +48,9 @@ public:
 private:
     std::int32_t rows_ = 0;
     std::int32_t cols_ = 0;
-    std::vector<Cell> cells_;                // row after row, each row by column
-    std::vector<std::uint32_t> rowEnds_;     // per row, the end of its cells in cells_
-    std::int32_t lastRow_ = 0;               // the last row that holds cells; rows after it hold none
+    std::vector<Cell> cells_;             // row after row, each row by column
+    std::vector<std::uint32_t> rowEnds_;  // per row, the end of its cells in cells_
+    std::int32_t lastRow_ = 0;            // the last row that holds cells; rows after it hold none
     std::string texts_;
 };
 

@@ -137,8 +137,9 @@ std::int32_t FetchAndParsePage(FetchRec& fetch, PageCellTable& pageText, PageCel
         const std::size_t count = CountHtmlItems(stored.text);
         if (count > kMaxHtmlItems) {
             const common::RunState& state = common::State();
-            common::WriteErrorLog(state.errorLogOn, state.functionId, common::log_tag::kErrApl, "02",
-                                  "ページの要素数が上限を超えています。　" + std::to_string(count) + "  URL:" + fetch.Url);
+            common::WriteErrorLog(
+                state.errorLogOn, state.functionId, common::log_tag::kErrApl, "02",
+                "ページの要素数が上限を超えています。　" + std::to_string(count) + "  URL:" + fetch.Url);
             return kRefusedPage;
         }
         LayOut(SplitHtmlItems(std::move(stored.text), count), fetch, pageText, pageLink);

@@ -113,8 +113,8 @@ void LayoutHtmlItems(HtmlItems& items, std::int32_t& colCount, std::int32_t& row
     CWHTM401(items, colCount, rowCount);
 }
 
-void FillPageCellTables(const HtmlItems& items, std::int32_t colCount, std::int32_t rowCount,
-                        PageCellTable& pageText, PageCellTable& pageLink) {
+void FillPageCellTables(const HtmlItems& items, std::int32_t colCount, std::int32_t rowCount, PageCellTable& pageText,
+                        PageCellTable& pageLink) {
     pageText.Reset(rowCount, colCount);
     pageLink.Reset(rowCount, colCount);
     // The items that fill a cell, sorted by row and column and in page order

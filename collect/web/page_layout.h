@@ -17,8 +17,8 @@ void LayoutHtmlItems(HtmlItems& items, std::int32_t& colCount, std::int32_t& row
 
 // Sizes both tables and fills them: every kept text at its position in
 // `pageText` (references decoded), every link value in `pageLink`.
-void FillPageCellTables(const HtmlItems& items, std::int32_t colCount, std::int32_t rowCount,
-                        PageCellTable& pageText, PageCellTable& pageLink);
+void FillPageCellTables(const HtmlItems& items, std::int32_t colCount, std::int32_t rowCount, PageCellTable& pageText,
+                        PageCellTable& pageLink);
 
 // Replaces every numeric reference "&#digits;" (or "&#xhex;") by the Unicode
 // character it names; a malformed one stays as it is.

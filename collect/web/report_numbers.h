@@ -61,8 +61,7 @@ void ZeroNumbersBeyondRange(marketdata::RpiRec& rpi);
 // The result of `compute`, or nullopt after LogBeyondRange when it leaves the
 // Currency range.
 template <class Compute>
-std::optional<platform::Currency> WithinCurrencyRange(std::string_view what, std::string_view source,
-                                                      Compute compute) {
+std::optional<platform::Currency> WithinCurrencyRange(std::string_view what, std::string_view source, Compute compute) {
     try {
         return compute();
     } catch (const platform::TrappedError& error) {

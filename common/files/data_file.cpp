@@ -63,8 +63,8 @@ std::string BuildDataFilePath(long FNameIdx, long ProcIdx, long FNameSeq, const 
     return CFFIL02M({FNameIdx, ProcIdx, FNameSeq, namePart, ext}, env);
 }
 
-bool FindDataFile(long FNameIdx, long ProcIdx, long FNameSeq, const std::string& namePart,
-                  const std::string& extension, EnvRec& env, std::string& path) {
+bool FindDataFile(long FNameIdx, long ProcIdx, long FNameSeq, const std::string& namePart, const std::string& extension,
+                  EnvRec& env, std::string& path) {
     path = BuildDataFilePath(FNameIdx, ProcIdx, FNameSeq, namePart, extension, env);
     if (CFFIL10M(path, "")) return true;
     path.clear();

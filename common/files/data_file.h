@@ -17,8 +17,8 @@ std::string BuildDataFilePath(long FNameIdx, long ProcIdx, long FNameSeq, const 
                               const std::string& extension, EnvRec& env);
 
 // True when the file exists; `path` is its path then, "" otherwise.
-bool FindDataFile(long FNameIdx, long ProcIdx, long FNameSeq, const std::string& namePart,
-                  const std::string& extension, EnvRec& env, std::string& path);
+bool FindDataFile(long FNameIdx, long ProcIdx, long FNameSeq, const std::string& namePart, const std::string& extension,
+                  EnvRec& env, std::string& path);
 
 // Deletes every file of the number whose name starts with its stem and the
 // process index (all sequences), writing debug lines under log switch 10.

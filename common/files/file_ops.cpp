@@ -26,8 +26,8 @@ std::string CFFIL11M(const std::string& wildcardPath) {
     FunctionIdGuard guard("CFFIL11M");
     RunState& state = State();
     const fs::path path(wildcardPath);
-    state.listing = platform::ListMatching(path.has_parent_path() ? path.parent_path() : fs::path("."),
-                                           path.filename().string());
+    state.listing =
+        platform::ListMatching(path.has_parent_path() ? path.parent_path() : fs::path("."), path.filename().string());
     state.listingNext = 0;
     return NextListed();
 }

@@ -151,12 +151,12 @@ std::string CFFIL02M(const FilePathReq& req, EnvRec& env) {
     FunctionIdGuard guard("CFFIL02M");
     const auto fail = [&](const std::string& reason) {
         const RunState& state = State();
-        RegistryError("CFFIL02M", reason,
-                      {"ProcID   =" + state.procedureId, "FuncID   =" + state.functionId, "Path     =" + env.Path,
-                       "MainPath =" + env.MainPath, "TaskPath =" + env.TaskPath,
-                       "FNameIdx =" + std::to_string(req.FNameIdx), "ProcIdx  =" + std::to_string(req.ProcIdx),
-                       "FNameSeq =" + std::to_string(req.FNameSeq), "Concati  =" + req.Concati,
-                       "FileExt  =" + req.FileExt});
+        RegistryError(
+            "CFFIL02M", reason,
+            {"ProcID   =" + state.procedureId, "FuncID   =" + state.functionId, "Path     =" + env.Path,
+             "MainPath =" + env.MainPath, "TaskPath =" + env.TaskPath, "FNameIdx =" + std::to_string(req.FNameIdx),
+             "ProcIdx  =" + std::to_string(req.ProcIdx), "FNameSeq =" + std::to_string(req.FNameSeq),
+             "Concati  =" + req.Concati, "FileExt  =" + req.FileExt});
     };
     if (env.Path.empty()) fail("Path未設定");
     if (env.DataPath.empty()) fail("DataPath未設定");

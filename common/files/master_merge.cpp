@@ -128,7 +128,8 @@ void CFRCV21M(const std::string& base, const std::string& workExt, const std::st
         transactions.push_back(std::move(recovery.front()));
     }
     if (transactions.empty()) {
-        Debug("CFRCV21M", "02", std::string("CFFIL21M：") + "リカバリデータが０件なので、リカバリ処理を中止(" + base + ")");
+        Debug("CFRCV21M", "02",
+              std::string("CFFIL21M：") + "リカバリデータが０件なので、リカバリ処理を中止(" + base + ")");
         RemoveRecoverySources(base, replace);
         return;
     }

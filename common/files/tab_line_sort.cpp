@@ -14,7 +14,6 @@ namespace {
 constexpr long kSubscriptOutOfRange = 9;
 constexpr long kInvalidCall = 5;
 
-
 // Staged progress of the analysis program's sort; does nothing without a record.
 class SortProgress {
 public:

@@ -125,8 +125,7 @@ long LineProgressStep(long count) { return AtLeastOne(platform::ToLong(static_ca
 
 void RaiseFileFailure(const std::error_code& error, const std::string& path, const char* source) {
     long number = platform::error_number::kPathFileAccess;
-    if (error == std::errc::no_space_on_device || error == std::errc::file_too_large ||
-        error.value() == EDQUOT) {
+    if (error == std::errc::no_space_on_device || error == std::errc::file_too_large || error.value() == EDQUOT) {
         number = platform::error_number::kDiskFull;
     } else if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
         // The file alone missing is "file not found"; a missing folder on the way is "path not found".
@@ -242,8 +241,7 @@ std::string DecodeText(std::string_view bytes, const std::string& path) {
     return std::move(decoded.text);
 }
 
-std::vector<std::string> DecodeLines(std::string_view bytes, const std::string& path,
-                                     const LineProgress& beforeLine) {
+std::vector<std::string> DecodeLines(std::string_view bytes, const std::string& path, const LineProgress& beforeLine) {
     // No CP932 trail byte is LF, so the raw bytes can be cut into lines before decoding.
     std::vector<std::string> lines;
     std::size_t invalid = 0;
@@ -263,8 +261,7 @@ std::vector<std::string> DecodeLines(std::string_view bytes, const std::string& 
     return lines;
 }
 
-std::string EncodeLines(std::span<const std::string> lines, const std::string& path,
-                        const LineProgress& beforeLine) {
+std::string EncodeLines(std::span<const std::string> lines, const std::string& path, const LineProgress& beforeLine) {
     // CP932 never takes more bytes than UTF-8: the whole file fits at once.
     std::size_t most = 0;
     for (const std::string& line : lines) most += line.size() + kLineEnd.size();

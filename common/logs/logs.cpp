@@ -14,15 +14,13 @@ namespace common {
 
 namespace {
 
-void AppendTo(const std::string& path, const std::string& procedureId, const std::string& tag,
-              const std::string& code, const std::string& message) {
+void AppendTo(const std::string& path, const std::string& procedureId, const std::string& tag, const std::string& code,
+              const std::string& message) {
     const RunState& state = State();
     AppendLogLine(path, state.processNumber, state.taskSequence, procedureId + "," + tag + "," + code + "," + message);
 }
 
-std::string OrStars(const std::string& value) {
-    return platform::TrimBlanks(value).empty() ? "********" : value;
-}
+std::string OrStars(const std::string& value) { return platform::TrimBlanks(value).empty() ? "********" : value; }
 
 }  // namespace
 

@@ -32,9 +32,7 @@ const std::string kFetchFailureCauses =
     "①②の対応でも解消しない、または③④の事象が発生した場合は、　　　　" + kCrLf +
     "お手数をお掛けしますが、開発者へ連絡をお願い致します。　　　　" + kCrLf;
 
-int Present(const std::string& text, int style) {
-    return Ui().presenter->Show(text, style, State().programTitle);
-}
+int Present(const std::string& text, int style) { return Ui().presenter->Show(text, style, State().programTitle); }
 
 }  // namespace
 

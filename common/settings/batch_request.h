@@ -17,9 +17,7 @@ struct BatchRequestTable {
     std::array<std::int32_t, kItems * kGroups> cells{};
 
     std::int32_t& cell(int item, int group) { return cells.at(static_cast<std::size_t>(item + kItems * group)); }
-    std::int32_t cell(int item, int group) const {
-        return cells.at(static_cast<std::size_t>(item + kItems * group));
-    }
+    std::int32_t cell(int item, int group) const { return cells.at(static_cast<std::size_t>(item + kItems * group)); }
 };
 
 // Sets every used cell to 0.

@@ -13,19 +13,19 @@ using MarketChecks = std::array<int, kScreenMarketCount>;
 // What the collection settings screen shows, as plain values: check boxes 1
 // or 0, option choices 1-based with 0 for none, texts as typed.
 struct CollectionScreenState {
-    int exchange = 0;                // CKBox0100(1)
-    MarketChecks lists{};            // CKBox0101(1..n)
-    MarketChecks profiles{};         // CKBox0102(1..n)
-    MarketChecks reports{};          // CKBox0103(1..n)
-    int industries = 0;              // CKBox0104(1)
-    int method = 0;                  // OBtn0201
-    int candle = 0;                  // OBtn0202
-    int period = 0;                  // OBtn0203
-    std::string dateFrom;            // DateFrom02
-    std::string dateTo;              // DateTo02
-    MarketChecks countries{};        // CKBox0201(1..n)
-    int backup = 0;                  // CKBox0204
-    std::string multiCount;          // the environment screen's MultiCount
+    int exchange = 0;          // CKBox0100(1)
+    MarketChecks lists{};      // CKBox0101(1..n)
+    MarketChecks profiles{};   // CKBox0102(1..n)
+    MarketChecks reports{};    // CKBox0103(1..n)
+    int industries = 0;        // CKBox0104(1)
+    int method = 0;            // OBtn0201
+    int candle = 0;            // OBtn0202
+    int period = 0;            // OBtn0203
+    std::string dateFrom;      // DateFrom02
+    std::string dateTo;        // DateTo02
+    MarketChecks countries{};  // CKBox0201(1..n)
+    int backup = 0;            // CKBox0204
+    std::string multiCount;    // the environment screen's MultiCount
 };
 
 // Copies the screen's values into the record's collection block: check boxes

@@ -7,14 +7,14 @@ namespace common {
 
 // The run buttons of the collection settings screen.
 enum class RunButton {
-    Exchange,         // BasicCommand0: exchange rates
-    CompanyLists,     // BasicCommand1: company lists
-    Profiles,         // BasicCommand2: company profiles
-    Reports,          // BasicCommand3: market reports
-    Industries,       // BasicCommand4: research-provider industries
-    AllBasic,         // BasicCommand5: all basic information
-    PriceHistories,   // Btn0201: price histories
-    Everything,       // BasicCommand6: everything
+    Exchange,        // BasicCommand0: exchange rates
+    CompanyLists,    // BasicCommand1: company lists
+    Profiles,        // BasicCommand2: company profiles
+    Reports,         // BasicCommand3: market reports
+    Industries,      // BasicCommand4: research-provider industries
+    AllBasic,        // BasicCommand5: all basic information
+    PriceHistories,  // Btn0201: price histories
+    Everything,      // BasicCommand6: everything
 };
 
 // Whether the button's run checks the price-history choices first.

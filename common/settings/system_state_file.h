@@ -30,31 +30,31 @@ struct SystemStateRec {
     // 54 Long, element item + 6 x group (item 0-5, group 0-8): the screen's
     // check boxes by request group, as BatchRequestTable lays them out.
     BatchRequestTable Checks;
-    std::string Method = " ";                           // Fixed 1: "1" all, "2" country choice, "Z" portfolio
-    std::array<std::string, 11> ReservedCodes;          // 11 x Fixed 3, blank
-    std::array<std::int32_t, 11> OptionIndexes{};       // 11 Long: [1] method, [2] candle, [3] period; -1 none
-    std::string ReservedText1 = "    ";                 // Fixed 4
-    std::string Candle = " ";                           // Fixed 1: "D", "W", "M", "A"
-    std::string PeriodMode = " ";                       // Fixed 1: "1" to "4"
-    std::string FromDate;                               // Text
-    std::string ToDate;                                 // Text
-    std::string BackupFlag = " ";                       // Fixed 1: "1" keep a backup of the series
-    std::string MultiCountText;                         // Text: the parallelism as typed
-    std::string ReservedText2 = "    ";                 // Fixed 4
-    std::string DateFromInput;                          // Text: the period's From box as typed
-    std::string DateToInput;                            // Text: its To box
-    std::array<std::int32_t, 11> CountryChecks{};       // 11 Long: [1..] the screen markets as ticked
+    std::string Method = " ";                             // Fixed 1: "1" all, "2" country choice, "Z" portfolio
+    std::array<std::string, 11> ReservedCodes;            // 11 x Fixed 3, blank
+    std::array<std::int32_t, 11> OptionIndexes{};         // 11 Long: [1] method, [2] candle, [3] period; -1 none
+    std::string ReservedText1 = "    ";                   // Fixed 4
+    std::string Candle = " ";                             // Fixed 1: "D", "W", "M", "A"
+    std::string PeriodMode = " ";                         // Fixed 1: "1" to "4"
+    std::string FromDate;                                 // Text
+    std::string ToDate;                                   // Text
+    std::string BackupFlag = " ";                         // Fixed 1: "1" keep a backup of the series
+    std::string MultiCountText;                           // Text: the parallelism as typed
+    std::string ReservedText2 = "    ";                   // Fixed 4
+    std::string DateFromInput;                            // Text: the period's From box as typed
+    std::string DateToInput;                              // Text: its To box
+    std::array<std::int32_t, 11> CountryChecks{};         // 11 Long: [1..] the screen markets as ticked
     std::array<bool, 3> ReservedFlags{true, true, true};  // 3 Flag
-    std::int32_t ReservedLong1 = 0;                     // Long
-    std::array<std::int32_t, 11> ReservedBlock{};       // 11 Long
-    std::string ReservedText3 = "4";                    // Text
-    std::array<std::int32_t, 11> ReservedLongs1{};      // 11 Long
-    std::array<std::int32_t, 21> ReservedLongs2{};      // 21 Long
-    std::array<std::int32_t, 6> PriceCountryFlags{};    // 6 Long: [1..] the screen markets to collect
-    std::array<std::int32_t, 51> ReservedLongs3{};      // 51 Long
-    std::int32_t BackupCheck = 0;                       // Long: the backup box as ticked
-    std::int32_t ReservedLong2 = 0;                     // Long
-    std::string ReservedText4 = "1";                    // Text
+    std::int32_t ReservedLong1 = 0;                       // Long
+    std::array<std::int32_t, 11> ReservedBlock{};         // 11 Long
+    std::string ReservedText3 = "4";                      // Text
+    std::array<std::int32_t, 11> ReservedLongs1{};        // 11 Long
+    std::array<std::int32_t, 21> ReservedLongs2{};        // 21 Long
+    std::array<std::int32_t, 6> PriceCountryFlags{};      // 6 Long: [1..] the screen markets to collect
+    std::array<std::int32_t, 51> ReservedLongs3{};        // 51 Long
+    std::int32_t BackupCheck = 0;                         // Long: the backup box as ticked
+    std::int32_t ReservedLong2 = 0;                       // Long
+    std::string ReservedText4 = "1";                      // Text
 
     SystemStateRec() { ReservedCodes.fill("   "); }
 };

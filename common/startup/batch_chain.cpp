@@ -172,7 +172,8 @@ bool EnterBatchStep(long processIndex, long countryIndex, const std::string& ste
     CtrRec rec;
     ReadCtrRec(processNumber, env, rec);
     if (platform::TrimBlanks(rec.Status) != "Z") return false;
-    WriteRunLog(LogSwitch(1), stepId, log_tag::kInfo, "00", State().context.processName + "は中断の前に終了しています。　");
+    WriteRunLog(LogSwitch(1), stepId, log_tag::kInfo, "00",
+                State().context.processName + "は中断の前に終了しています。　");
     return true;
 }
 

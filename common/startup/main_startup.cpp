@@ -169,8 +169,8 @@ void Main() {
     }
 }
 
-int ProgramMain(const std::string& programTitle, bool isKorvane, ProgramParts parts,
-                const std::string& screensModule, int argc, char** argv) {
+int ProgramMain(const std::string& programTitle, bool isKorvane, ProgramParts parts, const std::string& screensModule,
+                int argc, char** argv) {
     if (argc < 2 || std::string_view(argv[1]) != kChildModeToken) {
         return platform::RunScreensModule(screensModule, argc, argv);
     }

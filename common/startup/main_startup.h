@@ -16,7 +16,7 @@ void Main();
 // a split run (its first command-line word is the child-mode token) runs Main
 // on the core alone, with no window system behind it; the user's copy runs
 // the program's screens module, which brings Qt.
-int ProgramMain(const std::string& programTitle, bool isKorvane, ProgramParts parts,
-                const std::string& screensModule, int argc, char** argv);
+int ProgramMain(const std::string& programTitle, bool isKorvane, ProgramParts parts, const std::string& screensModule,
+                int argc, char** argv);
 
 }  // namespace common

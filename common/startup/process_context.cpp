@@ -40,9 +40,7 @@ struct Process {
     std::initializer_list<Row> rows;  // empty: the result file and addresses stay as they were
 };
 
-std::string ProfilePath() {
-    return State().isKorvane ? "/biz/fundamental/@Code@.html" : "/fundamental/?s=@Code@";
-}
+std::string ProfilePath() { return State().isKorvane ? "/biz/fundamental/@Code@.html" : "/fundamental/?s=@Code@"; }
 
 const Process* FindProcess(long processIndex) {
     static const Process kProcesses[] = {

@@ -22,11 +22,11 @@ using Collector = std::function<bool(long, const std::string&, EnvRec&, MSGRec&,
 // control code: the common code calls them and never names the program's
 // folders directly.
 struct ProgramParts {
-    std::map<std::string, Driver> drivers;        // by procedure ID ("AHPJP00M", ...)
-    std::map<std::string, Collector> collectors;  // by procedure ID ("AHPJP30M", ...)
-    std::function<void()> interactiveStart;       // the program's own start for the user
+    std::map<std::string, Driver> drivers;                      // by procedure ID ("AHPJP00M", ...)
+    std::map<std::string, Collector> collectors;                // by procedure ID ("AHPJP30M", ...)
+    std::function<void()> interactiveStart;                     // the program's own start for the user
     std::function<void(long, long, TSDRec&, EnvRec&)> subMenu;  // the child dispatcher
-    std::function<void()> batchRunner;            // what a resumed run starts
+    std::function<void()> batchRunner;                          // what a resumed run starts
 };
 
 void InstallProgramParts(ProgramParts parts);

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <set>
-#include <sys/types.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "common/state/analysis_record.h"
@@ -96,7 +96,7 @@ struct RunState {
     std::vector<AnalysisRec> analysisTable;
     std::vector<AnalysisRec> analysisIndexTable;
 
-    EnvRec env;  // the program-wide copy kept by start-up
+    EnvRec env;                                            // the program-wide copy kept by start-up
     std::shared_ptr<platform::InstanceLock> instanceLock;  // held by the interactive copy
     std::shared_ptr<platform::ProcessLock> taskLock;       // held by a child copy for its task
 };

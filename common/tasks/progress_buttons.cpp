@@ -24,7 +24,8 @@ void ConfirmCancel() {
 void ConfirmEmergencyStop() {
     const int answer = AskOkCancelCaution(
         "「強制終了」ボタンは、進行中の処理を強制終了し、実行ボタン押下直前の状態に戻します。　\r\n\r\n"
-        "アプリケーションの動作不良により、処理が終了せず、「キャンセル」ボタンも効かない場合に押下して下さい。　\r\n\r\n"
+        "アプリケーションの動作不良により、処理が終了せず、「キャンセル」ボタンも効かない場合に押下して下さい。　\r\n\r"
+        "\n"
         "強制終了して宜しいでしょうか？　\r\n",
         49);
     if (answer != 1) return;

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Format(long value, const char* format) { return platform::FormatNumber(static_cast<double>(value), format); }
+std::string Format(long value, const char* format) {
+    return platform::FormatNumber(static_cast<double>(value), format);
+}
 
 std::string WorkNamePart(long processNumber, long taskSequence) {
     return "/Htm" + Format(processNumber, "000") + Format(taskSequence, "0000");

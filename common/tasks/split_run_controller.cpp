@@ -31,7 +31,9 @@ namespace common {
 
 namespace {
 
-std::string Format(long value, const char* format) { return platform::FormatNumber(static_cast<double>(value), format); }
+std::string Format(long value, const char* format) {
+    return platform::FormatNumber(static_cast<double>(value), format);
+}
 
 bool InRange(const SplitRunState& run, long sequence) {
     return sequence >= 1 && sequence < static_cast<long>(run.tasks.size());
@@ -64,9 +66,7 @@ void CountFailure(SplitRunState& run) {
     ++run.errorCount;
 }
 
-void Warn(const std::string& text) {
-    WriteErrorLog(State().errorLogOn, "CCTSC50M", log_tag::kWarning, "00", text);
-}
+void Warn(const std::string& text) { WriteErrorLog(State().errorLogOn, "CCTSC50M", log_tag::kWarning, "00", text); }
 
 // Counts the task out of its phase: starting (no run report yet) or running.
 void LeavePhase(SplitRunState& run, long sequence) {
@@ -199,10 +199,12 @@ bool AccountForEndedChildren(SplitRunState& run, EnvRec& env) {
 
 std::string CountsText(const SplitRunState& run) {
     const TSCRec& c = run.control;
-    return "\r\n　　タスク多重度=" + std::to_string(run.parallelism) + "\r\n　　待ちタスク数=" +
-           std::to_string(c.WaitingCount) + "\r\n　　起動タスク数=" + std::to_string(c.RunningCount) +
-           "\r\n　　完了タスク数=" + std::to_string(c.DoneCount) + "\r\n　　中断タスク数=" +
-           std::to_string(c.SuspendedCount) + "\r\n　　異常タスク数=" + std::to_string(c.FailedCount) +
+    return "\r\n　　タスク多重度=" + std::to_string(run.parallelism) +
+           "\r\n　　待ちタスク数=" + std::to_string(c.WaitingCount) +
+           "\r\n　　起動タスク数=" + std::to_string(c.RunningCount) +
+           "\r\n　　完了タスク数=" + std::to_string(c.DoneCount) +
+           "\r\n　　中断タスク数=" + std::to_string(c.SuspendedCount) +
+           "\r\n　　異常タスク数=" + std::to_string(c.FailedCount) +
            "\r\n　　エラー発生数=" + std::to_string(run.errorCount) + "\r\n";
 }
 
@@ -223,8 +225,8 @@ void CountLetters(SplitRunState& run) {
 // again; true when one was started.
 bool StartOne(SplitRunState& run, EnvRec& env) {
     TSCRec& c = run.control;
-    for (auto [status, count] : {std::pair{"S", &c.SuspendedCount}, std::pair{"0", &c.WaitingCount},
-                                 std::pair{"E", &c.FailedCount}}) {
+    for (auto [status, count] :
+         {std::pair{"S", &c.SuspendedCount}, std::pair{"0", &c.WaitingCount}, std::pair{"E", &c.FailedCount}}) {
         if (*count < 1) continue;
         if (!CCTSC501(status, run, env)) return false;
         --*count;
@@ -412,8 +414,7 @@ void CCTSC50M(long processNumber, EnvRec& env, MSGRec& msg, const DoneTaskWork& 
     run.processNumber = processNumber;
     if (!CFTSC10M(processNumber, env, run.control)) {
         const std::string text = "アプリケーションエラー（制御情報が存在しません）　";
-        LogProcIdxLine(text, 16, "CCTSC50M", processNumber,
-                       platform::TrappedError(0, text, "CCTSC50M"));
+        LogProcIdxLine(text, 16, "CCTSC50M", processNumber, platform::TrappedError(0, text, "CCTSC50M"));
         ShowResetAdviceMessage(text, 16);
     } else if (!TakeOverTasks(processNumber, run.control.TaskCount, env)) {
         // Left as it is: a later call takes the run up again.

@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 #include "common/logs/progress.h"

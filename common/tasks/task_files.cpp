@@ -20,7 +20,9 @@ namespace common {
 
 namespace {
 
-std::string Format(long value, const char* format) { return platform::FormatNumber(static_cast<double>(value), format); }
+std::string Format(long value, const char* format) {
+    return platform::FormatNumber(static_cast<double>(value), format);
+}
 
 std::string RecordPath(long fileNumber, long processNumber, long taskSequence, const std::string& namePart,
                        EnvRec& env) {
@@ -106,8 +108,7 @@ void InitTaskControlRec(long processNumber, long taskCount, const EnvRec& env, T
 bool CFTSC50M(long processNumber, const std::string&, EnvRec& env, const TSCRec& rec) {
     FunctionIdGuard guard("CFTSC50M");
     platform::AtomicReplace(RecordPath(file_number::kTaskControl, processNumber, 0, "", env), SerializeTSCRec(rec));
-    Dump("タスクコントロールファイルの出力", "TSCRec",
-         HeadFields(rec),
+    Dump("タスクコントロールファイルの出力", "TSCRec", HeadFields(rec),
          {{"TaskMax", std::to_string(rec.TaskMax)},
           {"TaskCount", std::to_string(rec.TaskCount)},
           {"VbErrorCode", std::to_string(rec.VbErrorCode)},
@@ -130,8 +131,7 @@ bool CFTSD10M(long fileNumber, const std::string& path, long processNumber, long
 bool CFTSD11M(long fileNumber, const std::string& path, long, long, const std::string& namePart, EnvRec& env,
               const TSDRec& rec) {
     FunctionIdGuard guard("CFTSD11M");
-    const std::string file =
-        path.empty() ? RecordPath(fileNumber, rec.ProcIdx, rec.TaskSequence, namePart, env) : path;
+    const std::string file = path.empty() ? RecordPath(fileNumber, rec.ProcIdx, rec.TaskSequence, namePart, env) : path;
     TSDRec request;
     if (!ReadRecordFile(file, request, ParseTSDRec) || request.TaskStatus != "S") return false;
     // The request is consumed: exactly the file that was tested goes.
@@ -156,8 +156,7 @@ bool CFTSD50M(long processNumber, long taskSequence, EnvRec& env, const TSDRec& 
     FunctionIdGuard guard("CFTSD50M");
     platform::AtomicReplace(RecordPath(file_number::kTaskDetail, processNumber, taskSequence, "", env),
                             SerializeTSDRec(rec));
-    Dump("タスク明細ファイルの出力", "TSDRec",
-         HeadFields(rec),
+    Dump("タスク明細ファイルの出力", "TSDRec", HeadFields(rec),
          {{"TaskRequest", rec.TaskRequest},
           {"TargetCount", std::to_string(rec.TargetCount)},
           {"CompleteCount", std::to_string(rec.CompleteCount)},
@@ -166,13 +165,12 @@ bool CFTSD50M(long processNumber, long taskSequence, EnvRec& env, const TSDRec& 
     return true;
 }
 
-bool CFTSD70M(long fileNumber, long processNumber, long taskSequence, const std::string& namePart,
-              const std::string&, const std::string& status, EnvRec& env, const TSDRec& rec) {
+bool CFTSD70M(long fileNumber, long processNumber, long taskSequence, const std::string& namePart, const std::string&,
+              const std::string& status, EnvRec& env, const TSDRec& rec) {
     FunctionIdGuard guard("CFTSD70M");
     TSDRec copy = rec;
     copy.TaskStatus = status;
-    platform::AtomicReplace(RecordPath(fileNumber, processNumber, taskSequence, namePart, env),
-                            SerializeTSDRec(copy));
+    platform::AtomicReplace(RecordPath(fileNumber, processNumber, taskSequence, namePart, env), SerializeTSDRec(copy));
     // The task phase follows the child's own reports, whoever sends them, so
     // that a failure is reported where the parent expects it, and only once.
     if (fileNumber == file_number::kRunReport && status == "B") State().TaskPhase = "01";

@@ -16,9 +16,9 @@ void TSCFields(Io& io, Rec& rec) {
     io.Text(rec.TaskNo, 20);
     io.Text(rec.TaskStatus, 1);
     io.Text(rec.Filler1, 5);
-    for (auto* value : {&rec.ProcIdx, &rec.SlotCount, &rec.TaskSequence, &rec.TaskMax, &rec.TaskCount,
-                        &rec.VbErrorCode, &rec.WaitingCount, &rec.StartingCount, &rec.RunningCount, &rec.DoneCount,
-                        &rec.SuspendedCount, &rec.FailedCount, &rec.Reserved}) {
+    for (auto* value : {&rec.ProcIdx, &rec.SlotCount, &rec.TaskSequence, &rec.TaskMax, &rec.TaskCount, &rec.VbErrorCode,
+                        &rec.WaitingCount, &rec.StartingCount, &rec.RunningCount, &rec.DoneCount, &rec.SuspendedCount,
+                        &rec.FailedCount, &rec.Reserved}) {
         io.Long(*value);
     }
 }

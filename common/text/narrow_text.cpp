@@ -22,8 +22,8 @@ char32_t HalfOf(char32_t cp) {
 // Bases that take the voiced mark (カ..ト and ハ..ホ), and ハ..ホ also the
 // semi-voiced one; the marked forms follow their base at +1 and +2.
 bool TakesVoiced(char32_t base) {
-    return (base >= 0x30AB && base <= 0x30C1 && base % 2 == 1) || base == 0x30C4 || base == 0x30C6 ||
-           base == 0x30C8 || (base >= 0x30CF && base <= 0x30DB && (base - 0x30CF) % 3 == 0);
+    return (base >= 0x30AB && base <= 0x30C1 && base % 2 == 1) || base == 0x30C4 || base == 0x30C6 || base == 0x30C8 ||
+           (base >= 0x30CF && base <= 0x30DB && (base - 0x30CF) % 3 == 0);
 }
 bool TakesSemiVoiced(char32_t base) { return base >= 0x30CF && base <= 0x30DB && (base - 0x30CF) % 3 == 0; }
 

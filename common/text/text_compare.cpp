@@ -18,7 +18,6 @@ constexpr char32_t kCombiningSemiVoiced = 0x309A;
 constexpr char32_t kHalfVoiced = 0xFF9E;
 constexpr char32_t kHalfSemiVoiced = 0xFF9F;
 
-
 bool IsHalfWidthKana(char32_t cp) { return cp >= kHalfKanaFirst && cp <= kHalfKanaLast; }
 
 // Width: one character to its ordinary (ASCII or full-width kana) form.
@@ -67,17 +66,26 @@ char32_t FoldKana(char32_t cp) {
 char32_t JoinMark(char32_t base, bool semi) {
     if (semi) {
         switch (base) {
-            case 0x30CF: case 0x30D2: case 0x30D5: case 0x30D8: case 0x30DB:  // ハヒフヘホ
+            case 0x30CF:
+            case 0x30D2:
+            case 0x30D5:
+            case 0x30D8:
+            case 0x30DB:  // ハヒフヘホ
                 return base + 2;
-            default:
-                return 0;
+            default: return 0;
         }
     }
     if (base >= 0x30AB && base <= 0x30C2 && base % 2 == 1) return base + 1;  // カ..チ
     switch (base) {
-        case 0x30C4: case 0x30C6: case 0x30C8:                                // ツテト
-        case 0x30CF: case 0x30D2: case 0x30D5: case 0x30D8: case 0x30DB:      // ハヒフヘホ
-        case 0x30FD:                                                          // ヽ
+        case 0x30C4:
+        case 0x30C6:
+        case 0x30C8:  // ツテト
+        case 0x30CF:
+        case 0x30D2:
+        case 0x30D5:
+        case 0x30D8:
+        case 0x30DB:  // ハヒフヘホ
+        case 0x30FD:  // ヽ
             return base + 1;
         case 0x30A6: return 0x30F4;  // ウ -> ヴ
         case 0x30EF: return 0x30F7;  // ワ -> ヷ
@@ -169,8 +177,6 @@ TextSpan FindTextSpan(std::string_view text, std::string_view searched) {
     return {found->origIndex + 1, last.origIndex + last.origCount - found->origIndex};
 }
 
-std::size_t FindText(std::string_view text, std::string_view searched) {
-    return FindTextSpan(text, searched).position;
-}
+std::size_t FindText(std::string_view text, std::string_view searched) { return FindTextSpan(text, searched).position; }
 
 }  // namespace common

@@ -74,8 +74,8 @@ void ReplaceInPlace(std::string& text, std::string_view oldText, std::string_vie
     text = std::move(out);
 }
 
-std::string CleanField(bool strip, std::string_view text, std::string_view noValueMarker,
-                       std::string_view replacement, std::string_view extra) {
+std::string CleanField(bool strip, std::string_view text, std::string_view noValueMarker, std::string_view replacement,
+                       std::string_view extra) {
     if (text == noValueMarker) return std::string(replacement);
     std::string out(text);
     if (strip) {
@@ -87,8 +87,7 @@ std::string CleanField(bool strip, std::string_view text, std::string_view noVal
     return Trim(out);
 }
 
-void SplitNonEmpty(std::string_view text, std::string_view separator, long& count,
-                   std::vector<std::string>& items) {
+void SplitNonEmpty(std::string_view text, std::string_view separator, long& count, std::vector<std::string>& items) {
     std::vector<std::string> kept;
     const std::string trimmed = Trim(text);
     if (!trimmed.empty()) {
@@ -115,8 +114,8 @@ void CleanAndSplit(bool strip, long mode, long limit, std::string_view text, std
 }
 
 void SplitPair(bool strip, std::string_view text, std::string_view noValueMarker, std::string_view default1,
-               std::string_view default2, std::string_view separator, std::string_view removed,
-               std::string& value1, std::string& value2) {
+               std::string_view default2, std::string_view separator, std::string_view removed, std::string& value1,
+               std::string& value2) {
     std::string first(default1);
     std::string second(default2);
     const std::string cleaned = CleanField(strip, text, "", "", "");

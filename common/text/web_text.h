@@ -33,14 +33,13 @@ void ReplaceInPlace(std::string& text, std::string_view oldText, std::string_vie
 // `text` exactly equal to `noValueMarker`: `replacement` as it is. Otherwise:
 // with `strip`, every "," "(" ")" "（" "）" removed; a non-empty `extra`
 // removed wherever it occurs; the result trimmed.
-std::string CleanField(bool strip, std::string_view text, std::string_view noValueMarker,
-                       std::string_view replacement, std::string_view extra);
+std::string CleanField(bool strip, std::string_view text, std::string_view noValueMarker, std::string_view replacement,
+                       std::string_view extra);
 
 // Splits Trim(text) on `separator` and keeps, in order and untrimmed, the
 // pieces that are not blank after trimming. An empty separator gives the
 // trimmed text as its one piece. No piece kept: count 0 and no items.
-void SplitNonEmpty(std::string_view text, std::string_view separator, long& count,
-                   std::vector<std::string>& items);
+void SplitNonEmpty(std::string_view text, std::string_view separator, long& count, std::vector<std::string>& items);
 
 // CleanField(strip, text, "", "", extra), then SplitNonEmpty; keeps at most
 // `limit` pieces: the first ones, or with mode 1 and more than `limit` pieces
@@ -53,8 +52,8 @@ void CleanAndSplit(bool strip, long mode, long limit, std::string_view text, std
 // `separator`: value1 = the first piece, value2 = the second piece with every
 // `removed` deleted (each only when the piece exists). Pieces stay untrimmed.
 void SplitPair(bool strip, std::string_view text, std::string_view noValueMarker, std::string_view default1,
-               std::string_view default2, std::string_view separator, std::string_view removed,
-               std::string& value1, std::string& value2);
+               std::string_view default2, std::string_view separator, std::string_view removed, std::string& value1,
+               std::string& value2);
 
 // When `startMarker` occurs in `text` (ContainsText): the text after its
 // first occurrence, trimmed, cut before the first `endMarker` when that

@@ -35,8 +35,8 @@ bool ReadAnalysisRecords(long fileNumber, long procIdx, common::EnvRec& env, std
             const common::RunState& state = common::State();
             common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
                                   "分析情報の末尾の不完全なレコードを読み飛ばしました。　" + path + "　" +
-                                      std::to_string(recs.size() + 1) + "件目　" + std::to_string(bytes.size() - start) +
-                                      "バイト");
+                                      std::to_string(recs.size() + 1) + "件目　" +
+                                      std::to_string(bytes.size() - start) + "バイト");
             break;
         }
         if (afterRecord) afterRecord(recs.size());

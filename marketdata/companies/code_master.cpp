@@ -311,9 +311,9 @@ private:
 // number and left out. `beforeLine` is called with the count of lines done.
 // `texts`: the free texts taken (ReadLine), null for all.
 template <class Records, class BeforeLine>
-bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::size_t>& order,
-                 const std::string& path, const Filters& filters, MarketTest marketTest, Records& records,
-                 BeforeLine&& beforeLine, const CdmTextFields* texts = nullptr) {
+bool KeepRecords(const std::vector<std::string>& lines, const std::vector<std::size_t>& order, const std::string& path,
+                 const Filters& filters, MarketTest marketTest, Records& records, BeforeLine&& beforeLine,
+                 const CdmTextFields* texts = nullptr) {
     std::string problem;
     for (std::size_t j = 0; j < order.size(); ++j) {
         beforeLine(static_cast<long>(j + 1));
@@ -438,9 +438,9 @@ void CdmRecToLine(CdmRec& rec, std::string& line) {
     VisitLineFields(rec, writer);
 }
 
-bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
-              const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
-              common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl) {
+bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& namePart, const std::string& marketFilter,
+              const std::string& categoryFilter, const std::string& flagFilter, common::EnvRec& env,
+              const common::SortKeyRec& sortKeys, CdmTbl& tbl) {
     common::FunctionIdGuard guard("CFCDM10M");
     std::string path;
     if (!common::FindDataFile(fileNumber, procIdx, taskSeq, namePart, "", env, path)) return false;
@@ -495,8 +495,7 @@ void CFCDMR0M(long fileNumber, long procIdx, long taskSeq, const std::string& na
     RecoverInCompanyOrder(fileNumber, procIdx, taskSeq, namePart, ".tmp", ".txt", env, msg, lines);
     // Nothing pending leaves the master, and so its counters, as they were.
     if (!lines.empty() && namePart.empty() && procIdx == 0 && taskSeq == 0) {
-        common::WriteSetting(CounterPath("CntTrlCdm"),
-                             platform::FormatNumber(static_cast<double>(lines.size()), "0"));
+        common::WriteSetting(CounterPath("CntTrlCdm"), platform::FormatNumber(static_cast<double>(lines.size()), "0"));
         common::WriteSetting(CounterPath("DateTrlCdm"), platform::CompactStamp(platform::Now()));
     }
 }
@@ -515,8 +514,8 @@ void CFCDMR1M(long fileNumber, long procIdx, long taskSeq, const std::string& na
     common::CFRCV21M(base, workExt, masterExt, msg, keys, counter, lines);
 }
 
-void RefreshCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
-                       common::EnvRec& env, common::MSGRec& msg) {
+void RefreshCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart, common::EnvRec& env,
+                       common::MSGRec& msg) {
     std::vector<std::string> lines;
     CFCDMR0M(fileNumber, procIdx, taskSeq, namePart, env, msg, lines);
 }

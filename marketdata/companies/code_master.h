@@ -44,26 +44,26 @@ struct NumGroupRec {
 // One code-master record, its members in line order. Arrays that the line
 // counts from 1 keep element 0 unused, so index n is field n of its group.
 struct CdmRec {
-    marketdata::Key Key;                   // 1-16
-    std::string Attr1;                     // 17, fixed 1
-    std::string Attr2;                     // 18, fixed 1
-    std::string Attr3;                     // 19, fixed 10
-    std::string SeqText;                   // 20, fixed 4: last four digits of SeqNo
-    std::string Text1;                     // 21
-    std::string Text2;                     // 22
-    std::string Text3;                     // 23
-    std::array<ProcMarkRec, 11> ProcMark;  // 24-53, elements 1-10
-    std::array<TermRec, 4> Term;           // 54-59, elements 1-3
-    std::array<std::string, 35> RptText;   // 60-93, RptText[NN] at 59 + NN
-    std::string Attr4;                     // 94, fixed 10
-    std::string Attr5;                     // 95, fixed 1
-    std::string Attr6;                     // 96, fixed 1
-    std::array<std::int32_t, 7> Num{};     // Num[1..5] at 97-101, Num[6] at 108
-    platform::Date ValueDate{1900, 1, 1};  // 102
+    marketdata::Key Key;                         // 1-16
+    std::string Attr1;                           // 17, fixed 1
+    std::string Attr2;                           // 18, fixed 1
+    std::string Attr3;                           // 19, fixed 10
+    std::string SeqText;                         // 20, fixed 4: last four digits of SeqNo
+    std::string Text1;                           // 21
+    std::string Text2;                           // 22
+    std::string Text3;                           // 23
+    std::array<ProcMarkRec, 11> ProcMark;        // 24-53, elements 1-10
+    std::array<TermRec, 4> Term;                 // 54-59, elements 1-3
+    std::array<std::string, 35> RptText;         // 60-93, RptText[NN] at 59 + NN
+    std::string Attr4;                           // 94, fixed 10
+    std::string Attr5;                           // 95, fixed 1
+    std::string Attr6;                           // 96, fixed 1
+    std::array<std::int32_t, 7> Num{};           // Num[1..5] at 97-101, Num[6] at 108
+    platform::Date ValueDate{1900, 1, 1};        // 102
     std::array<platform::Currency, 7> Amount{};  // Amount[1..5] at 103-107, Amount[6] at 109
-    std::array<NumGroupRec, 4> NumGroup;   // 110-133, elements 1-3
-    std::array<std::string, 66> InfoText;  // 134-198, InfoText[NNN] at 133 + NNN
-    std::int32_t SeqNo = 0;                // not on the line
+    std::array<NumGroupRec, 4> NumGroup;         // 110-133, elements 1-3
+    std::array<std::string, 66> InfoText;        // 134-198, InfoText[NNN] at 133 + NNN
+    std::int32_t SeqNo = 0;                      // not on the line
 };
 
 // The entry's name (field 171).
@@ -114,9 +114,9 @@ void CdmRecToLine(CdmRec& rec, std::string& line);
 // name. A line that cannot be read is logged with the file and line and
 // skipped. True when the file exists and at least one record was kept; a
 // missing file leaves `tbl` untouched, none kept empties it.
-bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
-              const std::string& marketFilter, const std::string& categoryFilter, const std::string& flagFilter,
-              common::EnvRec& env, const common::SortKeyRec& sortKeys, CdmTbl& tbl);
+bool CFCDM10M(long fileNumber, long procIdx, long taskSeq, const std::string& namePart, const std::string& marketFilter,
+              const std::string& categoryFilter, const std::string& flagFilter, common::EnvRec& env,
+              const common::SortKeyRec& sortKeys, CdmTbl& tbl);
 
 // CFCDM10M with staged progress (reading, sorting, parsing). With no filter
 // at all it saves the number of lines read in Counter\CntTrlCdm, which is
@@ -181,7 +181,7 @@ void CFCDMR1M(long fileNumber, long procIdx, long taskSeq, const std::string& na
               const std::string& workExt, common::EnvRec& env, common::MSGRec& msg);
 
 // CFCDMR0M without the lines.
-void RefreshCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart,
-                       common::EnvRec& env, common::MSGRec& msg);
+void RefreshCodeMaster(long fileNumber, long procIdx, long taskSeq, const std::string& namePart, common::EnvRec& env,
+                       common::MSGRec& msg);
 
 }  // namespace marketdata

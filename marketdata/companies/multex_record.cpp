@@ -41,9 +41,7 @@ bool Passes(const MultexRec& rec, const MultexLoadReq& req) {
 
 }  // namespace
 
-bool ParseMultexLine(std::string_view line, MultexRec& rec) {
-    return LineToTextRecord(line, rec.Key, TextsOf(rec));
-}
+bool ParseMultexLine(std::string_view line, MultexRec& rec) { return LineToTextRecord(line, rec.Key, TextsOf(rec)); }
 
 void MultexRecToLine(const MultexRec& rec, std::string& line) { TextRecordToLine(rec.Key, TextsOf(rec), line); }
 
@@ -62,8 +60,8 @@ bool CFMLT10M(const MultexLoadReq& req, common::EnvRec& env, std::vector<MultexR
             const common::RunState& state = common::State();
             common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
                                   "ロイター業種の読めない行を読み飛ばしました。　" + path + "　" +
-                                      std::to_string(j + 1) + "行目　項目数=" +
-                                      std::to_string(SplitTabs(lines[j]).size()));
+                                      std::to_string(j + 1) +
+                                      "行目　項目数=" + std::to_string(SplitTabs(lines[j]).size()));
             continue;
         }
         if (Passes(rec, req)) recs.push_back(rec);

@@ -148,9 +148,8 @@ bool ReadDataRecord(const std::string& dataPath, long number, NameIndexRec& rec)
 
 }  // namespace
 
-void BuildNameIndex(long fileNumber, long procIdx, long taskSeq, const std::string& market,
-                    const std::string& namePart, const std::string&, const std::string&, common::EnvRec& env,
-                    common::MSGRec& msg) {
+void BuildNameIndex(long fileNumber, long procIdx, long taskSeq, const std::string& market, const std::string& namePart,
+                    const std::string&, const std::string&, common::EnvRec& env, common::MSGRec& msg) {
     common::FunctionIdGuard guard("BuildNameIndex");
     // The recovery gives lines only when a rewrite was pending, so the master
     // is read once it is complete.
@@ -198,8 +197,7 @@ void SelectByMarket(const std::string& market, common::EnvRec& env, common::MSGR
             table.pop_back();
             const common::RunState& state = common::State();
             common::WriteErrorLog(state.errorLogOn, state.functionId, common::log_tag::kWarning, "00",
-                                  "コードマスターの" + std::to_string(i + 1) + "行目を読み飛ばしました。　" +
-                                      problem);
+                                  "コードマスターの" + std::to_string(i + 1) + "行目を読み飛ばしました。　" + problem);
         }
     }
     for (std::size_t k = 0; k < markets.size(); ++k) {

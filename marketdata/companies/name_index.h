@@ -39,9 +39,8 @@ struct NameIndexRec {
 // Completes a pending rewrite of the code master (RefreshCodeMaster), reads
 // it and rewrites the name index of `market`, or with "ALL" of every market
 // that has records.
-void BuildNameIndex(long fileNumber, long procIdx, long taskSeq, const std::string& market,
-                    const std::string& namePart, const std::string& ignored1, const std::string& ignored2,
-                    common::EnvRec& env, common::MSGRec& msg);
+void BuildNameIndex(long fileNumber, long procIdx, long taskSeq, const std::string& market, const std::string& namePart,
+                    const std::string& ignored1, const std::string& ignored2, common::EnvRec& env, common::MSGRec& msg);
 
 // Parses the code-master lines of `market` (compared ignoring case) and
 // writes its name index; with "ALL", that of each stock market

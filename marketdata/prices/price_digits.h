@@ -17,8 +17,8 @@ inline bool ReadYearMonth(const char* p, int& year, int& month) {
     for (const int i : {0, 1, 2, 3, 5, 6}) {
         if (DigitValue(p[i]) > 9) return false;
     }
-    year = static_cast<int>(((DigitValue(p[0]) * 10 + DigitValue(p[1])) * 10 + DigitValue(p[2])) * 10 +
-                            DigitValue(p[3]));
+    year =
+        static_cast<int>(((DigitValue(p[0]) * 10 + DigitValue(p[1])) * 10 + DigitValue(p[2])) * 10 + DigitValue(p[3]));
     month = static_cast<int>(DigitValue(p[5]) * 10 + DigitValue(p[6]));
     return true;
 }

@@ -38,9 +38,9 @@ bool IsAcceptedColumnCount(std::size_t count) {
 
 void LogSkippedLine(const std::string& path, std::size_t lineNumber, const std::string& reason) {
     const common::RunState& state = common::State();
-    common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
-                          "株価時系列の読めない行を読み飛ばしました。　" + path + "　" + std::to_string(lineNumber) +
-                              "行目　" + reason);
+    common::WriteErrorLog(
+        state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
+        "株価時系列の読めない行を読み飛ばしました。　" + path + "　" + std::to_string(lineNumber) + "行目　" + reason);
 }
 
 [[gnu::cold, gnu::noinline]] void LogEmptyFile(const std::string& path) {
@@ -265,14 +265,11 @@ bool LoadPriceSeries(long fileNumber, common::EnvRec& env, const Key& key, std::
 }
 
 bool LoadPriceSeriesValues(common::EnvRec& env, const Key& key, std::string_view candleKind,
-                           const std::string& extraName, const std::string& extension,
-                           std::vector<PriceValues>& rows) {
+                           const std::string& extraName, const std::string& extension, std::vector<PriceValues>& rows) {
     return LoadStockSeries(env, kPriceSeriesFileNumber, key, candleKind, extraName, extension, rows);
 }
 
-std::vector<PriceValues> ValuesOf(std::span<const PriceRec> rows) {
-    return {rows.begin(), rows.end()};
-}
+std::vector<PriceValues> ValuesOf(std::span<const PriceRec> rows) { return {rows.begin(), rows.end()}; }
 
 void PriceRecToLine(const PriceRec& rec, std::string& line) {
     const std::size_t columns =

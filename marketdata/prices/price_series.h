@@ -60,8 +60,7 @@ bool LoadPriceSeries(long fileNumber, common::EnvRec& env, const Key& key, std::
 // values, as the judgement does: the same rows and logged skips, with no text
 // copied out of the file.
 bool LoadPriceSeriesValues(common::EnvRec& env, const Key& key, std::string_view candleKind,
-                           const std::string& extraName, const std::string& extension,
-                           std::vector<PriceValues>& rows);
+                           const std::string& extraName, const std::string& extension, std::vector<PriceValues>& rows);
 
 // The values of each row, for a caller holding full rows that judges them.
 std::vector<PriceValues> ValuesOf(std::span<const PriceRec> rows);

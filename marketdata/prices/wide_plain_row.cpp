@@ -89,8 +89,7 @@ std::uint64_t ScaleOf(int decimals) {
 
 // A point may lie only after a digit, with at most Currency::kDecimals after it.
 bool PointFits(int decimals, unsigned length) {
-    return decimals == kNoPoint ||
-           (decimals <= Currency::kDecimals && static_cast<unsigned>(decimals) + 1 < length);
+    return decimals == kNoPoint || (decimals <= Currency::kDecimals && static_cast<unsigned>(decimals) + 1 < length);
 }
 
 // The amount from `start` to `end` of the line, of any length a plain amount
@@ -153,8 +152,8 @@ void StoreScaledPair(__m128i digits, __m128i scales, Currency* amounts) {
     const int decimalsA = std::countl_zero(static_cast<std::uint8_t>(points));
     const int decimalsB = std::countl_zero(static_cast<std::uint8_t>(points >> 8));
     if (!PointFits(decimalsA, lengthA) || !PointFits(decimalsB, lengthB)) return false;
-    const __m128i keep = Pair(kLastBytes[static_cast<std::size_t>(decimalsA)],
-                              kLastBytes[static_cast<std::size_t>(decimalsB)]);
+    const __m128i keep =
+        Pair(kLastBytes[static_cast<std::size_t>(decimalsA)], kLastBytes[static_cast<std::size_t>(decimalsB)]);
     const __m128i moved = _mm_or_si128(_mm_and_si128(digits, keep), _mm_andnot_si128(keep, _mm_slli_epi64(digits, 8)));
     if (!AllDigits(moved)) return false;
     StoreScaledPair(moved, Pair(ScaleOf(decimalsA), ScaleOf(decimalsB)), amounts);
@@ -173,8 +172,8 @@ bool ReadAmountPair(const char* line, unsigned first, unsigned middle, unsigned 
     std::uint64_t b;
     std::memcpy(&a, line + middle - 8, sizeof a);
     std::memcpy(&b, line + end - 8, sizeof b);
-    const __m128i digits = _mm_and_si128(_mm_xor_si128(Pair(a, b), _mm_set1_epi8('0')),
-                                         Pair(kLastBytes[lengthA], kLastBytes[lengthB]));
+    const __m128i digits =
+        _mm_and_si128(_mm_xor_si128(Pair(a, b), _mm_set1_epi8('0')), Pair(kLastBytes[lengthA], kLastBytes[lengthB]));
     if (!AllDigits(digits)) return ReadPairWithPoint(digits, lengthA, lengthB, amounts);
     StoreScaledPair(digits, _mm_set1_epi64x(Currency::kScale), amounts);
     return true;

@@ -16,9 +16,7 @@ bool IsCapitalOrDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }
 
 bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 
-std::string_view WithoutIndexMark(std::string_view code) {
-    return code.starts_with('^') ? code.substr(1) : code;
-}
+std::string_view WithoutIndexMark(std::string_view code) { return code.starts_with('^') ? code.substr(1) : code; }
 
 // The blanks a page may put around a code.
 constexpr std::array<std::string_view, 6> kBlanks{" ", "\t", "\r", "\n", "\u3000", "\u00A0"};
@@ -72,9 +70,10 @@ bool HasSafeCode(const Key& key) { return common::IsSafeNamePart(platform::TrimB
 
 bool AcceptStockCode(const std::string& procedureId, const Key& key) {
     if (HasSafeCode(key)) return true;
-    common::WriteRunLog(common::LogSwitch(1), procedureId, common::log_tag::kWarning, "00",
-                        "コードがファイル名やアドレスに使えない為、企業を飛ばしました：" +
-                            common::ShownInLog(platform::TrimBlanks(key.Market) + "-" + platform::TrimBlanks(key.CorpCode)));
+    common::WriteRunLog(
+        common::LogSwitch(1), procedureId, common::log_tag::kWarning, "00",
+        "コードがファイル名やアドレスに使えない為、企業を飛ばしました：" +
+            common::ShownInLog(platform::TrimBlanks(key.Market) + "-" + platform::TrimBlanks(key.CorpCode)));
     return false;
 }
 

@@ -92,8 +92,8 @@ void AppendFittedField(std::string& line, std::string_view value, std::size_t wi
     }
 }
 
-void InitKey(std::string_view market, std::string_view code1, std::string_view category,
-             std::string_view indCode0020, Key& key) {
+void InitKey(std::string_view market, std::string_view code1, std::string_view category, std::string_view indCode0020,
+             Key& key) {
     const std::array<std::string_view, 4> given{market, code1, category, indCode0020};
     for (std::size_t i = 0; i < kKeyFields.size(); ++i) {
         const KeyField& field = kKeyFields[i];

@@ -102,8 +102,8 @@ void AppendFittedField(std::string& line, std::string_view value, std::size_t wi
 
 // Market, Code1, Category and IndCode0020 from the four values, every other
 // field blank.
-void InitKey(std::string_view market, std::string_view code1, std::string_view category,
-             std::string_view indCode0020, Key& key);
+void InitKey(std::string_view market, std::string_view code1, std::string_view category, std::string_view indCode0020,
+             Key& key);
 
 // The key line: the sixteen fields at full width joined by one TAB each, their
 // control characters written as blanks (platform/text/field_text.h).

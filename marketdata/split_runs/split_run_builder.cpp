@@ -118,8 +118,8 @@ void WriteSplitRunTasks(long processNumber, long count, long parallelism, common
     common::CFTSC50M(processNumber, "", env, control);
 }
 
-bool CFCDM82M(long processNumber, long, const std::string& processName, const std::string& market,
-              common::EnvRec& env, common::MSGRec& msg, const std::string&) {
+bool CFCDM82M(long processNumber, long, const std::string& processName, const std::string& market, common::EnvRec& env,
+              common::MSGRec& msg, const std::string&) {
     common::ProcedureIdGuard guard(kOwnId);
     common::WriteRunLog(common::LogSwitch(1), kOwnId, common::log_tag::kStart, "00",
                         std::string(kOwnId) + " Start : " + processName);

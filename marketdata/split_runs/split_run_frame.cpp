@@ -119,8 +119,8 @@ bool RunSplitRun(const char* ownId, const SplitRunKind& kind) {
     const std::string step = platform::TrimBlanks(run.ctr.Step);
     // "B" at step "00" stopped between the start mark and step 01: nothing of
     // the run exists yet, so it simply starts again.
-    const bool fresh = status.empty() || status == "0" || status == "C" || status == "Z" ||
-                       (status == "B" && step == "00");
+    const bool fresh =
+        status.empty() || status == "0" || status == "C" || status == "Z" || (status == "B" && step == "00");
     if (fresh) {
         if (kind.atNewRun != nullptr) kind.atNewRun();
         common::MarkCtrRecStart(run.processNumber, run.env, run.ctr, "B");
@@ -132,8 +132,7 @@ bool RunSplitRun(const char* ownId, const SplitRunKind& kind) {
     return false;
 }
 
-void ShowStepList(common::MSGRec& msg, const std::string& caption, std::span<const std::string> lines,
-                  long current) {
+void ShowStepList(common::MSGRec& msg, const std::string& caption, std::span<const std::string> lines, long current) {
     std::string label;
     for (long i = 1; i <= static_cast<long>(lines.size()); ++i) {
         const char* mark = i < current ? "■　" : i == current ? "　⇒" : "□　";

@@ -54,8 +54,7 @@ bool RunSplitRun(const char* ownId, const SplitRunKind& kind);
 // Shows the step list: one line per step, "■　" before the lines done, "　⇒"
 // before line `current` (1-based) and "□　" before those to come, with the
 // caption.
-void ShowStepList(common::MSGRec& msg, const std::string& caption, std::span<const std::string> lines,
-                  long current);
+void ShowStepList(common::MSGRec& msg, const std::string& caption, std::span<const std::string> lines, long current);
 
 // A part of the split run as its task record names it; without a record, by
 // its place in the run.

@@ -26,13 +26,10 @@ long ErrorNumberOf(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
-        case EFBIG:
-            return error_number::kDiskFull;
+        case EFBIG: return error_number::kDiskFull;
         case ENOENT:
-        case ENOTDIR:
-            return error_number::kPathNotFound;
-        default:
-            return error_number::kPathFileAccess;
+        case ENOTDIR: return error_number::kPathNotFound;
+        default: return error_number::kPathFileAccess;
     }
 }
 
@@ -90,8 +87,7 @@ public:
 private:
     [[noreturn]] void Fail() const {
         const int error = errno;
-        RaiseFileError(ErrorNumberOf(error), target_, std::error_code(error, std::generic_category()),
-                       "AtomicReplace");
+        RaiseFileError(ErrorNumberOf(error), target_, std::error_code(error, std::generic_category()), "AtomicReplace");
     }
 
     fs::path target_;

@@ -11,21 +11,13 @@
 
 namespace platform {
 
-void RecordWriter::Int16(std::int16_t value) {
-    Unsigned(static_cast<std::uint16_t>(value), 2);
-}
+void RecordWriter::Int16(std::int16_t value) { Unsigned(static_cast<std::uint16_t>(value), 2); }
 
-void RecordWriter::Int32(std::int32_t value) {
-    Unsigned(static_cast<std::uint32_t>(value), 4);
-}
+void RecordWriter::Int32(std::int32_t value) { Unsigned(static_cast<std::uint32_t>(value), 4); }
 
-void RecordWriter::CurrencyRaw(std::int64_t value) {
-    Unsigned(static_cast<std::uint64_t>(value), 8);
-}
+void RecordWriter::CurrencyRaw(std::int64_t value) { Unsigned(static_cast<std::uint64_t>(value), 8); }
 
-void RecordWriter::Double(double value) {
-    Unsigned(std::bit_cast<std::uint64_t>(value), 8);
-}
+void RecordWriter::Double(double value) { Unsigned(std::bit_cast<std::uint64_t>(value), 8); }
 
 void RecordWriter::FixedText(std::string_view utf8, std::size_t bytes) {
     // A text of ASCII alone that fits, as most do, is its own CP932 form.
@@ -67,9 +59,7 @@ void RecordWriter::VarText(std::string_view utf8) {
     PutUnsigned(length, 2, start);
 }
 
-void RecordWriter::Bytes(std::string_view raw) {
-    data_ += raw;
-}
+void RecordWriter::Bytes(std::string_view raw) { data_ += raw; }
 
 void RecordWriter::Unsigned(std::uint64_t value, std::size_t bytes) {
     // Laid out beside the record and appended at once: a record holds dozens of numbers.
@@ -109,9 +99,7 @@ void RecordReader::VarText(std::string& out) {
 
 std::string_view RecordReader::Bytes(std::size_t bytes) { return Take(bytes, "Bytes"); }
 
-void RecordReader::Skip(std::size_t bytes) {
-    Take(bytes, "Skip");
-}
+void RecordReader::Skip(std::size_t bytes) { Take(bytes, "Skip"); }
 
 void RecordReader::RaiseTooShort(std::size_t bytes, const char* field) const {
     throw std::out_of_range(std::string("record too short: ") + field + " of " + std::to_string(bytes) +

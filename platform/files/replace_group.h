@@ -51,7 +51,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<File> files_;  // a writer keeps its file while more are added
-    std::size_t next_ = 0;  // the first file no writer has taken yet
+    std::size_t next_ = 0;    // the first file no writer has taken yet
     bool closing_ = false;
     bool closed_ = false;  // Close has run: the writers are joined
     std::vector<std::thread> writers_;

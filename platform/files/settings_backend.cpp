@@ -207,7 +207,8 @@ SettingsStore::SettingsStore(fs::path database) : path_(std::move(database)) {
         kept.reset(statement);
         return result == SQLITE_OK;
     };
-    if (!prepare(kReadSql, read_) || !prepare(kWriteSql, write_)) RaiseStoreError(kCannotOpen, path_, sqlite3_errmsg(db));
+    if (!prepare(kReadSql, read_) || !prepare(kWriteSql, write_))
+        RaiseStoreError(kCannotOpen, path_, sqlite3_errmsg(db));
 }
 
 std::string SettingsStore::Read(std::string_view application, std::string_view section, std::string_view key) {

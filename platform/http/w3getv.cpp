@@ -64,8 +64,8 @@ std::optional<Request> ParseCommandLine(std::string_view line) {
 // Bytes that may not stand in an address as they are; '%' stays, since an
 // address may already carry encoded bytes.
 bool NeedsEncoding(unsigned char byte) {
-    return byte == ' ' || byte >= 0x80 || std::string_view("\"<>\\^`{|}").find(static_cast<char>(byte)) !=
-                                             std::string_view::npos;
+    return byte == ' ' || byte >= 0x80 ||
+           std::string_view("\"<>\\^`{|}").find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
 // The address as it is sent: http:// only, without control characters, with

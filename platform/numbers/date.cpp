@@ -73,8 +73,8 @@ bool IsValidDate(int year, int month, int day) {
 double ToDaySerial(const Date& date) { return static_cast<double>(DayNumber(date)); }
 
 double ToDaySerial(const DateTime& dateTime) {
-    const double seconds = dateTime.hour * 3600.0 + dateTime.minute * 60.0 + dateTime.second +
-                           dateTime.millisecond / 1000.0;
+    const double seconds =
+        dateTime.hour * 3600.0 + dateTime.minute * 60.0 + dateTime.second + dateTime.millisecond / 1000.0;
     return ToDaySerial(dateTime.date) + seconds / kSecondsPerDay;
 }
 

@@ -42,12 +42,12 @@ Date FromDaySerial(double serial);
 
 // The width of a DateText, which the record and series files keep dates at.
 inline constexpr std::size_t kDateTextLength = 10;
-std::string DateText(const Date& date);                     // "yyyy/mm/dd"
+std::string DateText(const Date& date);  // "yyyy/mm/dd"
 // The DateText at the start of a text: a series row's date field, a date
 // with its time after it.
 inline std::string_view LeadingDateText(std::string_view text) { return text.substr(0, kDateTextLength); }
-std::string TimeText(int hour, int minute, int second);     // "hh:mm:ss"
-std::string CompactStamp(const DateTime& dateTime);         // "yyyymmddhhmmss"
+std::string TimeText(int hour, int minute, int second);  // "hh:mm:ss"
+std::string CompactStamp(const DateTime& dateTime);      // "yyyymmddhhmmss"
 
 Date AddDays(const Date& date, long days);
 // Days from `from` to `to`: positive when `to` is later.

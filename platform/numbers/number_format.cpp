@@ -69,9 +69,8 @@ void WithDigitsOf(double value, const Section& section, Use use) {
         heap.resize(room);
         digits = heap.data();
     }
-    char* end = std::to_chars(digits, digits + room, shown, std::chars_format::fixed,
-                              static_cast<int>(section.decimals))
-                    .ptr;
+    char* end =
+        std::to_chars(digits, digits + room, shown, std::chars_format::fixed, static_cast<int>(section.decimals)).ptr;
     char* point = std::find(digits, end, '.');
     if (point != end) end = std::copy(point + 1, end, point);
     use(std::string_view(digits, static_cast<std::size_t>(end - digits)));
@@ -167,8 +166,7 @@ void NumberFormat::AppendParsedDouble(std::string& out, std::string_view text, c
     AppendAsDouble(out, amount);
 }
 
-void NumberFormat::AppendShown(std::string& out, bool negative, std::string_view digits,
-                               const Section& section) const {
+void NumberFormat::AppendShown(std::string& out, bool negative, std::string_view digits, const Section& section) const {
     // Fewer digits than the decimals and one more stand for zeros in front.
     const std::size_t lead = digits.size() <= section.decimals ? section.decimals + 1 - digits.size() : 0;
     const auto digitAt = [&](std::size_t i) { return i < lead ? '0' : digits[i - lead]; };
@@ -206,8 +204,6 @@ void NumberFormat::AppendShown(std::string& out, bool negative, std::string_view
 
 std::string FormatNumber(double value, std::string_view format) { return NumberFormat(format).Format(value); }
 
-std::string FormatNumber(const Currency& value, std::string_view format) {
-    return NumberFormat(format).Format(value);
-}
+std::string FormatNumber(const Currency& value, std::string_view format) { return NumberFormat(format).Format(value); }
 
 }  // namespace platform

@@ -25,8 +25,7 @@ public:
     Converter(const char* to, const char* from, std::size_t expansion)
         : cd_(iconv_open(to, from)), expansion_(expansion) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::system_error(errno, std::generic_category(),
-                                    std::string("iconv_open ") + from + " to " + to);
+            throw std::system_error(errno, std::generic_category(), std::string("iconv_open ") + from + " to " + to);
         }
     }
     ~Converter() { iconv_close(cd_); }
@@ -127,8 +126,7 @@ private:
     // What iconv makes of `bytes` (one or two) on their own.
     static Char Ask(const std::string& bytes) {
         std::string text;
-        const std::size_t refused =
-            Decoder().Convert(bytes, text, [](std::string_view) { return std::size_t{1}; });
+        const std::size_t refused = Decoder().Convert(bytes, text, [](std::string_view) { return std::size_t{1}; });
         Char c;
         c.known = true;
         if (refused != 0 && text.rfind('?', 0) == 0) return c;
@@ -268,7 +266,8 @@ std::size_t AppendWellFormedCp932(std::string_view text, std::string& out) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t end = AsciiRunEnd(text, pos);
         if (end - pos >= kLongAsciiRun) {
-            if (pending < pos) unmappable += Encoder().Convert(text.substr(pending, pos - pending), out, CodePointBytes);
+            if (pending < pos)
+                unmappable += Encoder().Convert(text.substr(pending, pos - pending), out, CodePointBytes);
             out.append(text.substr(pos, end - pos));
             pending = end;
         }
@@ -336,9 +335,7 @@ std::size_t AppendFromCp932(std::string_view bytes, std::string& out) {
     return Decoder().Convert(bytes, out, [](std::string_view) { return std::size_t{1}; });
 }
 
-std::size_t Cp932Length(std::string_view utf8) {
-    return ToCp932(utf8).bytes.size();
-}
+std::size_t Cp932Length(std::string_view utf8) { return ToCp932(utf8).bytes.size(); }
 
 std::size_t Cp932CharBytes(unsigned char lead) {
     return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;

@@ -23,7 +23,7 @@ int JisRow(unsigned char lead, unsigned char trail) {
 
 int CharacterScore(unsigned char lead, unsigned char trail) {
     const int row = JisRow(lead, trail);
-    if (row == 4 || row == 5) return 2;  // hiragana, katakana
+    if (row == 4 || row == 5) return 2;    // hiragana, katakana
     if (row >= 16 && row <= 47) return 1;  // kanji of the first level
     // 、。・ー「」（）【】 and the like; ´ and ¨ among them are Latin.
     if (row == 1 && trail >= 0x41 && trail <= 0x7A && trail != 0x4C && trail != 0x4E) return 1;

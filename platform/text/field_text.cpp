@@ -23,7 +23,8 @@ bool MayStartControl(char c) {
 // whose bits 5 and 6 are clear too.
 bool WordMayStartControl(std::uint64_t word) {
     constexpr std::uint64_t kBits567 = kByteOnes * 0xE0;
-    return (ZeroBytes(word & kBits567) | BytesEqualTo(word, 0x7F) | BytesEqualTo(word, static_cast<char>(kC1Lead))) != 0;
+    return (ZeroBytes(word & kBits567) | BytesEqualTo(word, 0x7F) | BytesEqualTo(word, static_cast<char>(kC1Lead))) !=
+           0;
 }
 
 // The first byte from `at` on that may start a control character, eight
@@ -50,7 +51,7 @@ std::size_t ControlLength(std::string_view text, std::size_t at) {
 
 void AppendFieldText(std::string& line, std::string_view text) {
     if (text.empty()) return;  // most fields of a record line
-    std::size_t from = 0;  // the first byte not yet appended
+    std::size_t from = 0;      // the first byte not yet appended
     for (std::size_t at = 0;;) {
         at = NextMayStartControl(text, at);
         if (at == text.size()) break;

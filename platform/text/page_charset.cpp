@@ -68,7 +68,7 @@ enum class Kind { Utf8, Cp932, Other };
 Kind KindOf(const std::string& label) {
     if (label == "utf-8" || label == "utf8") return Kind::Utf8;
     // The Shift_JIS family is read as CP932, its superset in use on the web.
-    static constexpr std::string_view kCp932Labels[] = {"shift_jis", "shift-jis", "sjis",  "x-sjis",
+    static constexpr std::string_view kCp932Labels[] = {"shift_jis", "shift-jis", "sjis",        "x-sjis",
                                                         "cp932",     "ms_kanji",  "windows-31j", "csshiftjis"};
     if (std::find(std::begin(kCp932Labels), std::end(kCp932Labels), label) != std::end(kCp932Labels)) {
         return Kind::Cp932;
@@ -84,7 +84,8 @@ std::optional<std::string> DecodeWithIconv(const std::string& label, std::string
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string out;
     bool stopped = false;
-    refused += RunIconv(cd, bytes, 4, out, [strict](std::string_view) -> std::size_t { return strict ? 0 : 1; }, stopped);
+    refused += RunIconv(
+        cd, bytes, 4, out, [strict](std::string_view) -> std::size_t { return strict ? 0 : 1; }, stopped);
     iconv_close(cd);
     if (stopped) return std::nullopt;
     return out;
@@ -106,8 +107,7 @@ Decoded DecodeAs(const std::string& label, std::string_view bytes) {
             DecodeResult result = FromCp932(bytes);
             return {std::move(result.text), "cp932", result.invalid};
         }
-        case Kind::Other:
-            break;
+        case Kind::Other: break;
     }
     std::size_t refused = 0;
     if (std::optional<std::string> text = DecodeWithIconv(label, bytes, false, refused)) {
@@ -184,9 +184,7 @@ std::string DecodeNumericReferences(std::string_view text, bool keepAscii) {
     return out;
 }
 
-std::string CharsetOfContentType(std::string_view contentType) {
-    return LabelAfterCharset(Lower(contentType));
-}
+std::string CharsetOfContentType(std::string_view contentType) { return LabelAfterCharset(Lower(contentType)); }
 
 PageCp932 PageToCp932(std::string_view body, std::string_view contentType) {
     static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";

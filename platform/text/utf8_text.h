@@ -32,8 +32,7 @@ std::string LeftChars(std::string_view text, std::size_t n);
 std::string RightChars(std::string_view text, std::size_t n);
 // From character `start1` (1-based) on, `n` characters or to the end; a start
 // past the end gives "". Throws std::invalid_argument for start 0.
-std::string MidChars(std::string_view text, std::size_t start1,
-                     std::optional<std::size_t> n = {});
+std::string MidChars(std::string_view text, std::size_t start1, std::optional<std::size_t> n = {});
 
 // Exactly `width` characters: the text left-aligned and padded with `fill`
 // on the right, or its first `width` characters when longer.

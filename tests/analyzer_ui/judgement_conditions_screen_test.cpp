@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEvent>
-#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
@@ -19,9 +19,9 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "analysis/results/judge_result_file.h"
 #include "common/screens/message_buttons.h"
@@ -58,10 +58,11 @@ void SetKesen(const std::string& key, const std::string& value) {
 // Every setting the screen shows.
 std::map<std::string, std::string> ScreenSettings() {
     std::map<std::string, std::string> values;
-    for (const char* key : {"EnvBscLR", "EnvLR", "EnvLRS", "EnvKhn", "EnvHsk", "EnvTdai", "EnvRoeN", "EnvRoeD",
-                            "EnvIkoN", "EnvIkoD", "EnvIkoRng", "EnvHnnN", "EnvHnnD", "EnvAnaMin", "EnvAnaMax",
-                            "EnvAnadpt", "EnvRoaIgA", "EnvRoaIgB", "EnvRoaIgC", "EnvChange", "EnvRoaIg1", "EnvRoaIg2",
-                            "EnvRoaIg3", "EnvRange", "EnvKagi01", "EnvKagi02", "EnvKagi03", "EnvKagi04", "EnvSumRng"}) {
+    for (const char* key :
+         {"EnvBscLR",  "EnvLR",     "EnvLRS",    "EnvKhn",    "EnvHsk",    "EnvTdai",   "EnvRoeN",   "EnvRoeD",
+          "EnvIkoN",   "EnvIkoD",   "EnvIkoRng", "EnvHnnN",   "EnvHnnD",   "EnvAnaMin", "EnvAnaMax", "EnvAnadpt",
+          "EnvRoaIgA", "EnvRoaIgB", "EnvRoaIgC", "EnvChange", "EnvRoaIg1", "EnvRoaIg2", "EnvRoaIg3", "EnvRange",
+          "EnvKagi01", "EnvKagi02", "EnvKagi03", "EnvKagi04", "EnvSumRng"}) {
         values[key] = Kesen(key);
     }
     return values;
@@ -131,12 +132,23 @@ TEST_F(JudgementConditionsTest, RestoreShowsTheSettingsAndWritesNothingBack) {
     EXPECT_EQ(Control<QComboBox>("CmbSumRng").currentText(), "直近5年");
     EXPECT_EQ(Control<QComboBox>("CmbSumRng").count(), 5);
     const std::map<std::string, bool> ticked = {
-        {"CkBoxKihon_1", true},         {"CkBoxKihon_2", false},        {"CkBoxKihon_3", true},
-        {"CkBoxKihon_20", false},       {"CkBoxDispHosokuAll_1", false}, {"CkBoxDispHosokuAll_2", true},
-        {"CkBoxDispHosokuAll_3", false}, {"CkBoxDispHosokuAll_5", true}, {"CkBoxDispHosoku_1", false},
-        {"CkBoxDispHosoku_10", true},   {"CKBox0105_1", true},          {"CKBox0105_2", false},
-        {"EnvRoaIgA", false},           {"EnvRoaIgB", true},            {"EnvChange", false},
-        {"CkBoxBasicLawsReset", true},  {"CkBoxLawsAllReset", false},
+        {"CkBoxKihon_1", true},
+        {"CkBoxKihon_2", false},
+        {"CkBoxKihon_3", true},
+        {"CkBoxKihon_20", false},
+        {"CkBoxDispHosokuAll_1", false},
+        {"CkBoxDispHosokuAll_2", true},
+        {"CkBoxDispHosokuAll_3", false},
+        {"CkBoxDispHosokuAll_5", true},
+        {"CkBoxDispHosoku_1", false},
+        {"CkBoxDispHosoku_10", true},
+        {"CKBox0105_1", true},
+        {"CKBox0105_2", false},
+        {"EnvRoaIgA", false},
+        {"EnvRoaIgB", true},
+        {"EnvChange", false},
+        {"CkBoxBasicLawsReset", true},
+        {"CkBoxLawsAllReset", false},
     };
     for (const auto& [name, on] : ticked) EXPECT_EQ(Control(name.c_str()).isChecked(), on) << name;
     EXPECT_EQ(ScreenSettings(), before);
@@ -236,12 +248,12 @@ TEST_F(JudgementConditionsTest, ACorrectionAfterARefusalIsStoredOnEveryCheckedBo
         const char* corrected;
         const char* setting;
     } cases[] = {
-        {"EnvTdai", "abc", kEnterNumber, "25", "EnvTdai"},     {"EnvIkoRng", "-1", kZeroOrMore, "20", "EnvIkoRng"},
-        {"EnvKagiRng", "1", kTwoOrMore, "5", "EnvRange"},      {"EnvRoeN", "-1", kZeroOrMore, "2", "EnvRoeN"},
-        {"EnvRoeD", "x", kEnterNumber, "6", "EnvRoeD"},         {"EnvIkoN", "-3", kZeroOrMore, "2", "EnvIkoN"},
-        {"EnvIkoD", "abc", kEnterNumber, "4", "EnvIkoD"},       {"EnvHnnN", "-2", kZeroOrMore, "1", "EnvHnnN"},
-        {"EnvHnnD", "x", kEnterNumber, "3", "EnvHnnD"},         {"EnvAnaMin", "-1", kZeroOrMore, "3", "EnvAnaMin"},
-        {"EnvAnaMax", "1", kTwoOrMore, "9", "EnvAnaMax"},       {"EnvAnadpt", "abc", kEnterNumber, "-5", "EnvAnadpt"},
+        {"EnvTdai", "abc", kEnterNumber, "25", "EnvTdai"}, {"EnvIkoRng", "-1", kZeroOrMore, "20", "EnvIkoRng"},
+        {"EnvKagiRng", "1", kTwoOrMore, "5", "EnvRange"},  {"EnvRoeN", "-1", kZeroOrMore, "2", "EnvRoeN"},
+        {"EnvRoeD", "x", kEnterNumber, "6", "EnvRoeD"},    {"EnvIkoN", "-3", kZeroOrMore, "2", "EnvIkoN"},
+        {"EnvIkoD", "abc", kEnterNumber, "4", "EnvIkoD"},  {"EnvHnnN", "-2", kZeroOrMore, "1", "EnvHnnN"},
+        {"EnvHnnD", "x", kEnterNumber, "3", "EnvHnnD"},    {"EnvAnaMin", "-1", kZeroOrMore, "3", "EnvAnaMin"},
+        {"EnvAnaMax", "1", kTwoOrMore, "9", "EnvAnaMax"},  {"EnvAnadpt", "abc", kEnterNumber, "-5", "EnvAnadpt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -269,8 +281,9 @@ TEST_F(JudgementConditionsTest, TheScreenScriptTypesAndLeavesABoxAsAUserDoes) {
     const fs::path log = folder.root() / "boxes.txt";
     common::InstallUi({std::make_shared<ui::QtMessagePresenter>(log), nullptr, ui.pump, nullptr, nullptr});
     const fs::path script = folder.root() / "script.txt";
-    testsupport::WriteBytes(script, "answer OK\ntext frmKsnParm/EnvTdai abc\ntext frmKsnParm/EnvTdai 25\n"
-                                    "answer OK\ntext frmKsnParm/EnvAnaMax 1\ntext frmKsnParm/EnvAnaMax 9\n");
+    testsupport::WriteBytes(script,
+                            "answer OK\ntext frmKsnParm/EnvTdai abc\ntext frmKsnParm/EnvTdai 25\n"
+                            "answer OK\ntext frmKsnParm/EnvAnaMax 1\ntext frmKsnParm/EnvAnaMax 9\n");
     bool ended = false;
     ui::RunUiScript(script.string(), [&ended] { ended = true; });
     ASSERT_TRUE(testsupport::ServeUntil([&ended] { return ended; }));
@@ -456,14 +469,13 @@ public:
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const bool down = type == QEvent::MouseButtonPress;
             QMouseEvent mouse(type, at, button->mapToGlobal(at), Qt::LeftButton,
-                              down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton),
-                              Qt::NoModifier);
+                              down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
             QApplication::sendEvent(button, &mouse);
         }
         ++presses;
         if (answerer_.texts.size() > before) {
-            answers.push_back(std::chrono::duration<double, std::milli>(answerer_.shown - static_cast<Press*>(event)->at)
-                                  .count());
+            answers.push_back(
+                std::chrono::duration<double, std::milli>(answerer_.shown - static_cast<Press*>(event)->at).count());
         }
         return true;
     }
@@ -484,8 +496,8 @@ TEST(JudgementConditionsStart, TheRunsCancelIsAnsweredWithinATenthOfASecondAllTh
     // The real progress dialog and event loop; the question is answered Cancel, so the run goes on.
     auto answerer = std::make_shared<CancelAnswerer>();
     common::InstallUi({answerer, std::make_shared<ui::QtProgressForms>(),
-                       std::make_shared<testsupport::CallbackPump>([] { QCoreApplication::processEvents(); }),
-                       nullptr, std::make_shared<testsupport::ThrowingProgramEnd>()});
+                       std::make_shared<testsupport::CallbackPump>([] { QCoreApplication::processEvents(); }), nullptr,
+                       std::make_shared<testsupport::ThrowingProgramEnd>()});
     JudgementConditionsScreen screen;
     screen.Restore();
 

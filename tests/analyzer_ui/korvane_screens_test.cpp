@@ -7,9 +7,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMdiArea>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTest>
@@ -133,7 +133,8 @@ TEST_F(KorvaneScreens, StartBuildsTheMissingAnalysisInformationAndShowsEveryScre
 
     for (const char* form : {"frmGetKMenu", "frmGetEnv", "frmGetHelp", "frmKsnList", "frmGetList", "frmGetChart"}) {
         main.findChild<QWidget*>(form)->parentWidget()->raise();
-        EXPECT_TRUE(main.grab().save(QString::fromStdString((shots / (std::string("korvane_") + form + ".png")).string())))
+        EXPECT_TRUE(
+            main.grab().save(QString::fromStdString((shots / (std::string("korvane_") + form + ".png")).string())))
             << form;
     }
 }
@@ -227,9 +228,9 @@ TEST_F(KorvaneScreens, EachMenuButtonBringsItsScreenForward) {
         const char* button;
         const char* form;
     };
-    for (const Case& c : {Case{"Command1", "frmKsnParm"}, Case{"Command2", "frmKsnList"},
-                          Case{"Command10", "frmGetChart"}, Case{"Command7", "frmGetEnv"},
-                          Case{"Command4", "frmGetHelp"}, Case{"Command12", "frmGetList"}}) {
+    for (const Case& c :
+         {Case{"Command1", "frmKsnParm"}, Case{"Command2", "frmKsnList"}, Case{"Command10", "frmGetChart"},
+          Case{"Command7", "frmGetEnv"}, Case{"Command4", "frmGetHelp"}, Case{"Command12", "frmGetList"}}) {
         Click("frmGetKMenu", c.button);
         EXPECT_EQ(ActiveScreen(), c.form) << c.button;
         EXPECT_FALSE(common::State().busy) << c.button;
@@ -381,8 +382,8 @@ TEST(KorvaneJudgementByMouse, TheScreenThatStartedTheRunIsInFrontWhenItEnds) {
     }
     ui::InstallQtUi("Korvane");
     const common::UiServices qt = common::Ui();
-    common::InstallUi({qt.presenter, qt.progress, qt.pump, qt.mainWindow,
-                       std::make_shared<testsupport::ThrowingProgramEnd>()});
+    common::InstallUi(
+        {qt.presenter, qt.progress, qt.pump, qt.mainWindow, std::make_shared<testsupport::ThrowingProgramEnd>()});
     ui::MainWindow main("Korvane");
     analyzer_ui::KsenMenu(main);
     main.activateWindow();

@@ -32,14 +32,12 @@ constexpr const char* kCancelQuestion =
 // `script` and real message boxes, which `boxes` records, until it ends;
 // whether it ended with status 0. A script's picture taken after the run
 // shows that the program and its window outlived the run.
-bool RunWithRealBoxes(const fs::path& program, const fs::path& root, const std::string& script,
-                      const fs::path& boxes) {
+bool RunWithRealBoxes(const fs::path& program, const fs::path& root, const std::string& script, const fs::path& boxes) {
     const fs::path scriptFile = root / "ui_script.txt";
     testsupport::WriteBytes(scriptFile, script);
-    testsupport::ChildProcess process(program.string(), {},
-                                      {{"QT_QPA_PLATFORM", "offscreen"},
-                                       {"MIR_UI_SCRIPT", scriptFile.string()},
-                                       {"MIR_MSGBOX_LOG", boxes.string()}});
+    testsupport::ChildProcess process(
+        program.string(), {},
+        {{"QT_QPA_PLATFORM", "offscreen"}, {"MIR_UI_SCRIPT", scriptFile.string()}, {"MIR_MSGBOX_LOG", boxes.string()}});
     const std::optional<int> status = process.WaitForExit(120s);
     EXPECT_TRUE(status.has_value()) << program << " did not end";
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
@@ -56,11 +54,13 @@ TEST(AnsweredBoxEndToEnd, MireldaOutlivesTheCancelQuestionOfAPriceRun) {
         bool stops;
         const char* laterBoxes;
     };
-    for (const Case c : {Case{"Cancel", false, ""}, Case{"OK", true, "48\t株価時系列データ（国内）の収集を中断します。　\n"}}) {
+    for (const Case c :
+         {Case{"Cancel", false, ""}, Case{"OK", true, "48\t株価時系列データ（国内）の収集を中断します。　\n"}}) {
         SCOPED_TRACE(c.answer);
         price_e2e::PriceInstallation install(price_e2e::JapaneseStocks(8), {2025, 3, 3}, 2);
         common::WriteSetting("MirControl\\Common\\Init", "1");
-        for (const char* key : {"HpCntry02", "HpCntry03"}) common::WriteSetting(std::string("MirControl\\HpGet\\") + key, "0");
+        for (const char* key : {"HpCntry02", "HpCntry03"})
+            common::WriteSetting(std::string("MirControl\\HpGet\\") + key, "0");
         const fs::path shot = shots / (std::string("frmGetBsc_after_answered_") + c.answer + ".png");
         fs::remove(shot);
         const fs::path boxes = install.folder.root() / "boxes.txt";
@@ -69,8 +69,10 @@ TEST(AnsweredBoxEndToEnd, MireldaOutlivesTheCancelQuestionOfAPriceRun) {
                                      std::string("answer ") + c.answer + " FormProgress1/BtnCan\n" +
                                          (c.stops ? "answer OK\n" : "") +
                                          "click frmGetBsc/Btn0201\n"
-                                     "screenshot frmGetBsc " + shot.string() + "\n"
-                                     "click frmGetMenu/Command6\n",
+                                         "screenshot frmGetBsc " +
+                                         shot.string() +
+                                         "\n"
+                                         "click frmGetMenu/Command6\n",
                                      boxes));
         EXPECT_EQ(Boxes(boxes), std::string(kCancelQuestion) + c.laterBoxes);
         EXPECT_TRUE(fs::exists(shot)) << "the main window is not back after the run";
@@ -104,8 +106,10 @@ TEST(AnsweredBoxEndToEnd, KorvaneOutlivesTheCancelQuestionOfAJudgement) {
                                  "answer Cancel FormProgress1/BtnCan\n"
                                  "click frmGetKMenu/Command1\n"
                                  "click frmKsnParm/BasicCommand7\n"
-                                 "screenshot frmKsnParm " + shot.string() + "\n"
-                                 "click frmGetKMenu/Command6\n",
+                                 "screenshot frmKsnParm " +
+                                     shot.string() +
+                                     "\n"
+                                     "click frmGetKMenu/Command6\n",
                                  boxes));
     EXPECT_EQ(Boxes(boxes), kCancelQuestion);
     EXPECT_EQ(run.ExpectCompleteRun().size(), 2u);

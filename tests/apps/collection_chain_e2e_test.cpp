@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "common/files/data_file.h"
@@ -37,10 +37,10 @@ constexpr platform::Date kFirstDate{2026, 10, 1};
 constexpr platform::Date kToDate{2026, 12, 4};
 // The currencies of the rate histories, with the names of their files.
 constexpr std::pair<const char*, const char*> kCurrencies[] = {
-    {"JPY", "日本円"}, {"CNY", "人民元"}, {"USD", "米ドル"}, {"HKD", "香港ドル"},
+    {"JPY", "日本円"},   {"CNY", "人民元"},   {"USD", "米ドル"},  {"HKD", "香港ドル"},
     {"TWD", "台湾ドル"}, {"GBP", "英ポンド"}, {"XEU", "欧州通貨"}};
-constexpr long kRates = 111;     // exchange-rate histories
-constexpr long kResearch = 71;   // research provider
+constexpr long kRates = 111;    // exchange-rate histories
+constexpr long kResearch = 71;  // research provider
 
 std::string Setting(const std::string& key) { return common::ReadSetting("MirControl\\" + key); }
 
@@ -49,8 +49,7 @@ std::string Setting(const std::string& key) { return common::ReadSetting("MirCon
 // shares with the other two and passes their pages on.
 class ChainSites {
 public:
-    ChainSites()
-        : companies({{"/exchange/", rates.HostPort()}, {"/q/hp", prices.HostPort()}}) {
+    ChainSites() : companies({{"/exchange/", rates.HostPort()}, {"/q/hp", prices.HostPort()}}) {
         lists.UseBrandSetting();
         prices.UseAsPriceSites();
         rates.UseAsRateSites();
@@ -62,8 +61,7 @@ public:
     void ServeListedCompanies() {
         for (const testsupport::ListedCompany& company : lists.Listed()) {
             companies.AddCompany({company.country, company.code, company.name});
-            prices.AddStock(company.country, company.code, kFirstDate, kToDate,
-                            company.country == "CHN" ? ".hk" : "");
+            prices.AddStock(company.country, company.code, kFirstDate, kToDate, company.country == "CHN" ? ".hk" : "");
         }
     }
 
@@ -152,9 +150,9 @@ void ListIndustries(ChainInstallation& run, ChainSites& sites, int firstJapanese
     sites.lists.AddIndustry("JPN", "5002", "鉱業", secondJapanese);
     sites.lists.AddIndustry("USA", "6001", "Banks", others);
     sites.lists.AddIndustry("CHN", "7001", "銀行", others);
-    for (const auto& [file, namePart, country] :
-         {std::tuple{marketdata::kJapanIndustryFileNumber, "", "JPN"}, {marketdata::kUsaIndustryFileNumber, "", "USA"},
-          {marketdata::kChinaIndustryFileNumber, "Market", "CHN"}}) {
+    for (const auto& [file, namePart, country] : {std::tuple{marketdata::kJapanIndustryFileNumber, "", "JPN"},
+                                                  {marketdata::kUsaIndustryFileNumber, "", "USA"},
+                                                  {marketdata::kChinaIndustryFileNumber, "Market", "CHN"}}) {
         std::vector<marketdata::IndustryRec> rows = sites.lists.IndustryRows(country);
         marketdata::BuildIndustryLines(file, 0, 0, namePart, "", run.env, rows);
     }
@@ -260,9 +258,8 @@ TEST(CollectionChainEndToEnd, InterruptedRatesResearchAndIndustryCellsGiveTheFil
         ChainSites sites;
         PrepareMarket(run, sites);
         // While the rate histories are being collected.
-        run.InstallCancelAfter([&run, &sites] {
-            return run.CtrStatus(kRates) == "B/02" && !sites.rates.Offsets("GBP").empty();
-        });
+        run.InstallCancelAfter(
+            [&run, &sites] { return run.CtrStatus(kRates) == "B/02" && !sites.rates.Offsets("GBP").empty(); });
         run.Run();
         ASSERT_EQ(run.ui.presenter->boxes.size(), 1u);
         EXPECT_NE(run.ui.presenter->boxes[0].text.find("を中断します。"), std::string::npos)

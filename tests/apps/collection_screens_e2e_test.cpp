@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <set>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,9 +89,11 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
                             "click frmGetHelp/HelpCommand1\n"
                             "click frmGetBsc/CKBox0201_2\n"
                             "click frmGetBsc/CKBox0201_3\n"
-                            "screenshot frmGetBsc " + (shots / "frmGetBsc_before_prices.png").string() + "\n"
-                            "click frmGetBsc/Btn0201\n"
-                            "click frmGetMenu/Command6\n");
+                            "screenshot frmGetBsc " +
+                                (shots / "frmGetBsc_before_prices.png").string() +
+                                "\n"
+                                "click frmGetBsc/Btn0201\n"
+                                "click frmGetMenu/Command6\n");
     const fs::path answers = install.folder.root() / "answers.txt";
     const fs::path boxes = install.folder.root() / "boxes.txt";
     testsupport::WriteBytes(answers, "OK\n");
@@ -135,8 +137,9 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
     // "終　　了" wrote the settings groups, with the choices made on the screen.
     const std::string groupFile = testsupport::ReadBytes(group4);
     EXPECT_NE(groupFile.find("MirControl_HpGet_HpCntry02=0"), std::string::npos);
-    EXPECT_NE(groupFile.find(platform::ToCp932("MirControl_HpGet_ListBrand=" +
-                                               std::string(testsupport::ListSite::kBrand) + "\r\n").bytes),
+    EXPECT_NE(groupFile.find(
+                  platform::ToCp932("MirControl_HpGet_ListBrand=" + std::string(testsupport::ListSite::kBrand) + "\r\n")
+                      .bytes),
               std::string::npos);
     EXPECT_TRUE(fs::exists(install.folder.data() / "DispData" / "DspSaveNo06.dat"));
 
@@ -160,11 +163,15 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
                             "click frmKsnList/Command3\n"
                             "dblclick frmKsnList/ListView1 0\n"
                             "dblclick frmKsnList/ListView2 0\n"
-                            "screenshot frmGetChart " + (shots / "korvane_chart_after_collection.png").string() + "\n"
-                            "click frmGetKMenu/Command12\n"
-                            "click frmGetList/Command1\n"
-                            "screenshot frmGetList " + (shots / "korvane_list_after_collection.png").string() + "\n"
-                            "click frmGetKMenu/Command6\n");
+                            "screenshot frmGetChart " +
+                                (shots / "korvane_chart_after_collection.png").string() +
+                                "\n"
+                                "click frmGetKMenu/Command12\n"
+                                "click frmGetList/Command1\n"
+                                "screenshot frmGetList " +
+                                (shots / "korvane_list_after_collection.png").string() +
+                                "\n"
+                                "click frmGetKMenu/Command6\n");
     const fs::path korvaneBoxes = install.folder.root() / "korvane_boxes.txt";
     testsupport::ChildProcess korvane((install.folder.program() / "Korvane").string(), {},
                                       {{"QT_QPA_PLATFORM", "offscreen"},

@@ -130,7 +130,6 @@ private:
     }
 };
 
-
 TEST(CompanyListEndToEnd, FromNothingToACodeMasterAndAgain) {
     ListInstallation run;
     run.Run();

@@ -47,18 +47,19 @@ TEST(CompanyReportEndToEnd, ProfilesAndReportsOfThreeMarketsReachTheResultMaster
     for (const testsupport::SiteCompany& company : run.site.Companies()) {
         if (company.country == "USA") continue;
         const auto& lines = company.country == "JPN" ? japanProfiles : chinaProfiles;
-        const testsupport::ProfileTexts expected = company.country == "JPN"
-                                                       ? testsupport::ExpectedJapanProfileTexts(company.code, company.name)
-                                                       : testsupport::ExpectedChinaProfileTexts(company.code, company.name);
+        const testsupport::ProfileTexts expected =
+            company.country == "JPN" ? testsupport::ExpectedJapanProfileTexts(company.code, company.name)
+                                     : testsupport::ExpectedChinaProfileTexts(company.code, company.name);
         ASSERT_TRUE(lines.contains(company.code)) << company.code;
         const std::vector<std::string>& fields = lines.at(company.code);
         ASSERT_EQ(fields.size(), static_cast<std::size_t>(marketdata::kCpiFieldCount)) << company.code;
-        for (std::size_t n = 1; n < expected.size(); ++n) EXPECT_EQ(fields[15 + n], expected[n]) << company.code << " " << n;
+        for (std::size_t n = 1; n < expected.size(); ++n)
+            EXPECT_EQ(fields[15 + n], expected[n]) << company.code << " " << n;
     }
 
     // One report line a company; the code master takes the report's values.
-    for (const long file : {marketdata::kJapanReportFileNumber, marketdata::kChinaReportFileNumber,
-                            marketdata::kUsaReportFileNumber}) {
+    for (const long file :
+         {marketdata::kJapanReportFileNumber, marketdata::kChinaReportFileNumber, marketdata::kUsaReportFileNumber}) {
         const auto lines = run.ResultLines(file);
         EXPECT_EQ(lines.size(), 10u) << file;
         for (const auto& [code, fields] : lines) EXPECT_EQ(fields.size(), 166u) << code;
@@ -154,8 +155,7 @@ TEST(CompanyReportEndToEnd, CancelAtEveryStepEndsTheRunAndTheResumeFinishesIt) {
         const char* stopsAt;  // its control record when the chain has stopped
     };
     // In step 02 before any child starts, when the parent used to forget the cancel.
-    const Moment moments[] = {
-        {"B/01", "B/02"}, {"B/02", "B/02"}, {"B/03", "Z/00"}, {"B/04", "Z/00"}, {"B/05", "Z/00"}};
+    const Moment moments[] = {{"B/01", "B/02"}, {"B/02", "B/02"}, {"B/03", "Z/00"}, {"B/04", "Z/00"}, {"B/05", "Z/00"}};
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.step);
         ReportInstallation run;

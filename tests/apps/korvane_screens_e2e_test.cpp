@@ -113,9 +113,13 @@ TEST(KorvaneScreensEndToEnd, AJudgementKilledAndResumedByClicksThenListedAndChar
                         "click frmKsnList/Command3\n"
                         "dblclick frmKsnList/ListView1 0\n"
                         "dblclick frmKsnList/ListView2 0\n"
-                        "screenshot frmKsnList " + listShot.string() + "\n"
-                        "screenshot frmGetChart " + chartShot.string() + "\n"
-                        "click frmGetKMenu/Command6\n",
+                        "screenshot frmKsnList " +
+                            listShot.string() +
+                            "\n"
+                            "screenshot frmGetChart " +
+                            chartShot.string() +
+                            "\n"
+                            "click frmGetKMenu/Command6\n",
                         "OK\n");
     const std::optional<int> status = second.process().WaitForExit(180s);
     ASSERT_TRUE(status.has_value()) << "Korvane did not end";

@@ -4,8 +4,8 @@
 // process, and what its runs leave in the data files.
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>

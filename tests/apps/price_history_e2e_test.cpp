@@ -33,8 +33,6 @@ namespace fs = std::filesystem;
 constexpr long kStocks = 30;
 constexpr platform::Date kFirst{2025, 3, 3};  // about 460 daily rows: ten pages a stock
 
-
-
 // A Japanese market of kStocks stocks; stock 3 pays a dividend and stock 5
 // had a split in its past.
 class JapaneseMarket : public PriceInstallation {
@@ -178,8 +176,8 @@ namespace {
 // Chinese stocks' exchanges are found and kept in the code master.
 TEST(PriceHistoryEndToEnd, ChainCollectsTheUsAndChineseMarkets) {
     const std::vector<price_e2e::Stock> stocks = {
-        {"USA", "IBM", ""},        {"USA", "KO", ""},         {"USA", "XOM", ""},
-        {"CHN", "0700", ".hk"},    {"CHN", "600000", ".ss"},  {"CHN", "000001", ".sz"},
+        {"USA", "IBM", ""},     {"USA", "KO", ""},        {"USA", "XOM", ""},
+        {"CHN", "0700", ".hk"}, {"CHN", "600000", ".ss"}, {"CHN", "000001", ".sz"},
     };
     const platform::Date first{2026, 1, 5};
     PriceInstallation run(stocks, first, 2);
@@ -193,8 +191,9 @@ TEST(PriceHistoryEndToEnd, ChainCollectsTheUsAndChineseMarkets) {
         SCOPED_TRACE(stock.code);
         const auto series = files.find("Apps/HpData/Chart/Chart-" + stock.country + "-D-1000-" + stock.code + ".txt");
         ASSERT_NE(series, files.end());
-        EXPECT_EQ(std::count(series->second.begin(), series->second.end(), '\n'),
-                  static_cast<long>(run.site.ExpectedRows(stock.country, stock.code, 'D', first, price_e2e::kToDate).size()));
+        EXPECT_EQ(
+            std::count(series->second.begin(), series->second.end(), '\n'),
+            static_cast<long>(run.site.ExpectedRows(stock.country, stock.code, 'D', first, price_e2e::kToDate).size()));
     }
     marketdata::CdmTbl master;
     ASSERT_TRUE(marketdata::CFCDM10M(marketdata::kCodeMasterFileNumber, 0, 0, "", "CHN", "", "", run.env, {}, master));

@@ -58,8 +58,7 @@ protected:
     }
 
     std::unique_ptr<testsupport::ChildProcess> Start(const std::vector<std::string>& args = {}) {
-        return std::make_unique<testsupport::ChildProcess>((program_ / GetParam().name).string(), args,
-                                                           Environment());
+        return std::make_unique<testsupport::ChildProcess>((program_ / GetParam().name).string(), args, Environment());
     }
 
     // Runs the program to its end and returns its exit code.
@@ -195,11 +194,12 @@ TEST_P(RealProgram, ChildOfAWaitingTaskReachesItsDispatcher) {
     EXPECT_NE(written.find(GetParam().childText), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, RealProgram,
-                         ::testing::Values(Program{"Mirelda", MIRELDA_EXE, "TSDDON", "Z", "AplLog", "処理対象の企業が存在しません", ""},
-                                           Program{"Korvane", KORVANE_EXE, "TSDRUN", "E", "ErrLog",
-                                                   "アプリケーションエラー（処理の選択エラー）",
-                                                   "48\t処理対象の企業が存在しません。　\\r\\n\\r\\n「Mireldaツール」で"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, RealProgram,
+    ::testing::Values(Program{"Mirelda", MIRELDA_EXE, "TSDDON", "Z", "AplLog", "処理対象の企業が存在しません", ""},
+                      Program{"Korvane", KORVANE_EXE, "TSDRUN", "E", "ErrLog",
+                              "アプリケーションエラー（処理の選択エラー）",
+                              "48\t処理対象の企業が存在しません。　\\r\\n\\r\\n「Mireldaツール」で"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

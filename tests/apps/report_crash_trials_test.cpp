@@ -33,8 +33,8 @@ using namespace std::chrono_literals;
 using report_e2e::kUsaReports;
 
 enum class Crash {
-    AtItsEnd,  // the moment the run has recorded its end, before the chain has
-    InTheStep, // a random moment of the step
+    AtItsEnd,   // the moment the run has recorded its end, before the chain has
+    InTheStep,  // a random moment of the step
 };
 
 std::string Name(Crash crash) { return crash == Crash::AtItsEnd ? "AtItsEnd" : "InTheStep"; }

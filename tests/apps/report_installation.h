@@ -36,7 +36,8 @@ public:
         for (int n = 0; n < 10; ++n) {
             AddCompany(master, {"JPN", std::to_string(1301 + n), "日本" + std::to_string(n + 1) + "工業"});
             AddCompany(master, {"CHN", "0" + std::to_string(700 + n), "中華" + std::to_string(n + 1) + "集団"});
-            AddCompany(master, {"USA", "T" + std::string(1, static_cast<char>('A' + n)) + "X", "Corp" + std::to_string(n)});
+            AddCompany(master,
+                       {"USA", "T" + std::string(1, static_cast<char>('A' + n)) + "X", "Corp" + std::to_string(n)});
         }
         Add(master, {"JPN", kUnknown, "未登録"});
         for (const testsupport::SiteCompany& company : more) AddCompany(master, company);

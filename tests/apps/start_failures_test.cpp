@@ -68,7 +68,8 @@ TEST_F(StartFailure, ChildWithoutItsSettingsStoreFailsItsTask) {
     EXPECT_EQ(report.TaskStatus, "E");
     const fs::path errors = folder_.program() / "Log" / "ErrLog021001.txt";
     ASSERT_TRUE(fs::exists(errors));
-    EXPECT_NE(platform::FromCp932(testsupport::ReadBytes(errors)).text.find("設定ストアを開けません"), std::string::npos);
+    EXPECT_NE(platform::FromCp932(testsupport::ReadBytes(errors)).text.find("設定ストアを開けません"),
+              std::string::npos);
 }
 
 }  // namespace

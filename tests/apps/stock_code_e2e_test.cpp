@@ -23,7 +23,7 @@ constexpr long kUsaPrices = 13;
 TEST(StockCodeEndToEnd, CodesThatCannotNameAFileAreFailedStocksAndTheRunGoesOn) {
     const std::vector<std::string> refused = {"..", "a/b", "../../x", "AB&s=1"};
     const std::vector<price_e2e::Stock> stocks = {
-        {"JPN", "1301", ""}, {"JPN", "..", ""},      {"JPN", "1302", ""},     {"USA", "a/b", ""},
+        {"JPN", "1301", ""}, {"JPN", "..", ""},      {"JPN", "1302", ""},   {"USA", "a/b", ""},
         {"USA", "IBM", ""},  {"USA", "../../x", ""}, {"USA", "AB&s=1", ""}, {"USA", "KO", ""},
     };
     price_e2e::PriceInstallation run(stocks, {2026, 11, 2}, 2);
@@ -61,8 +61,8 @@ TEST(StockCodeEndToEnd, CodesThatCannotNameAFileAreFailedStocksAndTheRunGoesOn) 
     for (const std::string& code : refused) {
         EXPECT_TRUE(kept.contains(code)) << code;
         const std::string market = code == ".." ? "JPN-" : "USA-";
-        EXPECT_NE(log.find("AHPJP30M,90:Worning,00,コードがファイル名やアドレスに使えない為、企業を飛ばしました：" + market +
-                           code),
+        EXPECT_NE(log.find("AHPJP30M,90:Worning,00,コードがファイル名やアドレスに使えない為、企業を飛ばしました：" +
+                           market + code),
                   std::string::npos)
             << code;
     }

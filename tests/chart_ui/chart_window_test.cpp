@@ -111,7 +111,7 @@ struct RestoreCase {
     const char* range;
     const char* size;
     const char* period;
-    int option;    // the OptRange index selected
+    int option;  // the OptRange index selected
     int sizeShown;
     int periodShown;
 };
@@ -127,8 +127,8 @@ const RestoreCase kRestoreCases[] = {
 };
 
 TEST_F(ChartWindowTest, FillingPutsBackEverySavedChoiceAndStoresOnlyARangeOfNoOption) {
-    const char* keys[] = {"GrahWide", "GrahLog", "GrahConv", "Grahmidl", "GrahLwhi", "GrahSplt",
-                          "GrahSize", "GrahRange", "GrahPeriod"};
+    const char* keys[] = {"GrahWide", "GrahLog",  "GrahConv",  "Grahmidl",  "GrahLwhi",
+                          "GrahSplt", "GrahSize", "GrahRange", "GrahPeriod"};
     for (const RestoreCase& test : kRestoreCases) {
         SCOPED_TRACE(test.name);
         const char* boxes[] = {"0", "1", "0", "1", "0", "1"};
@@ -255,8 +255,8 @@ public:
     explicit WindowWatchingPresenter(const ChartWindow& window) : window_(window) {}
     int Show(const std::string& text, int style, const std::string& caption) override {
         const auto& c = window_.controls();
-        shown.push_back({c.Label1->text().toStdString(), c.Pict2->drawing().items.size(),
-                         c.Picture2->drawing().items.size()});
+        shown.push_back(
+            {c.Label1->text().toStdString(), c.Pict2->drawing().items.size(), c.Picture2->drawing().items.size()});
         return RecordingPresenter::Show(text, style, caption);
     }
     struct Shown {

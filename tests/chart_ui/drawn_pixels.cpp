@@ -71,7 +71,8 @@ std::vector<std::pair<int, int>> PointsWorthChecking(const charts::DrawingList& 
         if (item.kind == Kind::FilledBox) points.emplace_back((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         if (item.kind == Kind::Box && r.bottom - r.top >= 2) points.emplace_back(r.left, (r.top + r.bottom) / 2);
         if (item.kind == Kind::Line && item.style == charts::LineStyle::Solid && r.top == r.bottom) {
-            for (int x = std::max(left, r.left + 1); x < std::min(right, r.right); x += 29) points.emplace_back(x, r.top);
+            for (int x = std::max(left, r.left + 1); x < std::min(right, r.right); x += 29)
+                points.emplace_back(x, r.top);
         }
     }
     return points;

@@ -16,8 +16,7 @@
 namespace {
 
 std::vector<std::string> Seeds() {
-    return {testsupport::PricePage(""),
-            testsupport::ToCp932Bytes(testsupport::PricePage("")),
+    return {testsupport::PricePage(""), testsupport::ToCp932Bytes(testsupport::PricePage("")),
             "<table><tr><td>L</td><td><table><tr><td>n1<br></td><td rowspan=2>n2</td></tr><tr><td>n3</td></tr>"
             "</table></td></tr></table><ul><li>a<li>b</ul><p>c<img alt=\"d\"><input><a href='x'>e</a>",
             "<!-- c --><script>x<y</script><style>p{}</style>&#12354;&lt;&amp;<a href=\"q\" x>z</a>"};

@@ -15,9 +15,7 @@ inline std::string MutatePage(const std::string& seed, std::mt19937& random) {
     for (int e = 0; e < edits; ++e) {
         const std::size_t at = pick(page.size() + 1);
         switch (pick(6)) {
-            case 0:
-                page.resize(at);
-                break;  // the page cut anywhere
+            case 0: page.resize(at); break;  // the page cut anywhere
             case 1:
                 if (!page.empty()) page[pick(page.size())] = static_cast<char>(pick(256));
                 break;
@@ -38,9 +36,7 @@ inline std::string MutatePage(const std::string& seed, std::mt19937& random) {
                 if (close != std::string::npos) page.erase(open, close - open + 1);
                 break;
             }
-            case 4:
-                page.insert(at, pick(2) == 0 ? "<" : "&#");
-                break;
+            case 4: page.insert(at, pick(2) == 0 ? "<" : "&#"); break;
             default: {
                 std::string junk;
                 for (std::size_t n = pick(64); n > 0; --n) junk.push_back(static_cast<char>(pick(256)));

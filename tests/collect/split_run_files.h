@@ -95,8 +95,8 @@ protected:
     }
 
     void InstallPump(std::shared_ptr<common::EventPump> pump) {
-        common::InstallUi({ui.presenter, forms, std::move(pump), nullptr,
-                           std::make_shared<testsupport::ThrowingProgramEnd>()});
+        common::InstallUi(
+            {ui.presenter, forms, std::move(pump), nullptr, std::make_shared<testsupport::ThrowingProgramEnd>()});
     }
 
     void SetCtr(const std::string& status, const std::string& step) {

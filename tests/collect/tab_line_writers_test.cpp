@@ -37,10 +37,10 @@ void FillAll(Texts& texts) {
 }
 
 void FillKey(marketdata::Key& key) {
-    for (std::string* field : {&key.Market, &key.Code1, &key.Category, &key.IndCode0020, &key.IndCode0030,
-                               &key.IndCode0040, &key.IndCode0050, &key.IndCode0060, &key.IndCode0070,
-                               &key.IndCode0080, &key.IndCode0090, &key.CorpCode, &key.Flag1, &key.Flag2,
-                               &key.UpdateDate, &key.UpdateTime}) {
+    for (std::string* field :
+         {&key.Market, &key.Code1, &key.Category, &key.IndCode0020, &key.IndCode0030, &key.IndCode0040,
+          &key.IndCode0050, &key.IndCode0060, &key.IndCode0070, &key.IndCode0080, &key.IndCode0090, &key.CorpCode,
+          &key.Flag1, &key.Flag2, &key.UpdateDate, &key.UpdateTime}) {
         *field = kHostile;
     }
 }
@@ -93,7 +93,7 @@ void FillKeyAndTexts(Rec& rec) {
 // Reader and writer of one record type.
 template <class Rec>
 std::function<bool(const std::string&, std::string&)> ReadBack(bool (*reader)(std::string_view, Rec&),
-                                                                 void (*writer)(const Rec&, std::string&)) {
+                                                               void (*writer)(const Rec&, std::string&)) {
     return [reader, writer](const std::string& line, std::string& again) {
         Rec rec;
         if (!reader(line, rec)) return false;
@@ -132,7 +132,8 @@ TEST(TabLineWriters, EveryLineKeepsItsFieldsWhateverThePageText) {
              marketdata::KeyToLine(key, again);
              return true;
          }},
-        {"CodeMaster", static_cast<std::size_t>(marketdata::kCdmFieldCount),
+        {"CodeMaster",
+         static_cast<std::size_t>(marketdata::kCdmFieldCount),
          [] {
              marketdata::CdmRec rec;
              marketdata::InitCdmRec(rec, 0);
@@ -189,7 +190,8 @@ TEST(TabLineWriters, EveryLineKeepsItsFieldsWhateverThePageText) {
                                         }),
          ReadBack<marketdata::MultexRec>(marketdata::ParseMultexLine, marketdata::MultexRecToLine)},
         {"PriceSeries", 8,
-         Written<marketdata::PriceRec>(marketdata::PriceRecToLine, [](marketdata::PriceRec& rec) { FillAll(rec.Text); }),
+         Written<marketdata::PriceRec>(marketdata::PriceRecToLine,
+                                       [](marketdata::PriceRec& rec) { FillAll(rec.Text); }),
          [](const std::string& line, std::string& again) {
              marketdata::PriceRec rec;
              if (!marketdata::SplitPriceLine(line, rec)) return false;

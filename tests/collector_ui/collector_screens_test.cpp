@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <csignal>
-#include <cerrno>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -76,7 +76,9 @@ protected:
     }
     void TearDown() override { common::InstallProgramParts({}); }
 
-    void Start() { collector_ui::HpGtMenu(main_, [] { return platform::Date{2026, 12, 4}; }); }
+    void Start() {
+        collector_ui::HpGtMenu(main_, [] { return platform::Date{2026, 12, 4}; });
+    }
 
     template <typename Widget = QWidget>
     Widget* Control(const char* form, const char* name) {
@@ -327,14 +329,16 @@ TEST_F(CollectorScreens, RunMarksAndTheEnvironmentReset) {
 
 TEST_F(CollectorScreens, EnvironmentEntriesOutsideTheirRangeFallToTheLowerBound) {
     Start();
-    const std::pair<const char*, const char*> entries[] = {{"10", "10"}, {"11", "1"}, {"0", "1"}, {"abc", "1"}, {"3", "3"}};
+    const std::pair<const char*, const char*> entries[] = {
+        {"10", "10"}, {"11", "1"}, {"0", "1"}, {"abc", "1"}, {"3", "3"}};
     for (const auto& [typed, kept] : entries) {
         ui_.presenter->boxes.clear();
         Type("frmGetEnv", "MultiCount", typed);
         EXPECT_EQ(Control<QLineEdit>("frmGetEnv", "MultiCount")->text(), kept) << typed;
         EXPECT_EQ(common::ReadSetting("MirControl\\Common\\MultiTask"), kept) << typed;
-        EXPECT_EQ(Texts(), std::string(typed) == kept ? std::vector<std::string>{}
-                                                      : std::vector<std::string>{"１から１０の範囲で入力してください。　"})
+        EXPECT_EQ(Texts(), std::string(typed) == kept
+                               ? std::vector<std::string>{}
+                               : std::vector<std::string>{"１から１０の範囲で入力してください。　"})
             << typed;
     }
     // Leaving the screen with an invalid entry brings the user back to it.
@@ -382,18 +386,20 @@ TEST_F(CollectorScreens, IndustrySeriesTellWhetherASeriesWasWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.master) {
-            collect_test::WriteMaster(env, {IndustryRecord("0050", "3050", "食料品"), MemberStock("1301", "3050", "", "1000")});
+            collect_test::WriteMaster(
+                env, {IndustryRecord("0050", "3050", "食料品"), MemberStock("1301", "3050", "", "1000")});
         }
         if (c.memberSeries) {
             collect_test::WriteCalendar(env, "2024/01/04\r\n2024/01/05\r\n");
-            collect_test::WriteSeries(env, "1301", {"2024/01/04\t100\t110\t90\t105\t1000\t105",
-                                                     "2024/01/05\t106\t112\t104\t110\t1000\t110"});
+            collect_test::WriteSeries(
+                env, "1301", {"2024/01/04\t100\t110\t90\t105\t1000\t105", "2024/01/05\t106\t112\t104\t110\t1000\t110"});
         }
         ui_.presenter->boxes.clear();
         ui_.presenter->answers = {1};
         Click("frmGetHelp", "HelpCommand5");
         std::vector<std::pair<int, std::string>> shown;
-        for (const auto& box : ui_.presenter->boxes) shown.emplace_back(box.style, box.text.substr(0, box.text.find('\r')));
+        for (const auto& box : ui_.presenter->boxes)
+            shown.emplace_back(box.style, box.text.substr(0, box.text.find('\r')));
         EXPECT_EQ(shown, c.boxes);
         EXPECT_EQ(fs::exists(collect_test::SeriesPath(env, "0050", "3050", ".txt")), c.memberSeries);
         EXPECT_FALSE(common::State().busy);

@@ -44,15 +44,31 @@ TEST(CurrencyScale, StockCurrencyCodeOfEveryStoredForm) {
         const char* code;
     };
     const Case cases[] = {
-        {"JPY", "JPN", "JPY"},   {"USD", "USA", "USD"},        {" usd ", "USA", "USD"},
-        {"ＣＮＹ", "CHN", "CNY"}, {"人民元", "CHN", "CNY"},       {"人", "CHN", "CNY"},
-        {"中国元", "CHN", "CNY"}, {"元", "CHN", "CNY"},           {"日本円", "JPN", "JPY"},
-        {"円", "JPN", "JPY"},    {"米ドル", "USA", "USD"},       {"米", "USA", "USD"},
-        {"英国ポンド", "", "GBP"}, {"ユーロ", "", "XEU"},         {"台", "", "TWD"},
+        {"JPY", "JPN", "JPY"},
+        {"USD", "USA", "USD"},
+        {" usd ", "USA", "USD"},
+        {"ＣＮＹ", "CHN", "CNY"},
+        {"人民元", "CHN", "CNY"},
+        {"人", "CHN", "CNY"},
+        {"中国元", "CHN", "CNY"},
+        {"元", "CHN", "CNY"},
+        {"日本円", "JPN", "JPY"},
+        {"円", "JPN", "JPY"},
+        {"米ドル", "USA", "USD"},
+        {"米", "USA", "USD"},
+        {"英国ポンド", "", "GBP"},
+        {"ユーロ", "", "XEU"},
+        {"台", "", "TWD"},
         // A Chinese stock traded in another currency keeps it.
-        {"香港ドル", "CHN", "HKD"}, {"香", "CHN", "HKD"},         {"米ドル", "CHN", "USD"},
-        {"", "CHN", "CNY"},      {"", "JPN", "JPY"},           {"   ", "USA ", "USD"},
-        {"ルーブル", "CHN", "CNY"}, {"", "", ""},                 {"X", "ZZZ", ""},
+        {"香港ドル", "CHN", "HKD"},
+        {"香", "CHN", "HKD"},
+        {"米ドル", "CHN", "USD"},
+        {"", "CHN", "CNY"},
+        {"", "JPN", "JPY"},
+        {"   ", "USA ", "USD"},
+        {"ルーブル", "CHN", "CNY"},
+        {"", "", ""},
+        {"X", "ZZZ", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(common::StockCurrencyCode(c.stored, c.market, {}), c.code) << c.stored << " " << c.market;

@@ -79,8 +79,8 @@ public:
             rec.RptText[6] = "人民元";
             rec.InfoText[38] = "上海試験" + std::to_string(n);
             master.push_back(rec);
-            marketdata::CFHPJ50M(env, marketdata::kPriceSeriesFileNumber,
-                                 marketdata::PriceFileNamePart(rec.Key, "D"), ".txt", YuanSeries(n));
+            marketdata::CFHPJ50M(env, marketdata::kPriceSeriesFileNumber, marketdata::PriceFileNamePart(rec.Key, "D"),
+                                 ".txt", YuanSeries(n));
         }
         marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", kCompanies + 1, env, master);
         common::WriteSetting("MirControl\\Common\\MultiTaskKsn", "2");
@@ -126,8 +126,9 @@ TEST(ChineseStockEndToEnd, IsJudgedChartedAndScreenedInYuan) {
         detail.list().rows[0].cells[static_cast<std::size_t>(Lists::HeaderOf(detail, "企業コード"))].text;
     EXPECT_EQ(platform::TrimBlanks(chart.chartTarget().key.CorpCode), code);
     EXPECT_EQ(chart.chartTarget().currencyCode, "CNY");
-    const auto bodies = std::count_if(c.Pict2->drawing().items.begin(), c.Pict2->drawing().items.end(),
-                                      [](const charts::DrawItem& item) { return item.kind == charts::DrawItem::Kind::FilledBox; });
+    const auto bodies =
+        std::count_if(c.Pict2->drawing().items.begin(), c.Pict2->drawing().items.end(),
+                      [](const charts::DrawItem& item) { return item.kind == charts::DrawItem::Kind::FilledBox; });
     EXPECT_GT(bodies, 10);
     chart.show();
     Lists::SaveScreenshot(chart, "chinese_kagi.png");

@@ -26,9 +26,9 @@ using analysis::KagiSummaryRec;
 using list_ui::JudgementResultScreen;
 using list_ui_test::ClickHeader;
 using list_ui_test::Column;
-using ui::DoubleClickRow;
 using list_ui_test::HeaderOf;
 using list_ui_test::SaveScreenshot;
+using ui::DoubleClickRow;
 
 // A rising summary record of `level` aggregating judgement records first..last.
 KagiSummaryRec SummaryRecord(const char* level, std::int32_t row, std::int32_t first, std::int32_t last) {
@@ -135,9 +135,9 @@ TEST_F(JudgementResultScreenTest, AStockThatCannotBeChartedShowsNoOtherStocksCha
     DoubleClickRow(detail, 0);
     ASSERT_FALSE(chart.controls().Pict2->drawing().items.empty());
     ASSERT_FALSE(chart.controls().Label1->text().isEmpty());
-    std::filesystem::remove(common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
-                                                      marketdata::PriceFileNamePart(testsupport::MarketCompany("1002").Key, "D"),
-                                                      ".txt", env));
+    std::filesystem::remove(common::BuildDataFilePath(
+        marketdata::kPriceSeriesFileNumber, 0, 0,
+        marketdata::PriceFileNamePart(testsupport::MarketCompany("1002").Key, "D"), ".txt", env));
 
     DoubleClickRow(detail, 3);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -187,7 +187,8 @@ TEST_F(JudgementResultScreenTest, AFailedBuildIsReportedAndLogsItsAbnormalEnd) {
         EXPECT_EQ(Boxes()[0].text.find("ＶＢエラーを検出しました。　"), 2u);
         const std::string& path = common::State().runLogPath;
         const std::string log = platform::FromCp932(testsupport::ReadBytes(path)).text;
-        EXPECT_NE(log.find(std::string(logName) + ",99:ABEND  ,00," + logName + " End(Abnormal)  : "), std::string::npos)
+        EXPECT_NE(log.find(std::string(logName) + ",99:ABEND  ,00," + logName + " End(Abnormal)  : "),
+                  std::string::npos)
             << log;
         EXPECT_FALSE(common::State().busy);
         EXPECT_TRUE(screen.isEnabled());

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,7 +39,6 @@ inline int HeaderOf(const list_ui::ListView& view, const std::string& caption) {
     ADD_FAILURE() << "no column " << caption;
     return -1;
 }
-
 
 // The level-4 summary of `country` listed on the result screen and the
 // details of its first row, as a user chooses them.

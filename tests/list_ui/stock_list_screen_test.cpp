@@ -30,9 +30,9 @@ using list_ui::ColumnChooserDialog;
 using list_ui::StockListScreen;
 using list_ui_test::ClickHeader;
 using list_ui_test::Column;
-using ui::DoubleClickRow;
 using list_ui_test::HeaderOf;
 using list_ui_test::SaveScreenshot;
+using ui::DoubleClickRow;
 
 // An analysis row of a stock: country, category, company code and price (取引値).
 AnalysisRec Stock(const char* country, const std::string& code, const char* price) {
@@ -119,8 +119,10 @@ TEST_F(StockListScreenTest, AStockWithoutPricesListsNoRatio) {
     const list_ui::ListView& list = *screen.ListView1;
     const auto code = static_cast<std::size_t>(HeaderOf(list, "企業ｺｰﾄﾞ"));
     ASSERT_EQ(Column(list, code), (std::vector<std::string>{"1000", "1001"}));
-    EXPECT_EQ(Column(list, static_cast<std::size_t>(HeaderOf(list, "前日比率"))), (std::vector<std::string>{"+1.50%", " "}));
-    EXPECT_EQ(Column(list, static_cast<std::size_t>(HeaderOf(list, "取引値"))), (std::vector<std::string>{"1,015.000", " "}));
+    EXPECT_EQ(Column(list, static_cast<std::size_t>(HeaderOf(list, "前日比率"))),
+              (std::vector<std::string>{"+1.50%", " "}));
+    EXPECT_EQ(Column(list, static_cast<std::size_t>(HeaderOf(list, "取引値"))),
+              (std::vector<std::string>{"1,015.000", " "}));
     SaveScreenshot(screen, "frmGetList_without_prices.png");
 }
 

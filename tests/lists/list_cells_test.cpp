@@ -10,8 +10,8 @@
 
 namespace {
 
-using lists::ListRow;
 using charts::Rgb;
+using lists::ListRow;
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};

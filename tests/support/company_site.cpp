@@ -92,10 +92,10 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
       server_(std::make_unique<PageServer>([this, forwards](httplib::Server& server) {
           // Registered first: the first matching route answers.
           for (const auto& [prefix, hostPort] : forwards) {
-              server.Get(prefix + ".*", [target = hostPort](const httplib::Request& request,
-                                                            httplib::Response& response) {
-                  Forward(target, request, response);
-              });
+              server.Get(prefix + ".*",
+                         [target = hostPort](const httplib::Request& request, httplib::Response& response) {
+                             Forward(target, request, response);
+                         });
           }
           server.Get(R"(/report/sector33/brand_report/(\w+)\.html)",
                      [this](const httplib::Request& request, httplib::Response& response) {

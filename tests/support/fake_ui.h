@@ -85,8 +85,7 @@ private:
 // Installs the fakes for the life of the object and the unattended defaults after.
 class FakeUi {
 public:
-    FakeUi()
-        : presenter(std::make_shared<RecordingPresenter>()), pump(std::make_shared<CountingPump>()) {
+    FakeUi() : presenter(std::make_shared<RecordingPresenter>()), pump(std::make_shared<CountingPump>()) {
         common::InstallUi({presenter, nullptr, pump, nullptr, std::make_shared<ThrowingProgramEnd>()});
     }
     ~FakeUi() { common::InstallUi({}); }

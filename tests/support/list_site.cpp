@@ -39,8 +39,8 @@ std::string ToEucJp(const std::string& utf8) {
 }
 
 std::string Html(const std::string& charset, const std::string& title, const std::string& body) {
-    return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset +
-           "\"><title>" + title + "</title></head><body>\n" + body + "</body></html>\n";
+    return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\"><title>" +
+           title + "</title></head><body>\n" + body + "</body></html>\n";
 }
 
 // The ticker of the n-th generated US company: "TA", "TB", ..., "TZ", "TBA", ...
@@ -159,7 +159,8 @@ struct ListSite::Model {
 
     static std::string ChinaPage(const Industry& industry) {
         if (industry.busy) return ToEucJp(BusyPage("EUC-JP"));
-        std::string body = "<p>" + industry.name + "</p>\n<table>\n"
+        std::string body = "<p>" + industry.name +
+                           "</p>\n<table>\n"
                            "<tr><th>No.</th><th>市場コード</th><th>市場</th><th>銘柄名</th><th>業種</th></tr>\n";
         long n = 0;
         for (const ListedCompany& company : industry.companies) {
@@ -175,8 +176,7 @@ struct ListSite::Model {
 };
 
 ListSite::ListSite()
-    : model_(std::make_unique<Model>()),
-      server_(std::make_unique<PageServer>([this](httplib::Server& server) {
+    : model_(std::make_unique<Model>()), server_(std::make_unique<PageServer>([this](httplib::Server& server) {
           server.Get(R"(/jp/(\w+)/p(\d+)\.html)", [this](const httplib::Request& request, httplib::Response& response) {
               std::lock_guard lock(model_->mutex);
               if (const Model::Industry* industry = model_->Take("JPN", request.matches[1], response)) {

@@ -215,9 +215,8 @@ std::string PortalPage(const std::string& symbol, const std::string& body, const
 std::string HeaderRow(bool japanese, char candle) {
     const std::vector<std::string> labels =
         japanese ? std::vector<std::string>{"日付", "始値", "高値", "安値", "終値", "出来高", "調整後終値*"}
-                 : std::vector<std::string>{"Date",  "Open", "High",
-                                            "Low",   "Close", candle == 'w' ? "Avg Vol" : "Volume",
-                                            "Adj Close*"};
+                 : std::vector<std::string>{
+                       "Date", "Open", "High", "Low", "Close", candle == 'w' ? "Avg Vol" : "Volume", "Adj Close*"};
     std::string row = "<tr>";
     for (const std::string& label : labels) row += "<th>" + label + "</th>";
     return row + "</tr>\n";
@@ -259,9 +258,7 @@ struct PriceSite::Model {
     std::vector<std::string> violations;
 
     Stock& At(const std::string& country, const std::string& code) { return stocks.at({country, code}); }
-    const Stock& At(const std::string& country, const std::string& code) const {
-        return stocks.at({country, code});
-    }
+    const Stock& At(const std::string& country, const std::string& code) const { return stocks.at({country, code}); }
 
     // Rows between the dates, newest first; an event stands above the price
     // row of its day.
@@ -425,8 +422,7 @@ struct PriceSite::Model {
 };
 
 PriceSite::PriceSite()
-    : model_(std::make_unique<Model>()),
-      server_(std::make_unique<PageServer>([this](httplib::Server& server) {
+    : model_(std::make_unique<Model>()), server_(std::make_unique<PageServer>([this](httplib::Server& server) {
           server.Get("/t", [this](const httplib::Request& request, httplib::Response& response) {
               model_->Serve(kJapanPage, request, response);
           });
@@ -449,8 +445,8 @@ void PriceSite::UseAsPriceSites() const {
     common::WriteSetting("MirControl\\HpGet\\SiteUsPortal", HostPort());
 }
 
-void PriceSite::AddStock(const std::string& country, const std::string& code, platform::Date first,
-                         platform::Date last, const std::string& marketSuffix) {
+void PriceSite::AddStock(const std::string& country, const std::string& code, platform::Date first, platform::Date last,
+                         const std::string& marketSuffix) {
     std::lock_guard lock(model_->mutex);
     Model::Stock stock;
     stock.code = code;
@@ -471,13 +467,11 @@ void PriceSite::AddDividend(const std::string& country, const std::string& code,
     model_->At(country, code).events.emplace(date, "$ " + amount + (country == "JPN" ? " 配当金" : " Cash Dividend"));
 }
 
-void PriceSite::AddSplit(const std::string& country, const std::string& code, platform::Date date, int from,
-                         int to) {
+void PriceSite::AddSplit(const std::string& country, const std::string& code, platform::Date date, int from, int to) {
     std::lock_guard lock(model_->mutex);
     model_->At(country, code)
-        .events.emplace(date, country == "JPN"
-                                  ? "分割: " + std::to_string(from) + "株 -> " + std::to_string(to) + "株"
-                                  : std::to_string(to) + " : " + std::to_string(from) + " Stock Split");
+        .events.emplace(date, country == "JPN" ? "分割: " + std::to_string(from) + "株 -> " + std::to_string(to) + "株"
+                                               : std::to_string(to) + " : " + std::to_string(from) + " Stock Split");
 }
 
 void PriceSite::SetFailing(const std::string& country, const std::string& code, bool failing) {

@@ -107,21 +107,24 @@ std::vector<Entry> JapanEntries(const std::string& code, const std::string& name
 
     std::vector<Entry> entries{
         {"特色", name + "の主力製品を国内外で展開", {{11, name + "の主力製品を国内外で展開"}}},
-        {"連結事業", "製品" + Text(60 + s % 40) + "、サービス" + Text(40 - s % 40),
+        {"連結事業",
+         "製品" + Text(60 + s % 40) + "、サービス" + Text(40 - s % 40),
          {{14, "製品" + Text(60 + s % 40) + "、サービス" + Text(40 - s % 40)}}},
         {"本社所在地", address + " [周辺地図]", {{15, address}}},
         {"最寄り駅", "～大手町駅", {{16, "大手町駅"}}},
         {"電話番号", Wide(phone), {{17, phone}}},
         {"英文社名", Wide(english), {{2, english}}},
         {"決算", Text(month) + "月", {{18, Text(month) + "月"}}},
-        {"設立年月日", Text(founded) + "年" + Text(month) + "月" + Text(s % 28 + 1) + "日",
+        {"設立年月日",
+         Text(founded) + "年" + Text(month) + "月" + Text(s % 28 + 1) + "日",
          {{19, Text(founded) + "/" + Two(month) + "/" + Two(s % 28 + 1)}}},
         {"代表者名", "山田 " + code, {{20, "山田 " + code}}},
         {"従業員数（単独）", s % 5 == 0 ? "‐人" : Comma(single) + "人", {{22, s % 5 == 0 ? "-" : Text(single)}}},
         {"従業員数（連結）", "(" + Comma(group) + "人)", {{23, Text(group)}}},
         {"業種分類", industries[s % 3], {{24, industries[s % 3]}}},
         {"市場名", markets[s % 3], {{25, markets[s % 3]}}},
-        {"単元株数", s % 4 == 0 ? "単元株制度なし" : Comma(s % 2 == 0 ? 100 : 1000) + "株",
+        {"単元株数",
+         s % 4 == 0 ? "単元株制度なし" : Comma(s % 2 == 0 ? 100 : 1000) + "株",
          {{28, s % 4 == 0 ? "1" : Text(s % 2 == 0 ? 100 : 1000)}}},
         {"平均年齢", Text(30 + s % 20) + ".5歳", {{36, Text(30 + s % 20) + ".5"}}},
         {"平均年収", Comma(pay) + "千円", {{37, Text(pay)}}},
@@ -181,8 +184,10 @@ ChinaCompany ChinaValues(const std::string& code, const std::string& name) {
         {"発行価格(香港ドル)", price, {{33, "香港ドル"}, {34, price}}},
         {"上場年月", even ? "2004/06/16" : "2004年6月", {{35, even ? "2004/06/16" : "2004/06/01"}}},
     };
-    company.business = {"■ 業務内容", name + "はオンラインサービスを提供する。", {{12, name + "はオンラインサービスを提供する。"}}};
-    company.history = {"■ 企業沿革", Text(1990 + s % 20) + "年設立。2004年上場。",
+    company.business = {
+        "■ 業務内容", name + "はオンラインサービスを提供する。", {{12, name + "はオンラインサービスを提供する。"}}};
+    company.history = {"■ 企業沿革",
+                       Text(1990 + s % 20) + "年設立。2004年上場。",
                        {{13, Text(1990 + s % 20) + "年設立。2004年上場。"}}};
     return company;
 }
@@ -197,10 +202,11 @@ std::string Section(const Entry& entry) {
 
 std::string JapanProfilePage(const std::string& code, const std::string& name, const PageStatement& statement,
                              const ProfileValues& values) {
-    const std::string menu =
-        "<table class=\"menu\"><tr><td><a href=\"/q?s=" + code + "\">株価</a></td></tr><tr><td><a href=\"/q/hp?s=" +
-        code + "\">時系列</a></td></tr><tr><td><a href=\"/q/ks?s=" + code +
-        "\">決算</a></td></tr><tr><td><a href=\"/bbs/?s=" + code + "\">掲示板</a></td></tr></table>";
+    const std::string menu = "<table class=\"menu\"><tr><td><a href=\"/q?s=" + code +
+                             "\">株価</a></td></tr><tr><td><a href=\"/q/hp?s=" + code +
+                             "\">時系列</a></td></tr><tr><td><a href=\"/q/ks?s=" + code +
+                             "\">決算</a></td></tr><tr><td><a href=\"/bbs/?s=" + code +
+                             "\">掲示板</a></td></tr></table>";
     const std::string profile =
         "<table class=\"head\"><tr><td>会社概要</td></tr></table>\n<table class=\"profile\">\n" +
         Rows(WithValues(JapanEntries(code, name), values), 2) + "</table>";
@@ -214,9 +220,9 @@ std::string JapanProfilePage(const std::string& code, const std::string& name, c
 }
 
 std::string JapanProfileMissingPage() {
-    return Html("企業情報 - テストポータル",
-                kJapanNavigation + JapanSearchBox("") + "<p>一致する銘柄はありません。コードをご確認ください。</p>\n" +
-                    kJapanFooter);
+    return Html("企業情報 - テストポータル", kJapanNavigation + JapanSearchBox("") +
+                                                 "<p>一致する銘柄はありません。コードをご確認ください。</p>\n" +
+                                                 kJapanFooter);
 }
 
 ProfileTexts ExpectedJapanProfileTexts(const std::string& code, const std::string& name) {

@@ -19,7 +19,8 @@ long CodeNumber(const std::string& code) {
 // "1234567" as "1,234,567".
 std::string Grouped(long value) {
     std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
     return (value < 0 ? "-" : "") + digits;
 }
 
@@ -187,8 +188,8 @@ std::string UsQuotePage(const std::string& code, const std::string& name, const 
     const long price = std::stol(f.price);
     const long previous = std::stol(f.previousClose);
     const long change = std::stol(f.change);
-    const std::string move = (change < 0 ? "Down " : "Up ") + std::to_string(change < 0 ? -change : change) +
-                             ".00 (0.50%)";
+    const std::string move =
+        (change < 0 ? "Down " : "Up ") + std::to_string(change < 0 ? -change : change) + ".00 (0.50%)";
     const std::vector<Row> rows{
         {"Finance Search", "Home", "Quotes"},
         {name + statement.Either(" (NasdaqGS:" + statement.Code(code) + ")", " - NasdaqGS:" + statement.Code(code)),

@@ -14,7 +14,7 @@ namespace testsupport {
 // The figures a generated page shows, as plain numbers (no commas).
 struct QuoteFigures {
     std::string price;
-    std::string change;        // signed
+    std::string change;  // signed
     std::string previousClose;
     std::string volume;
     bool missingMarks = false;  // "---" in place of several figures

@@ -85,7 +85,7 @@ struct RatesSite::Model {
     mutable std::mutex mutex;
     std::string generated = "生成時刻 2026/12/10 15:30:00";
     std::vector<std::pair<std::string, std::string>> current{
-        {"米ドル", "150.25"},  {"ユーロ", "161.00"},   {"英国ポンド", "1,192.40"}, {"中国元", "21.05"},
+        {"米ドル", "150.25"},  {"ユーロ", "161.00"}, {"英国ポンド", "1,192.40"}, {"中国元", "21.05"},
         {"香港ドル", "19.30"}, {"台湾ドル", "4.75"}, {"日本円", "1.00"},
     };
     bool currentFailing = false;
@@ -116,7 +116,8 @@ struct RatesSite::Model {
 
     static std::string HistoryPage(const std::string& code, const Currency& currency, long offset) {
         std::string body = "<table><tr><td>" + code + " の為替レート推移</td></tr></table>\n";
-        if (currency.tableless.contains(offset)) return Html("Shift_JIS", body + "<p>ただいまメンテナンス中です。</p>\n");
+        if (currency.tableless.contains(offset))
+            return Html("Shift_JIS", body + "<p>ただいまメンテナンス中です。</p>\n");
         body += "<table>\n<tr><th>通貨種類</th>";
         for (const char* column : kCodes) body += std::string("<th>") + column + "</th>";
         body += "</tr>\n";
@@ -137,7 +138,8 @@ struct RatesSite::Model {
             body += "</tr>\n";
         }
         body += "</table>\n<p>";
-        if (offset > 0) body += "<a href=\"?next=" + std::to_string(offset - kPageRows) + "\">前の 20 件を表示する</a>　";
+        if (offset > 0)
+            body += "<a href=\"?next=" + std::to_string(offset - kPageRows) + "\">前の 20 件を表示する</a>　";
         if (offset + kPageRows < count) {
             body += "<a href=\"?next=" + std::to_string(offset + kPageRows) + "\">次の 20 件を表示する</a>";
         }
@@ -153,8 +155,7 @@ const std::vector<std::string>& RatesSite::DefaultRates() {
 }
 
 RatesSite::RatesSite()
-    : model_(std::make_unique<Model>()),
-      server_(std::make_unique<PageServer>([this](httplib::Server& server) {
+    : model_(std::make_unique<Model>()), server_(std::make_unique<PageServer>([this](httplib::Server& server) {
           server.Get("/investor/market/rates.asp", [this](const httplib::Request&, httplib::Response& response) {
               std::lock_guard lock(model_->mutex);
               ++model_->currentRequests;

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QWindow>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 #include <chrono>
 #include <string>
 

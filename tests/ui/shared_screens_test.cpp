@@ -141,7 +141,8 @@ TEST(SharedScreens, EnvironmentCorrectionAfterARefusalIsStored) {
         const char* setting;
     } cases[] = {
         {"MultiCount", "abc", "１から１０の範囲で入力してください。　", "1", "5", "MirControl\\Common\\MultiTaskKsn"},
-        {"TextListViewMax", "99", "１００以上の数値を入力してください。　", "100", "250", "MirControl\\Common\\ListMax"},
+        {"TextListViewMax", "99", "１００以上の数値を入力してください。　", "100", "250",
+         "MirControl\\Common\\ListMax"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -190,19 +191,22 @@ TEST(SharedScreens, ScriptClicksTypesAnswersAndPictures) {
     });
     QObject::connect(box, &QLineEdit::editingFinished, [&finished, box] { finished = box->text(); });
     for (QPushButton* asker : {later, asking}) {
-        QObject::connect(asker, &QPushButton::clicked, [&answers, &presenter] {
-            answers.push_back(presenter.Show("宜しいですか？", 1, "Mirelda"));
-        });
+        QObject::connect(asker, &QPushButton::clicked,
+                         [&answers, &presenter] { answers.push_back(presenter.Show("宜しいですか？", 1, "Mirelda")); });
     }
 
     const auto png = folder.root() / "form.png";
     const auto hiddenPng = folder.root() / "hidden.png";
     const auto script = folder.root() / "script.txt";
-    testsupport::WriteBytes(script, "answer Cancel frmTest/Command2\nanswer OK\nanswer Maybe\n"
-                                    "click frmTest/Command1\r\n\ntext frmTest/Text1 2004/01/05 夜\nclick frmTest/Nothing\n"
-                                    "click frmTest/Command3\n"
-                                    "screenshot frmTest " + png.string() + "\n"
-                                    "screenshot frmHidden " + hiddenPng.string() + "\n");
+    testsupport::WriteBytes(script,
+                            "answer Cancel frmTest/Command2\nanswer OK\nanswer Maybe\n"
+                            "click frmTest/Command1\r\n\ntext frmTest/Text1 2004/01/05 夜\nclick frmTest/Nothing\n"
+                            "click frmTest/Command3\n"
+                            "screenshot frmTest " +
+                                png.string() +
+                                "\n"
+                                "screenshot frmHidden " +
+                                hiddenPng.string() + "\n");
     QWidget hidden;
     hidden.setObjectName("frmHidden");
     QEventLoop loop;

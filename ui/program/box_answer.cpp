@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <deque>
 
@@ -20,7 +20,7 @@ namespace {
 struct WaitingAnswer {
     long id;
     QMessageBox::StandardButton button;
-    QString form;     // with `control`, the opener; both empty without one
+    QString form;  // with `control`, the opener; both empty without one
     QString control;
 };
 

@@ -2,10 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QMouseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdlib>

@@ -78,22 +78,25 @@ EnvironmentScreen::EnvironmentScreen(bool isKorvane, QWidget* parent)
     frame1->setObjectName("Frame1");
     auto* tasks = new QGridLayout(frame1);
     tasks->addWidget(Explanation("Label3", QStringLiteral("タスク最大数の変更（取扱い注意！）"), frame1), 0, 0, 1, 3);
-    tasks->addWidget(Explanation("Label4",
-                                QStringLiteral("「") + program +
-                                    QStringLiteral("」が同時に実行する処理（タスク）の最大数を設定します。"
-                                                   "大きくするほど処理は速くなりますが、パソコンの負荷も大きくなります。"),
-                                frame1),
-                     1, 0, 1, 3);
+    tasks->addWidget(
+        Explanation("Label4",
+                    QStringLiteral("「") + program +
+                        QStringLiteral("」が同時に実行する処理（タスク）の最大数を設定します。"
+                                       "大きくするほど処理は速くなりますが、パソコンの負荷も大きくなります。"),
+                    frame1),
+        1, 0, 1, 3);
     tasks->addWidget(NamedLabel("Label6", QStringLiteral("「タスク最大数」"), frame1), 2, 0);
     tasks->addWidget(multiCount_, 2, 1);
     tasks->addWidget(NamedLabel("Label1", QStringLiteral("１から１０のの範囲で設定して下さい。"), frame1), 2, 2);
-    tasks->addWidget(Explanation("Label16", QStringLiteral("はじめは小さな値で実行し、様子を見ながら大きくして下さい。"), frame1),
-                     3, 0, 1, 3);
-    tasks->addWidget(Explanation("Label17",
-                                QStringLiteral("「Korvane」の判定はこのパソコンの中だけで動くため、収集より負荷が大きくなります。"
-                                               "「Korvane」には「Mirelda」の半分程度の値を設定して下さい。"),
-                                frame1),
-                     4, 0, 1, 3);
+    tasks->addWidget(
+        Explanation("Label16", QStringLiteral("はじめは小さな値で実行し、様子を見ながら大きくして下さい。"), frame1), 3,
+        0, 1, 3);
+    tasks->addWidget(
+        Explanation("Label17",
+                    QStringLiteral("「Korvane」の判定はこのパソコンの中だけで動くため、収集より負荷が大きくなります。"
+                                   "「Korvane」には「Mirelda」の半分程度の値を設定して下さい。"),
+                    frame1),
+        4, 0, 1, 3);
     const char* guide[][3] = {{"Label11", "パソコン", "タスク最大数"},
                               {"Label12", "実装メモリ 1024 MB以上", "10"},
                               {"Label13", "実装メモリ  512 MB    ", "7"},
@@ -114,7 +117,8 @@ EnvironmentScreen::EnvironmentScreen(bool isKorvane, QWidget* parent)
         Explanation("Label2", QStringLiteral("銘柄分析の表示可能件数の変更"), frame2),
         NamedLabel("Label5", QStringLiteral("「銘柄分析の表示可能件数」"), frame2),
         NamedLabel("Label7", QStringLiteral("１００以上の値を入力してください。"), frame2),
-        Explanation("Label8", QStringLiteral("抽出した銘柄のうち一覧に表示する件数の上限です（初期値 1000）。"), frame2),
+        Explanation("Label8", QStringLiteral("抽出した銘柄のうち一覧に表示する件数の上限です（初期値 1000）。"),
+                    frame2),
         Explanation("Label9", QStringLiteral("抽出件数   1000件：メモリ使用量 約 20 MB"), frame2),
         Explanation("Label10", QStringLiteral("抽出件数   5000件：メモリ使用量 約 100 MB"), frame2),
     };

@@ -135,9 +135,7 @@ void OtherFunctionsScreen::Restore(std::function<void()> afterMarketChange) {
     }
 }
 
-QPushButton* OtherFunctionsScreen::button(const char* objectName) const {
-    return findChild<QPushButton*>(objectName);
-}
+QPushButton* OtherFunctionsScreen::button(const char* objectName) const { return findChild<QPushButton*>(objectName); }
 
 void OtherFunctionsScreen::ResetEnvironment() {
     const BusyGuard busy;

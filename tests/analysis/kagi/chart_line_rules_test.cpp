@@ -183,7 +183,13 @@ std::vector<RuleCase> RuleCases() {
          {{7, 0, "289", "330"}, {2, O | G, "300", "400"}, {4, 0, "250", "280"}}},
         // ろゑ六: i-5 dominant, outer, gap; i-3 new extreme without gap; i-1
         // inside and short against i-7.
-        {"ろゑ六 down", Roe6, kRule6, kDown, 8, {{3, DOG}, {5, NH}, {7, I | S6}}, {{5, NH | G}, {7, I | S4}, {3, D | O}}},
+        {"ろゑ六 down",
+         Roe6,
+         kRule6,
+         kDown,
+         8,
+         {{3, DOG}, {5, NH}, {7, I | S6}},
+         {{5, NH | G}, {7, I | S4}, {3, D | O}}},
         {"ろゑ六 up", Roe6, kRule6, kUp, 8, {{3, DOG}, {5, NL}, {7, I | S6}}, {{5, NH}, {7, S6}}},
         // ろあ一: i-1 hole.
         {"ろあ一 down", Roa1, kRule1, kDown, 5, {{4, HO}}, {{4, 0}}},
@@ -237,20 +243,41 @@ TEST(ChartLineRules, RoeOneWalk) {
     };
     const LineShape peak3 = {3, NH | G | D, "100", "200"};
     const Case cases[] = {
-        {"passes line 5 without DominantLine, fires at line 3 (10 away)", "0.2", 10,
-         {peak3, {5, NH | G, "100", "210"}, {7, NH}, {9, NH}, {10, 0, "180", "210"}}, analysis::kRule1},
-        {"passes line 5 without GapLine", "0.2", 10,
-         {peak3, {5, NH | D, "100", "210"}, {7, NH}, {9, NH}, {10, 0, "180", "210"}}, analysis::kRule1},
-        {"passes line 5 too far: 50 from a width of 2", "0.2", 10,
-         {peak3, {5, NH | G | D, "150", "160"}, {7, NH}, {9, NH}, {10, 0, "180", "210"}}, analysis::kRule1},
-        {"line 9 without NewHigh stops the walk first", "0.2", 10,
-         {peak3, {5, NH}, {7, NH}, {9, 0}, {10, 0, "180", "210"}}, 0},
-        {"line 7 near but counted 2 only", "0.2", 10,
-         {{1, NH}, {3, NH}, {5, NH}, {7, NH | G | D, "100", "210"}, {9, NH}, {10, 0, "180", "210"}}, 0},
-        {"line 2 near but not above line 2", "0.2", 9,
-         {{2, NH | G | D, "100", "200"}, {4, NH}, {6, NH}, {8, NH}, {9, 0, "180", "210"}}, 0},
-        {"line 4 near, counted 3", "0.2", 9,
-         {{2, NH}, {4, NH | G | D, "100", "200"}, {6, NH}, {8, NH}, {9, 0, "180", "210"}}, analysis::kRule1},
+        {"passes line 5 without DominantLine, fires at line 3 (10 away)",
+         "0.2",
+         10,
+         {peak3, {5, NH | G, "100", "210"}, {7, NH}, {9, NH}, {10, 0, "180", "210"}},
+         analysis::kRule1},
+        {"passes line 5 without GapLine",
+         "0.2",
+         10,
+         {peak3, {5, NH | D, "100", "210"}, {7, NH}, {9, NH}, {10, 0, "180", "210"}},
+         analysis::kRule1},
+        {"passes line 5 too far: 50 from a width of 2",
+         "0.2",
+         10,
+         {peak3, {5, NH | G | D, "150", "160"}, {7, NH}, {9, NH}, {10, 0, "180", "210"}},
+         analysis::kRule1},
+        {"line 9 without NewHigh stops the walk first",
+         "0.2",
+         10,
+         {peak3, {5, NH}, {7, NH}, {9, 0}, {10, 0, "180", "210"}},
+         0},
+        {"line 7 near but counted 2 only",
+         "0.2",
+         10,
+         {{1, NH}, {3, NH}, {5, NH}, {7, NH | G | D, "100", "210"}, {9, NH}, {10, 0, "180", "210"}},
+         0},
+        {"line 2 near but not above line 2",
+         "0.2",
+         9,
+         {{2, NH | G | D, "100", "200"}, {4, NH}, {6, NH}, {8, NH}, {9, 0, "180", "210"}},
+         0},
+        {"line 4 near, counted 3",
+         "0.2",
+         9,
+         {{2, NH}, {4, NH | G | D, "100", "200"}, {6, NH}, {8, NH}, {9, 0, "180", "210"}},
+         analysis::kRule1},
         {"R 0: equal peaks fire", "0", 8, {peak3, {5, NH}, {7, NH}, {8, 0, "190", "200"}}, analysis::kRule1},
         {"R 0: a tick apart misses", "0", 8, {peak3, {5, NH}, {7, NH}, {8, 0, "190", "200.0001"}}, 0},
     };
@@ -271,9 +298,12 @@ TEST(ChartLineRulesEvaluate, RecordsEveryHitAndKeepsEarlierBits) {
     EXPECT_EQ(analysis::EvaluateChartLineRules(Params(), lines, 4), 3);
     EXPECT_EQ(line.RuleHit, "1");
     EXPECT_EQ(line.RuleCount, 3);
-    const std::array<std::int32_t, 6> expected = {
-        0, analysis::kFamilyRosa | analysis::kFamilyRoku | analysis::kFamilyRoe, analysis::kRule1,
-        analysis::kRule1 | analysis::kRule2, analysis::kRule3, 0};
+    const std::array<std::int32_t, 6> expected = {0,
+                                                  analysis::kFamilyRosa | analysis::kFamilyRoku | analysis::kFamilyRoe,
+                                                  analysis::kRule1,
+                                                  analysis::kRule1 | analysis::kRule2,
+                                                  analysis::kRule3,
+                                                  0};
     EXPECT_EQ(line.RuleBits, expected);
 }
 
@@ -301,8 +331,11 @@ TEST(ChartLineRulesEvaluate, RoaSwitchesSkipTheirRuleOnly) {
     };
     using analysis::kRule1, analysis::kRule2, analysis::kRule3;
     const Case cases[] = {
-        {0, 0, 0, 3, kRule1 | kRule2 | kRule3}, {1, 0, 0, 2, kRule2 | kRule3}, {0, 1, 0, 2, kRule1 | kRule3},
-        {0, 0, 1, 2, kRule1 | kRule2},          {1, 1, 1, 0, 0},
+        {0, 0, 0, 3, kRule1 | kRule2 | kRule3},
+        {1, 0, 0, 2, kRule2 | kRule3},
+        {0, 1, 0, 2, kRule1 | kRule3},
+        {0, 0, 1, 2, kRule1 | kRule2},
+        {1, 1, 1, 0, 0},
         {2, 0, 0, 3, kRule1 | kRule2 | kRule3},  // only 1 skips
     };
     for (const Case& c : cases) {

@@ -28,7 +28,9 @@ struct Prices {
     Currency open, high, low, close, volume, adjClose;
 };
 
-Prices PricesOf(const marketdata::PriceValues& row) { return {row.Open, row.High, row.Low, row.Close, row.Volume, row.AdjClose}; }
+Prices PricesOf(const marketdata::PriceValues& row) {
+    return {row.Open, row.High, row.Low, row.Close, row.Volume, row.AdjClose};
+}
 
 void ExpectPrices(const Prices& actual, const Prices& expected, const std::string& label) {
     EXPECT_EQ(actual.open, expected.open) << label;
@@ -85,10 +87,10 @@ TEST(ChartPriceSeries, SplitAdjustmentScalesPricesByAdjustedOverClose) {
     std::vector<PriceRec> daily = DailyRows();
     const std::vector<PriceRec> chart = Prepare(daily, {.splitAdjusted = true});
     ASSERT_EQ(chart.size(), 7u);
-    ExpectPrices(PricesOf(chart[0]), {Currency(100), Currency(110), Currency(90), Currency(105), Currency(10), Currency(105)},
-                 "ratio 1");
-    ExpectPrices(PricesOf(chart[5]), {Currency(51), Currency(56), Currency(50), Currency(55), Currency(60), Currency(55)},
-                 "ratio 1/2");
+    ExpectPrices(PricesOf(chart[0]),
+                 {Currency(100), Currency(110), Currency(90), Currency(105), Currency(10), Currency(105)}, "ratio 1");
+    ExpectPrices(PricesOf(chart[5]),
+                 {Currency(51), Currency(56), Currency(50), Currency(55), Currency(60), Currency(55)}, "ratio 1/2");
     // 110 / 3 rounds once; the close lands exactly on the adjusted close.
     ExpectPrices(PricesOf(chart[6]),
                  {Money("36.6667"), Currency(37), Currency(32), Currency(33), Currency(70), Currency(33)}, "ratio 1/3");
@@ -111,9 +113,15 @@ TEST(ChartPriceSeries, RangeChoosesDailyWeeklyOrMonthlyRows) {
     };
     const Case cases[] = {
         {1, {}, {Currency(110), Currency(111), Currency(96), Currency(99), Currency(70), Currency(33)}},
-        {2, {"2024/01/29", "2024/02/05"}, {Currency(102), Currency(112), Currency(96), Currency(99), Currency(130), Currency(33)}},
-        {3, {"2024/01/01", "2024/02/01"}, {Currency(104), Currency(112), Currency(96), Currency(99), Currency(220), Currency(33)}},
-        {0, {"2024/01/01", "2024/02/01"}, {Currency(104), Currency(112), Currency(96), Currency(99), Currency(220), Currency(33)}},
+        {2,
+         {"2024/01/29", "2024/02/05"},
+         {Currency(102), Currency(112), Currency(96), Currency(99), Currency(130), Currency(33)}},
+        {3,
+         {"2024/01/01", "2024/02/01"},
+         {Currency(104), Currency(112), Currency(96), Currency(99), Currency(220), Currency(33)}},
+        {0,
+         {"2024/01/01", "2024/02/01"},
+         {Currency(104), Currency(112), Currency(96), Currency(99), Currency(220), Currency(33)}},
     };
     for (const Case& c : cases) {
         const std::string label = "range " + std::to_string(c.range);
@@ -136,12 +144,12 @@ TEST(ChartPriceSeries, CurrencyScaleMultipliesPricesButNotTheQuantity) {
     };
     for (const Case& c : {Case{"USD", 100}, Case{"CNY", 1000}, Case{"JPY", 1}}) {
         std::vector<PriceRec> daily = DailyRows();
-        const std::vector<PriceRec> chart = Prepare(daily, analysis::ChartSeriesOptions{
-                                                               .priceScale = common::CurrencyPriceScale(c.currency)});
+        const std::vector<PriceRec> chart =
+            Prepare(daily, analysis::ChartSeriesOptions{.priceScale = common::CurrencyPriceScale(c.currency)});
         const PriceRec& row = chart[0];
         ExpectPrices(PricesOf(row),
-                     {Currency(100 * c.scale), Currency(110 * c.scale), Currency(90 * c.scale),
-                      Currency(105 * c.scale), Currency(10), Currency(105 * c.scale)},
+                     {Currency(100 * c.scale), Currency(110 * c.scale), Currency(90 * c.scale), Currency(105 * c.scale),
+                      Currency(10), Currency(105 * c.scale)},
                      c.currency);
         ExpectPrices({row.UnscaledOpen, row.UnscaledHigh, row.UnscaledLow, row.UnscaledClose, row.UnscaledVolume,
                       row.UnscaledAdjClose},
@@ -174,10 +182,8 @@ TEST(ChartPriceSeries, DailyRowsMoveToTheChart) {
 
 // The judgement's value rows get the prices and dates of a full preparation.
 TEST(ChartPriceSeries, JudgedRowsHaveTheChartPrices) {
-    for (const std::int32_t range :
-         {analysis::kChartRangeDaily, analysis::kChartRangeWeekly, std::int32_t{3}}) {
-        const analysis::ChartSeriesOptions options{.splitAdjusted = true, .range = range,
-                                                   .priceScale = Currency(100)};
+    for (const std::int32_t range : {analysis::kChartRangeDaily, analysis::kChartRangeWeekly, std::int32_t{3}}) {
+        const analysis::ChartSeriesOptions options{.splitAdjusted = true, .range = range, .priceScale = Currency(100)};
         std::vector<PriceRec> daily = DailyRows();
         const std::vector<PriceRec> expected = Prepare(daily, options);
         std::vector<marketdata::PriceValues> values = marketdata::ValuesOf(DailyRows());
@@ -216,8 +222,8 @@ TEST(ChartPriceSeries, LongerAveragesStartOnceTheirWindowFills) {
     // Close i and quantity 10 i on row i.
     std::vector<PriceRec> daily;
     for (long i = 1; i <= 76; ++i) {
-        daily.push_back(Row(platform::AddDays({2024, 1, 1}, i), {Currency(i), Currency(i), Currency(i), Currency(i),
-                                                                  Currency(10 * i), Currency(i)}));
+        daily.push_back(Row(platform::AddDays({2024, 1, 1}, i),
+                            {Currency(i), Currency(i), Currency(i), Currency(i), Currency(10 * i), Currency(i)}));
     }
     const std::vector<PriceRec> chart = Prepare(daily, {});
     EXPECT_EQ(chart[23].CloseAverage[1], Currency());
@@ -310,7 +316,8 @@ TEST_F(ChartPriceSeriesLoad, JudgedSeriesHasTheChartPrices) {
 
     std::filesystem::remove(common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
                                                       marketdata::PriceFileNamePart(company_.Key, "D"), ".txt", env_));
-    EXPECT_FALSE(analysis::LoadJudgedPriceSeries(env_, company_, analysis::ReadChartSeriesOptions("USD"), daily, chart));
+    EXPECT_FALSE(
+        analysis::LoadJudgedPriceSeries(env_, company_, analysis::ReadChartSeriesOptions("USD"), daily, chart));
     EXPECT_TRUE(chart.empty());
     EXPECT_TRUE(ui_.presenter->boxes.empty());
 }

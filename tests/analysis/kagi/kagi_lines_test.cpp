@@ -83,9 +83,9 @@ TEST(KagiLines, GoldenSeriesGivesDaysAndLines) {
     };
     // Unmarked days keep the row's open (close - 3) and close as Low / High.
     const DayWant days[] = {
-        {"1", "1", 0, 500, 500, 10},    {"0", "1", 0, 502, 505, 30},   {"1", "1", 10, 500, 510, 60},
-        {"0", "1", 0, 516, 519, 40},    {"1", "1", 15, 510, 525, 90},  {"0", "1", 0, 513, 516, 60},
-        {"1", "2", 10, 515, 525, 130},  {"1", "2", 15, 500, 515, 80},  {"1", "1", 11, 500, 511, 90},
+        {"1", "1", 0, 500, 500, 10},   {"0", "1", 0, 502, 505, 30},  {"1", "1", 10, 500, 510, 60},
+        {"0", "1", 0, 516, 519, 40},   {"1", "1", 15, 510, 525, 90}, {"0", "1", 0, 513, 516, 60},
+        {"1", "2", 10, 515, 525, 130}, {"1", "2", 15, 500, 515, 80}, {"1", "1", 11, 500, 511, 90},
     };
     ASSERT_EQ(got.days.size(), 9u);
     for (std::size_t i = 0; i < 9; ++i) {
@@ -182,7 +182,7 @@ TEST(KagiLines, BandOfADay) {
         const char* tick;
         const char* width;
     };
-    const Case cases[] = {{"5000", "5", "50"}, {"1000", "5", "50"},   {"999.99", "1", "10"},
+    const Case cases[] = {{"5000", "5", "50"}, {"1000", "5", "50"},  {"999.99", "1", "10"},
                           {"10", "0.1", "2"},  {"9.99", "0.1", "2"}, {"0.01", "0.1", "2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
@@ -204,8 +204,8 @@ TEST(KagiLines, BandOfADay) {
 // gives, in a table ordered from the top, in one with the lowest low twice and
 // in one out of order.
 TEST(KagiLines, BandOfEachDayIsTheLookupsBand) {
-    const std::vector<const char*> prices{"50",  "12", "9",  "8",  "11", "5",    "150", "0.5",
-                                          "10",  "99", "100", "3000", "1", "999.99", "9.99", "20"};
+    const std::vector<const char*> prices{"50", "12", "9",   "8",    "11", "5",      "150",  "0.5",
+                                          "10", "99", "100", "3000", "1",  "999.99", "9.99", "20"};
     const std::vector<std::vector<PriceLimitRec>> tables{
         Bands(),
         {Band("100", "999", "10", "1"), Band("10", "99", "2", "0.1"), Band("10", "99", "3", "0.5")},
@@ -233,8 +233,7 @@ TEST(KagiLines, OneRowGivesOneLine) {
         std::vector<PriceLimitRec> bands;
         const char* direction;
     };
-    const Case cases[] = {
-        {"500", Bands(), ""}, {"5", Bands(), ""}, {"5", {Band("1", "99", "0", "0")}, "1"}};
+    const Case cases[] = {{"500", Bands(), ""}, {"5", Bands(), ""}, {"5", {Band("1", "99", "0", "0")}, "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.price) + " direction " + c.direction);
         const Judged got = Judge(Rows({c.price}), c.bands);

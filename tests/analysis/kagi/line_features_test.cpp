@@ -68,11 +68,11 @@ TEST(LineFeaturesShape, InsideOuterGapAgainstTheLineTwoBack) {
     constexpr std::int32_t I = analysis::kInsideLine, O = analysis::kOuterLine, G = analysis::kGapLine;
     const Case cases[] = {
         {"100", "200", 0, 0, 0},  // the same line: neither inside nor outer
-        {"110", "190", I, 0, 0},  {"100", "190", I, 0, 0}, {"110", "200", I, 0, 0},
-        {"100", "210", 0, O, 0},  {"90", "200", 0, O, 0},  {"90", "210", 0, O, 0},
-        {"110", "210", 0, 0, 0},  {"90", "190", 0, 0, 0},  // overlapping, shifted
-        {"201", "250", 0, 0, G},  {"200", "250", 0, 0, 0},  // above: touching at 200 is no gap
-        {"50", "99", 0, 0, G},    {"50", "100", 0, 0, 0},   // below: touching at 100 is no gap
+        {"110", "190", I, 0, 0}, {"100", "190", I, 0, 0}, {"110", "200", I, 0, 0},
+        {"100", "210", 0, O, 0}, {"90", "200", 0, O, 0},  {"90", "210", 0, O, 0},
+        {"110", "210", 0, 0, 0}, {"90", "190", 0, 0, 0},   // overlapping, shifted
+        {"201", "250", 0, 0, G}, {"200", "250", 0, 0, 0},  // above: touching at 200 is no gap
+        {"50", "99", 0, 0, G},   {"50", "100", 0, 0, 0},   // below: touching at 100 is no gap
     };
     const KesenParamSet params = Defaults();
     for (const Case& c : cases) {
@@ -100,16 +100,14 @@ TEST(LineFeaturesLongLine, ThresholdAndEarlierLines) {
     };
     constexpr std::int32_t L = analysis::kLongLine;
     const Case cases[] = {
-        {"1", "1000", "1150", 0, "0", "0", L},       // 150 = 1000 x 0.15
-        {"1", "1000", "1149.99", 0, "0", "0", 0},
-        {"2", "850", "1000", 0, "0", "0", L},        // base 1000, not 850
-        {"2", "851", "1000", 0, "0", "0", 0},        // 149 < 150 (850 x 0.15 would pass)
-        {"1", "1000", "1150", 0, "151", "151", L},   // EnvIkoRng empty: no comparison
-        {"1", "1000", "1150", 2, "150", "150", L},   // equal lengths pass
-        {"1", "1000", "1150", 2, "151", "150", 0},
-        {"1", "1000", "1150", 2, "150", "150.01", 0},
-        {"1", "1000", "1150", 1, "151", "150", L},   // line 1 out of reach
-        {"1", "1000", "1150", 9, "151", "0", 0},     // reach stops at line 1
+        {"1", "1000", "1150", 0, "0", "0", L},                                            // 150 = 1000 x 0.15
+        {"1", "1000", "1149.99", 0, "0", "0", 0},  {"2", "850", "1000", 0, "0", "0", L},  // base 1000, not 850
+        {"2", "851", "1000", 0, "0", "0", 0},       // 149 < 150 (850 x 0.15 would pass)
+        {"1", "1000", "1150", 0, "151", "151", L},  // EnvIkoRng empty: no comparison
+        {"1", "1000", "1150", 2, "150", "150", L},  // equal lengths pass
+        {"1", "1000", "1150", 2, "151", "150", 0}, {"1", "1000", "1150", 2, "150", "150.01", 0},
+        {"1", "1000", "1150", 1, "151", "150", L},  // line 1 out of reach
+        {"1", "1000", "1150", 9, "151", "0", 0},    // reach stops at line 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction) + " " + c.low + ".." + c.high + " rng " + std::to_string(c.ikoRng));
@@ -179,11 +177,11 @@ TEST(LineFeaturesNewValues, AgainstSameDirectionLines) {
     const Case cases[] = {
         {2, "160", "260", kNewHigh | kHigherLow},  // line 3 only
         {3, "160", "260", kNewHigh | kHigherLow},
-        {4, "160", "260", kHigherLow},             // below line 1's high
-        {2, "150", "250", 0},                      // ties set nothing
+        {4, "160", "260", kHigherLow},  // below line 1's high
+        {2, "150", "250", 0},           // ties set nothing
         {4, "90", "310", kNewHigh | kNewLow},
-        {4, "120", "240", kLowerHigh},             // above line 1's low
-        {99, "120", "240", kLowerHigh},            // reach stops at line 1
+        {4, "120", "240", kLowerHigh},                                    // above line 1's low
+        {99, "120", "240", kLowerHigh},                                   // reach stops at line 1
         {1, "150", "250", kNewHigh | kLowerHigh | kHigherLow | kNewLow},  // no line to compare
         {0, "150", "250", kNewHigh | kLowerHigh | kHigherLow | kNewLow},
     };
@@ -212,9 +210,12 @@ TEST(LineFeaturesShorter, ThanTheLineFourOrSixBack) {
     };
     using namespace analysis;
     const Case cases[] = {
-        {"ShortVs4", ShortVs4, 5, "99.99", kShortVs4}, {"ShortVs4", ShortVs4, 5, "100", 0},
-        {"ShortVs4", ShortVs4, 4, "10", 0},            {"ShortVs6", ShortVs6, 7, "99.99", kShortVs6},
-        {"ShortVs6", ShortVs6, 7, "100", 0},           {"ShortVs6", ShortVs6, 6, "10", 0},
+        {"ShortVs4", ShortVs4, 5, "99.99", kShortVs4},
+        {"ShortVs4", ShortVs4, 5, "100", 0},
+        {"ShortVs4", ShortVs4, 4, "10", 0},
+        {"ShortVs6", ShortVs6, 7, "99.99", kShortVs6},
+        {"ShortVs6", ShortVs6, 7, "100", 0},
+        {"ShortVs6", ShortVs6, 6, "10", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.count) + " lines, " + c.lengthLast);
@@ -257,11 +258,27 @@ TEST(LineFeaturesHole, SearchAndStoredFields) {
         // run from line 2: 140 / 120 = 1.166666...
         {"down a2", "2", {"100", "140", "140", "130", "130", "120"}, 0, 99999, true, 4, "140", "120", "1.1667"},
         // 10000.52 -> "10001"; 1.000052 -> "1.00005" -> 1.0000 (once rounded: 1.0001)
-        {"down round twice", "2", {"9000", "9500", "9500", "10000.52", "10000.52", "10000"}, 0, 99999, true, 2,
-         "10001", "10000", "1"},
+        {"down round twice",
+         "2",
+         {"9000", "9500", "9500", "10000.52", "10000.52", "10000"},
+         0,
+         99999,
+         true,
+         2,
+         "10001",
+         "10000",
+         "1"},
         // halves to even: "10002", "10002"; 1.0000999850... -> "1.00010"
-        {"down round half", "2", {"9000", "9500", "9500", "10002.5", "10002.5", "10001.5"}, 0, 99999, true, 2,
-         "10002", "10002", "1.0001"},
+        {"down round half",
+         "2",
+         {"9000", "9500", "9500", "10002.5", "10002.5", "10001.5"},
+         0,
+         99999,
+         true,
+         2,
+         "10002",
+         "10002",
+         "1.0001"},
         // Up: A is line 6's high, B the run start's; 170 / 180 = 0.94444...
         {"up g3", "1", {"200", "190", "190", "170", "170", "180"}, 0, 99999, true, 2, "180", "170", "0.9444"},
         // 170 / 190 = 0.894736...
@@ -269,14 +286,29 @@ TEST(LineFeaturesHole, SearchAndStoredFields) {
         {"up equal highs", "1", {"200", "190", "190", "170", "170", "170"}, 0, 99999, false, 0, "", "", ""},
         {"up over g1", "1", {"200", "180", "180", "170", "170", "210"}, 0, 99999, false, 0, "", "", ""},
         // 100 / 6400 = 1/64 exactly: 1562.5 hundred-thousandths, a tie, to "0.01562" (the even one)
-        {"up binary tie", "1", {"6500", "190", "190", "100", "100", "6400"}, 0, 99999, true, 4, "6400", "100",
+        {"up binary tie",
+         "1",
+         {"6500", "190", "190", "100", "100", "6400"},
+         0,
+         99999,
+         true,
+         4,
+         "6400",
+         "100",
          "0.0156"},
         // 300 / 6400 = 3/64: 4687.5, a tie, to "0.04688", then 0.0469
-        {"up binary tie odd", "1", {"6500", "400", "400", "300", "300", "6400"}, 0, 99999, true, 4, "6400", "300",
+        {"up binary tie odd",
+         "1",
+         {"6500", "400", "400", "300", "300", "6400"},
+         0,
+         99999,
+         true,
+         4,
+         "6400",
+         "300",
          "0.0469"},
         // 1 / 8000000: far below half of the fifth decimal
-        {"up tiny ratio", "1", {"9000000", "190", "190", "1", "1", "8000000"}, 0, 99999, true, 4, "8000000", "1",
-         "0"},
+        {"up tiny ratio", "1", {"9000000", "190", "190", "1", "1", "8000000"}, 0, 99999, true, 4, "8000000", "1", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

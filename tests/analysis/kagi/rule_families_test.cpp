@@ -197,20 +197,28 @@ TEST_F(RuleFamilies, RokuAndRoeSellThenRoaPairsIntoABuy) {
     // the buy is valued at the last close: 435 - 432, (435 / 432 - 1) x 100.
     // TurnState: line 6 has two rules; line 7's single rule turns against it
     // and leaves the state; line 9's single rule repeats line 7's direction.
-    ExpectJudgements(
-        lines_,
-        {
-            {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"1", 2, {0, kRoku | kRoe, 0, analysis::kRule2, analysis::kRule4, 0}, 9, "1", 0, 0, "358", "-74",
-             "-17.1296", "2"},
-            {"1", 1, {0, kRoa, 0, 0, 0, analysis::kRule1}, 10, "", 0, 0, "0", "0", "0", "2"},
-            {"", 0, {}, 0, "", 0, 0, "0", "0", "0", "2"},
-            {"1", 1, {0, kRoku, 0, analysis::kRule1, 0, 0}, 12, "1", 7, 6, "432", "3", "0.6944", "1"},
-        });
+    ExpectJudgements(lines_,
+                     {
+                         {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                         {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                         {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                         {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                         {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                         {"1",
+                          2,
+                          {0, kRoku | kRoe, 0, analysis::kRule2, analysis::kRule4, 0},
+                          9,
+                          "1",
+                          0,
+                          0,
+                          "358",
+                          "-74",
+                          "-17.1296",
+                          "2"},
+                         {"1", 1, {0, kRoa, 0, 0, 0, analysis::kRule1}, 10, "", 0, 0, "0", "0", "0", "2"},
+                         {"", 0, {}, 0, "", 0, 0, "0", "0", "0", "2"},
+                         {"1", 1, {0, kRoku, 0, analysis::kRule1, 0, 0}, 12, "1", 7, 6, "432", "3", "0.6944", "1"},
+                     });
 }
 
 // A broken line whose rules fire again on a later day takes that day as its
@@ -237,20 +245,27 @@ TEST_F(RuleFamilies, RulesFiringAgainOnALaterDayOfTheLineMoveItsRuleDate) {
 TEST_F(RuleFamilies, IgnoringRoaOneLeavesTheSellOpen) {
     SetKesen("EnvRoaIg1", "1");
     Judge();
-    ExpectJudgements(
-        lines_,
-        {
-            {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
-            {"1", 2, {0, kRoku | kRoe, 0, analysis::kRule2, analysis::kRule4, 0}, 9, "1", 0, 0, "358", "-77",
-             "-17.7011", "2"},
-            {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", "2"},
-            {"", 0, {}, 0, "", 0, 0, "0", "0", "0", "2"},
-            {"1", 1, {0, kRoku, 0, analysis::kRule1, 0, 0}, 12, "", 0, 0, "0", "0", "0", "2"},
-        });
+    ExpectJudgements(lines_, {
+                                 {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                                 {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                                 {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                                 {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                                 {"", 0, {}, 0, "", 0, 0, "0", "0", "0", ""},
+                                 {"1",
+                                  2,
+                                  {0, kRoku | kRoe, 0, analysis::kRule2, analysis::kRule4, 0},
+                                  9,
+                                  "1",
+                                  0,
+                                  0,
+                                  "358",
+                                  "-77",
+                                  "-17.7011",
+                                  "2"},
+                                 {"0", 0, {}, 0, "", 0, 0, "0", "0", "0", "2"},
+                                 {"", 0, {}, 0, "", 0, 0, "0", "0", "0", "2"},
+                                 {"1", 1, {0, kRoku, 0, analysis::kRule1, 0, 0}, 12, "", 0, 0, "0", "0", "0", "2"},
+                             });
 }
 
 }  // namespace

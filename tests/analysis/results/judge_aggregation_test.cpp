@@ -37,7 +37,7 @@ TEST(JudgeSummaryCutOff, RangeTable) {
         const char* range;
         Date cutOff;
     } cases[] = {
-        {{2024, 6, 15}, "0", {1900, 1, 1}},   {{2024, 6, 15}, "1", {2021, 6, 15}},
+        {{2024, 6, 15}, "0", {1900, 1, 1}},    {{2024, 6, 15}, "1", {2021, 6, 15}},
         {{2024, 6, 15}, " 3 ", {2014, 6, 15}}, {{2024, 6, 15}, "4", {2009, 6, 15}},
         {{2024, 6, 15}, "9", {2019, 6, 15}},   {{2024, 6, 15}, "x", {2019, 6, 15}},
         {{2024, 6, 15}, "-1", {2019, 6, 15}},  {{2024, 6, 15}, "", {2019, 6, 15}},
@@ -119,7 +119,8 @@ TEST_F(JudgeAggregationTest, GatherSortKeepsTiesInGatherOrderAndCleansUp) {
 TEST_F(JudgeAggregationTest, GatheredRecordsAreTheStoredOnesNumberedOn) {
     common::WriteSetting(common::SettingKeyPath("Kesen", "EnvSumRng"), "0");
     StartRun(2);
-    std::vector<KagiJudgeRec> part1{JudgeRecord("a", {2020, 1, 1}, "2"), JudgeRecord("b", {2021, 2, 3}, "1", "1", 0x400)};
+    std::vector<KagiJudgeRec> part1{JudgeRecord("a", {2020, 1, 1}, "2"),
+                                    JudgeRecord("b", {2021, 2, 3}, "1", "1", 0x400)};
     std::vector<KagiJudgeRec> part2{JudgeRecord("c", {2022, 9, 9}, "2")};
     part1[1].BlockNumber = 7;
     WritePart(1, part1);
@@ -356,10 +357,10 @@ TEST_F(JudgeAggregationTest, TotalsBeyondTheRangeStopAtItsEnd) {
 }
 
 TEST_F(JudgeAggregationTest, RowsFollowFileOrderSoSplitRunsGiveTwoRows) {
-    analysis::CFKGR52M(msg_, env_, 40001, 1, "JPN", "", ".dat",
-                       std::vector<KagiJudgeRec>{JudgeRecord("a", {2020, 1, 1}, "1"),
-                                                 JudgeRecord("b", {2020, 1, 1}, "2"),
-                                                 JudgeRecord("c", {2020, 1, 1}, "1")});
+    analysis::CFKGR52M(
+        msg_, env_, 40001, 1, "JPN", "", ".dat",
+        std::vector<KagiJudgeRec>{JudgeRecord("a", {2020, 1, 1}, "1"), JudgeRecord("b", {2020, 1, 1}, "2"),
+                                  JudgeRecord("c", {2020, 1, 1}, "1")});
     analysis::AKSUM21M(env_, msg_, "JPN");
     long count = 0;
     std::vector<analysis::KagiSummaryRec> rows;

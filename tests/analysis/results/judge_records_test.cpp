@@ -62,7 +62,7 @@ TEST(JudgeRecords, OneRecordPerSignalLineWithItsBlocksAndRules) {
     EXPECT_EQ(first.Signal.SignalPrice, Money("552"));
     EXPECT_EQ(first.Signal.SignalGain, Money("-104"));
     EXPECT_EQ(first.Signal.SignalExtraC, Money("-104"));
-    EXPECT_EQ(first.Signal.SignalExtraA, Money("1.5"));     // not a price: unscaled
+    EXPECT_EQ(first.Signal.SignalExtraA, Money("1.5"));    // not a price: unscaled
     EXPECT_EQ(first.Signal.SignalGainPct, Money("-2.5"));  // a percentage: unscaled
     EXPECT_EQ(first.Turn.RuleDate, platform::ToDaySerial(platform::Date{1900, 1, 1}));
     EXPECT_EQ(first.Turn.SignalPrice, Currency());
@@ -165,7 +165,7 @@ TEST(CompanyJudgement, LatestJudgementAndStatisticsGoToTheirFields) {
     EXPECT_EQ(company.Num[2], 0xC00);
     EXPECT_EQ(company.Num[3], 0x1);
     EXPECT_EQ(company.Num[4], 0x2);
-    EXPECT_EQ(company.Num[5], 0);  // word 5 (0x30) is not kept
+    EXPECT_EQ(company.Num[5], 0);                                // word 5 (0x30) is not kept
     EXPECT_EQ(company.ValueDate, (platform::Date{2024, 1, 9}));  // its signal block's, 45300.75
     EXPECT_EQ(company.Amount[1], Money("1.5"));
     EXPECT_EQ(company.Amount[3], Money("100"));

@@ -155,9 +155,17 @@ TEST(JudgeResultClass, Steps) {
     const struct {
         const char* magnitude;
         std::int32_t resultClass;
-    } cases[] = {{"0", 0},       {"5", 1},        {"20", 2},         {"20.3", 3},
-                 {"200", 11},    {"0.4", 1},      {"110", 11},       {"105", 11},
-                 {"109.9999", 11}, {"2147483648", 11}, {"922337203685477.5807", 11}};
+    } cases[] = {{"0", 0},
+                 {"5", 1},
+                 {"20", 2},
+                 {"20.3", 3},
+                 {"200", 11},
+                 {"0.4", 1},
+                 {"110", 11},
+                 {"105", 11},
+                 {"109.9999", 11},
+                 {"2147483648", 11},
+                 {"922337203685477.5807", 11}};
     for (const auto& c : cases) EXPECT_EQ(analysis::ResultClass(Money(c.magnitude)), c.resultClass) << c.magnitude;
 }
 
@@ -189,8 +197,8 @@ TEST_F(JudgeResultFileTest, RangeReaderReadsInOrderAndStopsAtEnd) {
 }
 
 TEST_F(JudgeResultFileTest, GatherReaderNumbersOnAcrossFiles) {
-    analysis::AppendJudgeRecords(ResultPath(0, 1), std::vector<KagiJudgeRec>{JudgeRecord("A", {2024, 1, 1}),
-                                                                             JudgeRecord("B", {2024, 1, 2})});
+    analysis::AppendJudgeRecords(
+        ResultPath(0, 1), std::vector<KagiJudgeRec>{JudgeRecord("A", {2024, 1, 1}), JudgeRecord("B", {2024, 1, 2})});
     analysis::AppendJudgeRecords(ResultPath(0, 2), std::vector<KagiJudgeRec>{JudgeRecord("C", {2024, 1, 3})});
     long count = 0;
     std::vector<KagiJudgeRec> recs;
@@ -247,8 +255,8 @@ TEST_F(JudgeResultFileTest, KeysFromStoredBytesAreThoseOfTheWholeRecord) {
     analysis::JudgeKeys keys;
     for (std::size_t i = 0; i < recs.size(); ++i) {
         SCOPED_TRACE(i);
-        const std::string_view stored = std::string_view(bytes).substr(i * analysis::kKagiJudgeRecSize,
-                                                                       analysis::kKagiJudgeRecSize);
+        const std::string_view stored =
+            std::string_view(bytes).substr(i * analysis::kKagiJudgeRecSize, analysis::kKagiJudgeRecSize);
         analysis::ReadJudgeKeySource(stored, source);
         analysis::DeriveJudgeKeys(source, keys);
         KagiJudgeRec whole;

@@ -117,17 +117,17 @@ std::vector<std::size_t> SourceFields() {
 
 TEST_F(AnalysisInfo, StoresEachCodeMasterValueAtItsPlaceAndMireldaReadsIt) {
     Fields f = FullFields("JPN", "1000", "7203");
-    f[60] = "2024/03/01";       // report value 2: slashes go
-    f[61] = "2024/03/02";       // report value 3: as is
-    f[75] = "1.5";              // report value 17: hundredfold
-    f[93] = "2024/03/29";       // Attr4: slashes go
-    f[104] = "12.50";           // Amount3: no trailing zero
-    f[128] = "1.50";            // third group, first Currency
-    f[150] = "2500000";         // company text 18: millions
-    f[151] = "書かない";         // company text 19: not stored
-    f[152] = "2024/03/31";      // company text 20: slashes go
-    f[67] = "1100";             // a price and
-    f[144] = "0.3";             // a dividend: the yield (company text 13) is kept
+    f[60] = "2024/03/01";   // report value 2: slashes go
+    f[61] = "2024/03/02";   // report value 3: as is
+    f[75] = "1.5";          // report value 17: hundredfold
+    f[93] = "2024/03/29";   // Attr4: slashes go
+    f[104] = "12.50";       // Amount3: no trailing zero
+    f[128] = "1.50";        // third group, first Currency
+    f[150] = "2500000";     // company text 18: millions
+    f[151] = "書かない";    // company text 19: not stored
+    f[152] = "2024/03/31";  // company text 20: slashes go
+    f[67] = "1100";         // a price and
+    f[144] = "0.3";         // a dividend: the yield (company text 13) is kept
     WriteMaster({f});
     long infoCount = 0;
     long indexCount = 0;
@@ -138,8 +138,8 @@ TEST_F(AnalysisInfo, StoresEachCodeMasterValueAtItsPlaceAndMireldaReadsIt) {
     const std::vector<AnalysisRec> recs = ReadBack(kAnalysisInfoFileNumber);
     ASSERT_EQ(recs.size(), 1u);
     const AnalysisRec& rec = recs[0];
-    const std::vector<std::string> identity{"", "JPN", "1000", "0050", "0100", "0200", "0300", "0400",
-                                            "7203                "};
+    const std::vector<std::string> identity{
+        "", "JPN", "1000", "0050", "0100", "0200", "0300", "0400", "7203                "};
     for (std::size_t i = 0; i < identity.size(); ++i) EXPECT_EQ(rec.Field[i], identity[i]) << i;
 
     std::vector<std::pair<std::size_t, std::string>> converted{
@@ -197,19 +197,58 @@ TEST(AnalysisInfoRecord, ValuesNothingGaveAreBlank) {
         const char* judgementDate;  // Attr4
         std::int32_t judgements;    // statistics of both directions
         const char* absoluteTotal;
-        const char* price;          // RptText09
-        const char* dividend;       // InfoText012
+        const char* price;                                        // RptText09
+        const char* dividend;                                     // InfoText012
         std::vector<std::pair<std::size_t, std::string>> stored;  // position, text
     };
     const Case cases[] = {
-        {"never judged", "          ", 0, "0", "", "",
-         {{44, ""}, {45, ""}, {46, ""}, {47, ""}, {48, ""}, {49, ""}, {51, ""}, {52, ""}, {53, ""}, {56, ""}, {70, ""}}},
-        {"judged", "2024/03/29", 4, "12.5", "1100", "0.3",
-         {{44, "0"}, {45, "0"}, {46, "-3"}, {47, "0"}, {48, "0"}, {49, "4"}, {51, "0"}, {52, "50"}, {53, "12.5"},
-          {56, "20"}, {70, "0.0273"}}},
-        {"latest judgement found none, earlier statistics kept", "          ", 4, "12.5", "1100", "abc",
+        {"never judged",
+         "          ",
+         0,
+         "0",
+         "",
+         "",
+         {{44, ""},
+          {45, ""},
+          {46, ""},
+          {47, ""},
+          {48, ""},
+          {49, ""},
+          {51, ""},
+          {52, ""},
+          {53, ""},
+          {56, ""},
+          {70, ""}}},
+        {"judged",
+         "2024/03/29",
+         4,
+         "12.5",
+         "1100",
+         "0.3",
+         {{44, "0"},
+          {45, "0"},
+          {46, "-3"},
+          {47, "0"},
+          {48, "0"},
+          {49, "4"},
+          {51, "0"},
+          {52, "50"},
+          {53, "12.5"},
+          {56, "20"},
+          {70, "0.0273"}}},
+        {"latest judgement found none, earlier statistics kept",
+         "          ",
+         4,
+         "12.5",
+         "1100",
+         "abc",
          {{46, ""}, {47, ""}, {49, "4"}, {52, "50"}, {56, "20"}, {70, ""}}},
-        {"judged without any gain or loss", "2024/03/29", 2, "0", "0", "0.3",
+        {"judged without any gain or loss",
+         "2024/03/29",
+         2,
+         "0",
+         "0",
+         "0.3",
          {{46, "-3"}, {49, "2"}, {52, "50"}, {53, "0"}, {56, ""}, {70, ""}}},
     };
     analysis::AnalysisInfoRec rec;
@@ -399,10 +438,11 @@ TEST_F(AnalysisInfo, NoSelectedCompanyWarnsAndKeepsThePreviousFiles) {
         EXPECT_EQ(infoCount, 0);
         ASSERT_EQ(ui.presenter->boxes.size(), 1u) << switches;
         EXPECT_EQ(ui.presenter->boxes[0].text,
-                  std::string(kNoCompanyText) + "\r\n\r\nご不便をお掛けして、大変申し訳ございません。　\r\n"
-                                                "企業一覧の収集、または「その他の機能」のコードマスターの初期化を行って"
-                                                "から再実行して下さい。　\r\n\r\nそれでも同様のエラーが発生する場合は、"
-                                                "お手数をお掛けしますが、　\r\n開発者へ連絡をお願い致します。　\r\n");
+                  std::string(kNoCompanyText) +
+                      "\r\n\r\nご不便をお掛けして、大変申し訳ございません。　\r\n"
+                      "企業一覧の収集、または「その他の機能」のコードマスターの初期化を行って"
+                      "から再実行して下さい。　\r\n\r\nそれでも同様のエラーが発生する場合は、"
+                      "お手数をお掛けしますが、　\r\n開発者へ連絡をお願い致します。　\r\n");
         EXPECT_EQ(ui.presenter->boxes[0].style, 48);
         ui.presenter->boxes.clear();
         EXPECT_EQ(testsupport::ReadBytes(Path(kAnalysisInfoFileNumber)), info);
@@ -484,7 +524,7 @@ TEST_F(AnalysisInfo, BuildAndLoadFillTheProgramWideTables) {
 TEST_F(AnalysisInfo, LoadedTablesAreWhatTheFilesGiveBack) {
     Fields company = FullFields("JPN", "1000", "7203");
     company[154] = "ｶﾌﾞｼｷｶﾞｲｼｬ";
-    company[155] = "@@";  // a character CP932 holds twice
+    company[155] = "@@";    // a character CP932 holds twice
     company[156] = "a##b";  // a byte that is no character
     Fields industry = FullFields("JPN", "0020", "0050");
     industry[170] = "@@";
@@ -510,9 +550,10 @@ TEST_F(AnalysisInfo, LoadedTablesAreWhatTheFilesGiveBack) {
 }
 
 TEST_F(AnalysisInfo, LoadWarnsOfMissingAnalysisInformation) {
-    const std::string advice = "\r\n\r\n「その他の機能」の「分析情報の作成」で、分析情報を作成して下さい。\r\n\r\n"
-                               "それでも同様のエラーが発生する場合は、お手数をお掛けしますが、　\r\n"
-                               "開発者へ連絡をお願い致します。　\r\n";
+    const std::string advice =
+        "\r\n\r\n「その他の機能」の「分析情報の作成」で、分析情報を作成して下さい。\r\n\r\n"
+        "それでも同様のエラーが発生する場合は、お手数をお掛けしますが、　\r\n"
+        "開発者へ連絡をお願い致します。　\r\n";
     // No code master: nothing built, nothing to load, no Index tried.
     common::State().analysisIndexTable.resize(3);
     EXPECT_FALSE(analysis::AMNCM00M(env, msg));

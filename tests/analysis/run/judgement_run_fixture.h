@@ -36,8 +36,8 @@ public:
 
     // The fake user interface with `pump` serving the event loop.
     void InstallUi(std::shared_ptr<common::EventPump> pump = nullptr) {
-        common::InstallUi({ui.presenter, forms, pump ? pump : ui.pump, nullptr,
-                           std::make_shared<testsupport::ThrowingProgramEnd>()});
+        common::InstallUi(
+            {ui.presenter, forms, pump ? pump : ui.pump, nullptr, std::make_shared<testsupport::ThrowingProgramEnd>()});
     }
 
     void SetCtr(const std::string& status, const std::string& step, long process = kProcess) {

@@ -131,8 +131,7 @@ TEST_F(JudgementRun, UnknownStatusOrStepIsTheFatalControlError) {
 
         const std::string errors = ErrorLog();
         EXPECT_NE(errors.find(std::string("AKAGI00M,E0:ErrApl ,01,") + kFatal + "\r\n"), std::string::npos);
-        EXPECT_NE(errors.find("AKAGI00M,E0:ErrApl ,01,  CtrRec.Status=" + status + "  CtrRec.Step=" + step +
-                              "\r\n"),
+        EXPECT_NE(errors.find("AKAGI00M,E0:ErrApl ,01,  CtrRec.Status=" + status + "  CtrRec.Step=" + step + "\r\n"),
                   std::string::npos);
         ASSERT_EQ(ui.presenter->boxes.size(), 1u);
         EXPECT_EQ(ui.presenter->boxes[0].style, 48);

@@ -36,7 +36,7 @@ namespace analysis_test {
 // a buy on line 11 (at 552, closed at 448: -104) and a sell on line 12 (at
 // 448, valued at the last close 440: +8).
 inline const std::vector<const char*> kSignalZigzag{"500", "510", "490", "520", "480", "530", "470",
-                                                   "540", "460", "550", "450", "560", "440"};
+                                                    "540", "460", "550", "450", "560", "440"};
 
 // Part 1 of the Japanese judgement run (process 21) in a Korvane program
 // folder: price-band table, judgement and chart settings, the part's task
@@ -54,8 +54,7 @@ protected:
         common::WriteSetting(common::SettingKeyPath("Kesen", "EnvRange"), "10");
         common::WriteSetting(common::SettingKeyPath("Kesen", "EnvChange"), "0");
         common::WriteSetting(common::SettingKeyPath("KsnGrh", "GrahRange"), "1");
-        common::CFFIL30M(std::vector<std::string>{"100\t999\t10\t1"},
-                         common::BuildDataFilePath(10, 0, 0, "", "", env));
+        common::CFFIL30M(std::vector<std::string>{"100\t999\t10\t1"}, common::BuildDataFilePath(10, 0, 0, "", "", env));
         task.ProcIdx = kProcess;
         task.TaskSequence = kSequence;
         task.TaskStatus = "0";
@@ -89,8 +88,8 @@ protected:
         for (const char* close : closes) {
             const std::string p = close;
             const std::string day = std::to_string(lines.size() + 1);
-            lines.push_back("2024/01/" + std::string(day.size() < 2 ? "0" : "") + day + "\t" + p + "\t" + p + "\t" +
-                            p + "\t" + p + "\t10\t" + p);
+            lines.push_back("2024/01/" + std::string(day.size() < 2 ? "0" : "") + day + "\t" + p + "\t" + p + "\t" + p +
+                            "\t" + p + "\t10\t" + p);
         }
         marketdata::WritePriceSeries(env, marketdata::kPriceSeriesFileNumber, marketdata::PriceFileNamePart(key, "D"),
                                      ".txt", lines);
@@ -117,7 +116,8 @@ protected:
         common::CFFIL21M(WorkPath(), lines);
         std::vector<marketdata::CdmRec> recs(lines.size());
         std::string problem;
-        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(marketdata::LineToCdmRec(lines[i], recs[i], problem));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(marketdata::LineToCdmRec(lines[i], recs[i], problem));
         return recs;
     }
 

@@ -230,8 +230,8 @@ TEST_F(PartJudgement, CancelOrSuspendRequestStopsBeforeTheNextCompany) {
         SCOPED_TRACE(r);
         common::WriteSetting("MirControl\\Common\\Cancel", "");
         std::filesystem::remove(WorkPath());
-        common::InstallUi({ui.presenter, nullptr, std::make_shared<StopAfterFirstCompany>(WorkPath(), requests[r]), nullptr,
-                           std::make_shared<testsupport::ThrowingProgramEnd>()});
+        common::InstallUi({ui.presenter, nullptr, std::make_shared<StopAfterFirstCompany>(WorkPath(), requests[r]),
+                           nullptr, std::make_shared<testsupport::ThrowingProgramEnd>()});
         WritePart({Company("1001"), Company("1002"), Company("1003")});
 
         EXPECT_TRUE(Run());
@@ -250,9 +250,10 @@ TEST_F(PartJudgement, PartWithoutCompaniesEndsWithOneReport) {
     EXPECT_TRUE(Run());
     EXPECT_EQ(Report(111), "B");
     EXPECT_EQ(Report(114), "Z");
-    EXPECT_NE(ReadLog(common::State().runLogPath)
-                  .find(",AKAGI32M,90:Worning,02,処理対象の企業が存在しません（アプリケーションエラーの可能性があります）　"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadLog(common::State().runLogPath)
+            .find(",AKAGI32M,90:Worning,02,処理対象の企業が存在しません（アプリケーションエラーの可能性があります）　"),
+        std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(ResultPath()));
 }
 

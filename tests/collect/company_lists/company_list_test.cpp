@@ -215,8 +215,9 @@ TEST_F(JapanList, BusyOrFailingPageFailsTheRunAndARestartGoesOnFromIt) {
 
     EXPECT_EQ(site.Requests("JPN", "5003"), 0);
     EXPECT_EQ(Finished(), std::vector<std::string>{"5001:0:0001"});
-    EXPECT_NE(ReadLog(common::State().errorLogPath).find("国内・企業一覧の開始位置が特定出来ません。    URL=" + busyUrl),
-              std::string::npos);
+    EXPECT_NE(
+        ReadLog(common::State().errorLogPath).find("国内・企業一覧の開始位置が特定出来ません。    URL=" + busyUrl),
+        std::string::npos);
     EXPECT_EQ(ReadLog(common::State().runLogPath).find("業種=鉱業"), std::string::npos);
 
     // Its next start, the busy page gone, meets a page that fails to come.
@@ -286,7 +287,10 @@ TEST_F(JapanList, HeaderInTheLastRowKeepsThePagingGoing) {
 TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
     site.AddIndustry("JPN", "5001", "水産・農林業", 2);
     for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) site.AddCompany("JPN", "5001", code);
-    site.AddCompany("JPN", "5001", "\u3000" "1399" "\u3000");
+    site.AddCompany("JPN", "5001",
+                    "\u3000"
+                    "1399"
+                    "\u3000");
     WriteIndustries();
     const std::string url = site.IndustryRows("JPN")[0].Text[23] + "1.html";
 
@@ -462,10 +466,14 @@ TEST_F(UsaList, CompanyWithoutATickerIsSkipped) {
 TEST_F(UsaList, TextsThatAreNoTickersAreRefused) {
     site.AddIndustry("USA", "7001", "Software", 1);
     const std::string longCode(200, 'A');
-    const std::vector<std::pair<std::string, std::string>> refused = {
-        {"a/b", "Evil Corp"}, {"..", "Dots Inc"}, {"../../x", "Climb Inc"}, {longCode, "Long Inc"}, {"AB&s=1", "Query Inc"}};
+    const std::vector<std::pair<std::string, std::string>> refused = {{"a/b", "Evil Corp"},
+                                                                      {"..", "Dots Inc"},
+                                                                      {"../../x", "Climb Inc"},
+                                                                      {longCode, "Long Inc"},
+                                                                      {"AB&s=1", "Query Inc"}};
     for (const auto& [code, name] : refused) site.AddCompany("USA", "7001", code, name);
-    for (const char* code : {"BRK.B", "BF-B", "^ZCI"}) site.AddCompany("USA", "7001", code, std::string("Name ") + code);
+    for (const char* code : {"BRK.B", "BF-B", "^ZCI"})
+        site.AddCompany("USA", "7001", code, std::string("Name ") + code);
     WriteIndustries();
     const std::string url = site.IndustryRows("USA")[0].Text[23];
 
@@ -476,8 +484,8 @@ TEST_F(UsaList, TextsThatAreNoTickersAreRefused) {
     EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("USA")[0].code, "BRK.B", "BF-B", "^ZCI"}));
     const std::string log = ReadLog(common::State().runLogPath);
     for (const auto& [code, name] : refused) {
-        EXPECT_NE(log.find("AL2US30M,90:Worning,00,米国・企業一覧のコードが不正な企業を読み飛ばしました。　" + name + " (" +
-                           code + ")    URL=" + url),
+        EXPECT_NE(log.find("AL2US30M,90:Worning,00,米国・企業一覧のコードが不正な企業を読み飛ばしました。　" + name +
+                           " (" + code + ")    URL=" + url),
                   std::string::npos)
             << code;
     }
@@ -587,7 +595,9 @@ TEST_F(ChinaList, RestartAfterFailureReplacesThePartFile) {
 TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
     site.AddIndustry("CHN", "8001", "銀行業", 1);
     site.AddCompany("CHN", "8001", "60000X");
-    site.AddCompany("CHN", "8001", "\u3000" "600999");
+    site.AddCompany("CHN", "8001",
+                    "\u3000"
+                    "600999");
     site.AddCompany("CHN", "8001", "\u3000\u3000");
     site.AddCompany("CHN", "8001");
     WriteIndustries();
@@ -597,8 +607,9 @@ TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
     std::vector<std::string> codes;
     for (const ListedCompany& company : Collected()) codes.push_back(company.code);
     EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("CHN")[0].code, "600999"}));
-    EXPECT_NE(ReadLog(common::State().runLogPath).find("中国・企業一覧のコードが不正な企業を読み飛ばしました。　60000X"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadLog(common::State().runLogPath).find("中国・企業一覧のコードが不正な企業を読み飛ばしました。　60000X"),
+        std::string::npos);
     EXPECT_EQ(Report(114), "Z");
 }
 

@@ -121,19 +121,21 @@ TEST(JapanProfilePage, ListingDateForms) {
 // Exact labels take no longer label, the counts lose their units and
 // brackets, and a label the page lacks leaves its field empty.
 TEST(JapanProfilePage, NormalisesTheValues) {
-    const marketdata::CpiRec profile = ReadJapan(JapanPage("x", {
-                                                                    {"本社所在地（英文）", "Tokyo"},
-                                                                    {"本社所在地", "東京都港区1-1 [周辺地図]"},
-                                                                    {"決算期", "x"},
-                                                                    {"決算", "3月"},
-                                                                    {"電話番号", "０３－１２３４－５６７８"},
-                                                                    {"英文社名", "ＴＥＳＴ　ＣＯ．"},
-                                                                    {"設立年月日", "昭和12年"},
-                                                                    {"従業員数（単独）", "‐人"},
-                                                                    {"従業員数（連結）", "(12,345人)"},
-                                                                    {"単元株数", "単元株制度なし"},
-                                                                    {"平均年齢", "‐歳"},
-                                                                })).profile;
+    const marketdata::CpiRec profile = ReadJapan(JapanPage("x",
+                                                           {
+                                                               {"本社所在地（英文）", "Tokyo"},
+                                                               {"本社所在地", "東京都港区1-1 [周辺地図]"},
+                                                               {"決算期", "x"},
+                                                               {"決算", "3月"},
+                                                               {"電話番号", "０３－１２３４－５６７８"},
+                                                               {"英文社名", "ＴＥＳＴ　ＣＯ．"},
+                                                               {"設立年月日", "昭和12年"},
+                                                               {"従業員数（単独）", "‐人"},
+                                                               {"従業員数（連結）", "(12,345人)"},
+                                                               {"単元株数", "単元株制度なし"},
+                                                               {"平均年齢", "‐歳"},
+                                                           }))
+                                           .profile;
     EXPECT_EQ(profile.Text[15], "東京都港区1-1");
     EXPECT_EQ(profile.Text[18], "3月");
     EXPECT_EQ(profile.Text[17], "03-1234-5678");
@@ -326,8 +328,7 @@ using Pages = std::map<std::string, std::string>;  // code, page; other codes an
 class ProfileCollector : public collect_test::SplitRunFiles {
 protected:
     ProfileCollector(long countryIndex, const char* site, const char* path, const char* parameter)
-        : SplitRunFiles(5, countryIndex, 50 + countryIndex, 1),
-          server_([this, path, parameter](httplib::Server& s) {
+        : SplitRunFiles(5, countryIndex, 50 + countryIndex, 1), server_([this, path, parameter](httplib::Server& s) {
               s.Get(path, [this, parameter](const httplib::Request& request, httplib::Response& response) {
                   const auto page = pages_.find(request.get_param_value(parameter));
                   if (page == pages_.end()) {

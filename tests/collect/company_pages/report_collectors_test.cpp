@@ -106,7 +106,8 @@ protected:
         common::CFFIL21M(marketdata::PartWorkFilePath(env, process, 1), lines);
         std::vector<marketdata::CdmRec> recs(lines.size());
         std::string problem;
-        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(marketdata::LineToCdmRec(lines[i], recs[i], problem));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(marketdata::LineToCdmRec(lines[i], recs[i], problem));
         return recs;
     }
 
@@ -170,7 +171,7 @@ protected:
 
     Market market_;
     std::string missing;
-    std::map<std::string, std::string> pages;  // quote pages by code, in place of the generated ones
+    std::map<std::string, std::string> pages;            // quote pages by code, in place of the generated ones
     std::map<std::string, std::string> financialsPages;  // likewise the Chinese financials pages
     int cancelAt = 0;
     std::atomic<int> served = 0;
@@ -274,9 +275,10 @@ TEST_F(JapanReports, ACancelAtTheTenthCompanyLeavesTheRestUnfetched) {
 // stored as "0", and the part goes on with its next company.
 TEST_F(JapanReports, AnAmountBeyondRangeIsStoredAsZero) {
     common::WriteSetting("MirControl\\HpGet\\HpRepToHp", "1");
-    pages["1301"] = "<table><tr><td>現在の日時 15:00 日本水産(株) 【東証1部：1301】</td></tr>"
-                    "<tr><td>取引値</td><td>出来高</td></tr>"
-                    "<tr><td>12/30 1,000,000,000,000,000</td><td>1,000</td></tr></table>";
+    pages["1301"] =
+        "<table><tr><td>現在の日時 15:00 日本水産(株) 【東証1部：1301】</td></tr>"
+        "<tr><td>取引値</td><td>出来高</td></tr>"
+        "<tr><td>12/30 1,000,000,000,000,000</td><td>1,000</td></tr></table>";
     WritePart({"1301", "7203"});
     Collect();
 
@@ -290,9 +292,10 @@ TEST_F(JapanReports, AnAmountBeyondRangeIsStoredAsZero) {
 }
 
 TEST_F(ChinaReports, AYenRateBeyondRangeIsStoredAsZero) {
-    pages["00700"] = "<table><tr><td>> 中国株・企業情報</td></tr><tr><td>株価速報 騰訊控股 00700</td></tr>"
-                     "<tr><td>円換算用のレート：1000000000000000</td></tr>"
-                     "<tr><td>現在値</td><td>380.40</td></tr></table>";
+    pages["00700"] =
+        "<table><tr><td>> 中国株・企業情報</td></tr><tr><td>株価速報 騰訊控股 00700</td></tr>"
+        "<tr><td>円換算用のレート：1000000000000000</td></tr>"
+        "<tr><td>現在値</td><td>380.40</td></tr></table>";
     WritePart({"00700", "600000"});
     Collect();
 

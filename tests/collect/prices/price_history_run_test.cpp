@@ -47,11 +47,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Date;
-using testsupport::PriceLine;
 using collect_test::kFatal;
 using collect_test::kNoCompany;
 using collect_test::kNoControl;
+using platform::Date;
+using testsupport::PriceLine;
 
 constexpr long kProcess = 11;
 constexpr Date kToDate{2026, 12, 4};
@@ -97,7 +97,8 @@ protected:
         common::CFFIL21M(marketdata::PartWorkFilePath(env, kProcess, 1), lines);
         std::vector<marketdata::CdmRec> recs(lines.size());
         std::string problem;
-        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(marketdata::LineToCdmRec(lines[i], recs[i], problem));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(marketdata::LineToCdmRec(lines[i], recs[i], problem));
         return recs;
     }
 
@@ -280,8 +281,7 @@ TEST_F(PriceHistoryRun, NewRunWithoutCompaniesResetsTheFlagsAndStopsAtStep01) {
     EXPECT_EQ(Ctr().Step, "01");
     EXPECT_EQ(EventFlags(), "00");
     EXPECT_TRUE(forms->loaded.empty());
-    EXPECT_NE(ReadLog(common::State().runLogPath).find("AHPJP00M End   : 株価時系列データ（国内）"),
-              std::string::npos);
+    EXPECT_NE(ReadLog(common::State().runLogPath).find("AHPJP00M End   : 株価時系列データ（国内）"), std::string::npos);
 }
 
 // A resume keeps what the earlier legs flagged; without the task-control
@@ -382,8 +382,10 @@ TEST_F(PriceHistoryRun, DonePartsAreGatheredThenAppliedToTheCodeMaster) {
     EXPECT_TRUE(seenPreparation);
     EXPECT_FALSE(fs::exists(killedChildsFolder));
     const std::string log = ReadLog(common::State().runLogPath);
-    EXPECT_NE(log.find(",10:Step   ,02,AHPJP00M_Step02 Start Step01 : 株価時系列データ（国内）\r\n"), std::string::npos);
-    EXPECT_NE(log.find(",10:Step   ,02,AHPJP00M_Step02 Start Step02 : 株価時系列データ（国内）\r\n"), std::string::npos);
+    EXPECT_NE(log.find(",10:Step   ,02,AHPJP00M_Step02 Start Step01 : 株価時系列データ（国内）\r\n"),
+              std::string::npos);
+    EXPECT_NE(log.find(",10:Step   ,02,AHPJP00M_Step02 Start Step02 : 株価時系列データ（国内）\r\n"),
+              std::string::npos);
     const marketdata::CdmTbl master = List(0, 0);
     ASSERT_EQ(master.size(), 2u);
     EXPECT_EQ(master[0].Term[1].FirstDate, "2026/01/05");
@@ -416,11 +418,10 @@ TEST_F(PriceHistoryRun, DateToolTakesTheDatesFromTheDailySeries) {
         marketdata::kPriceSeriesFileNumber, 0, 0, marketdata::PriceFileNamePart(unreadable.Key, "D"), ".txt", env);
     fs::create_directories(folder);
     WriteList(0, 0, "", {held, missing, unreadable});
-    const std::vector<std::string> series{"2026/11/30\t10\t11\t9\t10\t100\t10",
-                                          "2026/12/01\t10\t12\t9\t11\t100\t11",
+    const std::vector<std::string> series{"2026/11/30\t10\t11\t9\t10\t100\t10", "2026/12/01\t10\t12\t9\t11\t100\t11",
                                           "2026/12/02\t11\t12\t10\t12\t100\t12"};
-    marketdata::WritePriceSeries(env, marketdata::kPriceSeriesFileNumber,
-                                 marketdata::PriceFileNamePart(held.Key, "D"), ".txt", series);
+    marketdata::WritePriceSeries(env, marketdata::kPriceSeriesFileNumber, marketdata::PriceFileNamePart(held.Key, "D"),
+                                 ".txt", series);
 
     collect::AHPJP50M();
 

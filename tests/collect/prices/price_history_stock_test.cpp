@@ -39,8 +39,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Date;
 using collect::StockEnd;
+using platform::Date;
 using testsupport::PriceLine;
 
 constexpr Date kToDate{2026, 12, 4};
@@ -439,7 +439,8 @@ TEST_F(PriceHistoryStock, PageRepeatingThePageBeforeEndsThePaging) {
         bool newSplit;
         int pages;
     };
-    const Case cases[] = {{"none held", {}, false, 2}, {"held to August", {2026, 8, 31}, false, 2},
+    const Case cases[] = {{"none held", {}, false, 2},
+                          {"held to August", {2026, 8, 31}, false, 2},
                           {"new split", {2026, 11, 20}, true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -853,7 +854,8 @@ TEST_F(PriceHistoryStock, PagesThatComeWrongAreNotTakenAsTheyCome) {
         int nth;
         int count;
         int requests;
-    } cases[] = {{"cut", Fault::CutShort, "D", 2, 2, 3 + 2}, {"iso-2022-jp", Fault::UndeclaredIso2022Jp, "W", 1, 10, 1}};
+    } cases[] = {{"cut", Fault::CutShort, "D", 2, 2, 3 + 2},
+                 {"iso-2022-jp", Fault::UndeclaredIso2022Jp, "W", 1, 10, 1}};
     const Date first{2026, 6, 1};  // 135 weekdays: three daily pages; one weekly page
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -877,8 +879,9 @@ TEST_F(PriceHistoryStock, PagesThatComeWrongAreNotTakenAsTheyCome) {
 class FixedPricePage {
 public:
     explicit FixedPricePage(const std::vector<std::vector<std::string>>& rows) {
-        std::string table = "<table><tr><th>Date</th><th>Open</th><th>High</th><th>Low</th><th>Close</th>"
-                            "<th>Volume</th><th>Adj Close*</th></tr>";
+        std::string table =
+            "<table><tr><th>Date</th><th>Open</th><th>High</th><th>Low</th><th>Close</th>"
+            "<th>Volume</th><th>Adj Close*</th></tr>";
         for (const std::vector<std::string>& row : rows) {
             table += "<tr><td>" + row[0] + "</td>";
             if (row.size() == 2) table += "<td colspan=\"6\">" + row[1] + "</td>";

@@ -31,8 +31,7 @@ std::vector<std::string> Column(const std::vector<PriceRec>& rows, std::size_t c
 TEST(MergePriceRows, CollectedRowsReplaceHeldRowsOfTheirDate) {
     const std::vector<PriceRec> held = {Row("2005/03/07", "10"), Row("2005/03/08", "11"),
                                         Row("2005/03/09", "12", "0", "100", "*")};
-    const std::vector<PriceRec> collected = {Row("2005/03/10", "23"), Row("2005/03/09", "22"),
-                                             Row("2005/03/08", "21")};
+    const std::vector<PriceRec> collected = {Row("2005/03/10", "23"), Row("2005/03/09", "22"), Row("2005/03/08", "21")};
     std::vector<PriceRec> merged;
     collect::MergePriceRowsByDate(held, collected, merged);
     EXPECT_EQ(Column(merged, 0), (std::vector<std::string>{"2005/03/07", "2005/03/08", "2005/03/09", "2005/03/10"}));

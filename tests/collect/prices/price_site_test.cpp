@@ -152,15 +152,14 @@ const std::vector<std::string> kJapanHeader{"日付", "始値", "高値", "安�
 const std::vector<std::string> kPortalHeader{"Date", "Open", "High", "Low", "Close", "Volume", "Adj Close*"};
 const std::vector<std::string> kPortalWeekHeader{"Date", "Open", "High", "Low", "Close", "Avg Vol", "Adj Close*"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Candles, WholeSeries,
-    ::testing::Values(SeriesCase{"JapanDaily", "JPN", "7203", "", "D", kJapanHeader},
-                      SeriesCase{"JapanWeekly", "JPN", "7203", "", "W", kJapanHeader},
-                      SeriesCase{"JapanMonthly", "JPN", "7203", "", "M", kJapanHeader},
-                      SeriesCase{"UsDaily", "USA", "IBM", "", "D", kPortalHeader},
-                      SeriesCase{"UsWeekly", "USA", "IBM", "", "W", kPortalWeekHeader},
-                      SeriesCase{"ChinaMonthly", "CHN", "600000", ".ss", "M", kPortalHeader}),
-    [](const ::testing::TestParamInfo<SeriesCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Candles, WholeSeries,
+                         ::testing::Values(SeriesCase{"JapanDaily", "JPN", "7203", "", "D", kJapanHeader},
+                                           SeriesCase{"JapanWeekly", "JPN", "7203", "", "W", kJapanHeader},
+                                           SeriesCase{"JapanMonthly", "JPN", "7203", "", "M", kJapanHeader},
+                                           SeriesCase{"UsDaily", "USA", "IBM", "", "D", kPortalHeader},
+                                           SeriesCase{"UsWeekly", "USA", "IBM", "", "W", kPortalWeekHeader},
+                                           SeriesCase{"ChinaMonthly", "CHN", "600000", ".ss", "M", kPortalHeader}),
+                         [](const ::testing::TestParamInfo<SeriesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PriceSiteTest, JapanesePageIsShiftJisWithSeparatedNumbers) {
     site_.AddStock("JPN", "7203", {2005, 3, 1}, {2005, 3, 9});

@@ -114,11 +114,10 @@ const FinderCase kFinderCases[] = {
     // data row by the year it starts with, which US dates do not.
     {"UsStockHeaderOfSevenLabels", kStock, With(kUsHeader, kUsRows), 2, 0, "1,2,3,4,5,6,7,0"},
     {"IndexCountsOnlyDateAndPrices", kIndex, With(kUsHeader, kUsRows), 2, 0, "1,2,3,4,5,0,0,0"},
-    {"WeeklyAverageVolume", kStock,
-     With({"Date", "Open", "High", "Low", "Close", "Avg Vol", "Adj Close*"}, kUsRows), 2, 0, "1,2,3,4,5,6,7,0"},
-    {"JapaneseHeader", kStock,
-     With(kJpHeader, {{"2005年3月9日", "1,000", "1,010", "990", "1,005", "12,300", "1,005"}}), 2, 2,
-     "1,2,3,4,5,6,7,0"},
+    {"WeeklyAverageVolume", kStock, With({"Date", "Open", "High", "Low", "Close", "Avg Vol", "Adj Close*"}, kUsRows), 2,
+     0, "1,2,3,4,5,6,7,0"},
+    {"JapaneseHeader", kStock, With(kJpHeader, {{"2005年3月9日", "1,000", "1,010", "990", "1,005", "12,300", "1,005"}}),
+     2, 2, "1,2,3,4,5,6,7,0"},
     {"ColumnsInAnotherOrder", kIndex,
      With({"Date", "Close", "Open", "Low", "High"}, {{"9-Mar-05", "4", "1", "3", "2"}}), 2, 0, "1,3,5,4,2,0,0,0"},
     // Without its adjusted close a stock's header does not count; the shape
@@ -128,21 +127,27 @@ const FinderCase kFinderCases[] = {
      "1,2,3,4,5,6,7,0"},
     // A label named twice leaves another column unnamed (here the high): no
     // header. On an index page the quantity does not count, twice or not.
-    {"RepeatedLabelIsNoHeader", kStock,
-     With({"Date", "Open", "Open", "Low", "Close", "Volume", "Adj Close*"}, kUsRows), 0, 0, "0,0,0,0,0,0,0,0"},
+    {"RepeatedLabelIsNoHeader", kStock, With({"Date", "Open", "Open", "Low", "Close", "Volume", "Adj Close*"}, kUsRows),
+     0, 0, "0,0,0,0,0,0,0,0"},
     {"IndexWithARepeatedPrice", kIndex, With({"Date", "Open", "High", "Low", "Close", "Close"}, kUsRows), 0, 0,
      "0,0,0,0,0,0,0,0"},
-    {"IndexWithARepeatedQuantity", kIndex,
-     With({"Date", "Open", "High", "Low", "Close", "Volume", "Volume"}, kUsRows), 2, 0, "1,2,3,4,5,0,0,0"},
+    {"IndexWithARepeatedQuantity", kIndex, With({"Date", "Open", "High", "Low", "Close", "Volume", "Volume"}, kUsRows),
+     2, 0, "1,2,3,4,5,0,0,0"},
     {"UnknownLabelsFoundByShape", kStock,
      With({"Datum", "Eröffnung", "Hoch", "Tief", "Schluss", "Umsatz", "Bereinigt"},
           {{"2005/03/09", "1,000", "n/a", "1,010", "990", "1,005", "12,300", "1,005"}}),
      0, 2, "1,2,4,5,6,7,8,0"},
-    {"YearRowWithTooFewNumbersIsPassed", kIndex,
+    {"YearRowWithTooFewNumbersIsPassed",
+     kIndex,
      {{"2005 annual report", "12", "x"}, {"Date?", "Open", "High", "Low", "Close"}, {"2005/03/09", "1", "2", "3", "4"}},
-     0, 3, "1,2,3,4,5,0,0,0"},
-    {"NoDataTextBeforeAnyHeader", kStock,
-     {{"Prices", "Historical quotes are unavailable for the specified date range."}, kUsHeader}, -1, -1,
+     0,
+     3,
+     "1,2,3,4,5,0,0,0"},
+    {"NoDataTextBeforeAnyHeader",
+     kStock,
+     {{"Prices", "Historical quotes are unavailable for the specified date range."}, kUsHeader},
+     -1,
+     -1,
      "0,0,0,0,0,0,0,0"},
     {"InvalidTicker", kIndex, {{"Sorry, XX is not a valid ticker symbol."}}, -1, -1, "0,0,0,0,0,0,0,0"},
     {"JapaneseNoData", kStock, {{"7203のデータはありません"}}, -1, -1, "0,0,0,0,0,0,0,0"},
@@ -207,8 +212,14 @@ TEST_F(DateConversion, ReadsEachCountrysForms) {
 
 TEST_F(DateConversion, LogsWhatItCannotRead) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"USA", "2005/03/09"}, {"USA", "9-Mar"},     {"USA", "9-Mrz-05"},  {"CHN", "31-Feb-05"},
-        {"GBR", "9-Mar-05"},   {"USA", "9-Mar-005"}, {"JPN", "Dividend"},  {"JPN", "2005/13/1"},
+        {"USA", "2005/03/09"},
+        {"USA", "9-Mar"},
+        {"USA", "9-Mrz-05"},
+        {"CHN", "31-Feb-05"},
+        {"GBR", "9-Mar-05"},
+        {"USA", "9-Mar-005"},
+        {"JPN", "Dividend"},
+        {"JPN", "2005/13/1"},
         {"USA", "Mar 9, 2005"},
         // An ISO-2022-JP date read as ASCII: three digit runs, but no date.
         {"JPN", "2026\x1B$BG/\x1B(B6\x1B$B7n\x1B(B1\x1B$BF|\x1B(B"},
@@ -465,8 +476,9 @@ TEST_F(FoldPage, DifferingRowOfTheSameDateKeepsTheFirstRead) {
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpDupSts"), "1");
     const std::string log = RunLog();
     const std::string head = "AHPJP44M,90:Worning,";
-    EXPECT_NE(log.find(head + "01,株価時系列データの日付が重複しています。　　IBM : International Business Machines\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(head + "01,株価時系列データの日付が重複しています。　　IBM : International Business Machines\r\n"),
+        std::string::npos)
         << log;
     EXPECT_NE(log.find(head + "02,http://127.0.0.1/q/hp?s=IBM\r\n"), std::string::npos);
     EXPECT_NE(log.find(head + "03,2005/03/09\t1234.50\t1240.00\t1230.00\t1235.25\t5100\t1235.25\r\n"),

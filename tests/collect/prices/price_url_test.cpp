@@ -40,8 +40,8 @@ TEST_F(PriceUrl, OnlyTheThreeMarketsAndTwoCategoriesHaveATemplate) {
         const char* country;
         const char* kind;
         const char* lines;  // nullptr: no template
-    } cases[] = {{"JPN", "1000", "50"}, {"JPN", "0010", "50"}, {"USA", "1000", "66"}, {"USA", "0010", "66"},
-                 {"CHN", "1000", "66"}, {"CHN", "0010", "66"}, {"HKG", "1000", nullptr}, {"JPN", "2000", nullptr},
+    } cases[] = {{"JPN", "1000", "50"},    {"JPN", "0010", "50"},    {"USA", "1000", "66"},    {"USA", "0010", "66"},
+                 {"CHN", "1000", "66"},    {"CHN", "0010", "66"},    {"HKG", "1000", nullptr}, {"JPN", "2000", nullptr},
                  {"USA", "0050", nullptr}, {"jpn", "1000", nullptr}, {"", "1000", nullptr}};
     for (const auto& c : cases) {
         PriceUrlTemplate tpl;
@@ -103,7 +103,7 @@ TEST_F(PriceUrl, ChineseSuffixTries) {
         int tryNumber;
         const char* country;
         const char* suffix;  // nullptr: address and suffix unchanged
-    } cases[] = {{1, "CHN", ".hk"}, {2, "CHN", ".ss"}, {3, "CHN", ".sz"},
+    } cases[] = {{1, "CHN", ".hk"},   {2, "CHN", ".ss"},   {3, "CHN", ".sz"},
                  {0, "CHN", nullptr}, {4, "CHN", nullptr}, {2, "USA", nullptr}};
     for (const auto& c : cases) {
         std::string suffix = "kept";

@@ -122,7 +122,11 @@ TEST_F(CurrentRates, FailureLeavesTheStoredRates) {
     };
     const Case cases[] = {
         {"fetch fails", [&] { site.SetCurrentFailing(true); }, "為替情報の収集失敗\tRc="},
-        {"two items", [&] { site.SetCurrentFailing(false); site.SetGeneratedText("生成時刻 2026/12/11"); },
+        {"two items",
+         [&] {
+             site.SetCurrentFailing(false);
+             site.SetGeneratedText("生成時刻 2026/12/11");
+         },
          "為替情報の収集失敗（生成時刻の特定不能）\t生成時刻 2026/12/11"},
         {"no generation time", [&] { site.SetGeneratedText("更新中"); }, "為替情報の収集失敗（生成時刻の特定不能）"},
         {"no date and time", [&] { site.SetGeneratedText("生成時刻 --- ---"); },

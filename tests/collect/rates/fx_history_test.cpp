@@ -273,8 +273,8 @@ TEST_F(FxHistory, PageRepeatingThePageBeforeEndsThePaging) {
 // once: with XEU twice and no GBP, the GBP rates would be the XEU ones.
 TEST(FxHistoryPage, HeaderNamesEachColumnOnce) {
     const auto header = [](const std::string& cells) {
-        const collect_test::LaidOutPage page = collect_test::LayOutPage(
-            "<table><tr><td>為替</td></tr><tr>" + cells + "</tr><tr><td>2026/12/04</td></tr></table>");
+        const collect_test::LaidOutPage page = collect_test::LayOutPage("<table><tr><td>為替</td></tr><tr>" + cells +
+                                                                        "</tr><tr><td>2026/12/04</td></tr></table>");
         collect::FxColumnMap map;
         const std::int32_t row = collect::FindFxHistoryHeader(page.text, map);
         return row == 0 ? std::string("none") : std::to_string(row) + ":" + std::to_string(map.RateCols[6]);
@@ -288,9 +288,9 @@ TEST(FxHistoryPage, HeaderNamesEachColumnOnce) {
 // A stored line of another field count is a damaged one: skipped and logged,
 // never read with its fields shifted.
 TEST_F(FxHistory, StoredLineOfAnotherFieldCountIsSkipped) {
-    common::CFFIL30M(std::vector<std::string>{"JPY\t2026/10/01\t1\t2\t3\t4\t5\t6\t7",
-                                              "JPY\t2026/10/02\t1\t2\t3\t4\t5\t6\t7\t8"},
-                     History("日本円"));
+    common::CFFIL30M(
+        std::vector<std::string>{"JPY\t2026/10/01\t1\t2\t3\t4\t5\t6\t7", "JPY\t2026/10/02\t1\t2\t3\t4\t5\t6\t7\t8"},
+        History("日本円"));
     std::vector<collect::FxHistoryRec> rows;
     collect::LoadFxHistory(env, "(日本円)", "", rows);
     ASSERT_EQ(rows.size(), 1u);

@@ -93,8 +93,9 @@ TEST(TokenizerMemory, ItemsHoldAFewTimesThePage) {
     collect::BuildHtmlTagTable();
     std::string page = "<table>";
     while (page.size() < (1 << 20)) {
-        page += "<tr align=right><td><small>2005年3月9日</small></td><td>4,120</td><td>4,150</td><td>4,080</td>"
-                "<td><b>4,130</b></td><td>5,312,300</td><td>4,130</td></tr>\n";
+        page +=
+            "<tr align=right><td><small>2005年3月9日</small></td><td>4,120</td><td>4,150</td><td>4,080</td>"
+            "<td><b>4,130</b></td><td>5,312,300</td><td>4,130</td></tr>\n";
     }
     const std::size_t pageBytes = page.size();
     const std::size_t before = HeapInUse();

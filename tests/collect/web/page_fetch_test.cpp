@@ -52,8 +52,9 @@ void Routes(httplib::Server& server, std::atomic<int>& flaky) {
         res.set_content(testsupport::ToCp932Bytes(testsupport::PricePage("")), "text/html; charset=Shift_JIS");
     });
     server.Get("/utf8", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(testsupport::PricePage("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"),
-                        "text/html");
+        res.set_content(
+            testsupport::PricePage("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"),
+            "text/html");
     });
     server.Get("/eucjp", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(testsupport::ToEucJpBytes(testsupport::PricePage("")), "text/html");
@@ -184,7 +185,7 @@ TEST_P(Charsets, PageArrivesInItsCells) {
     EXPECT_EQ(PageText().At(1, 2), "トヨタ自動車");
     EXPECT_EQ(PageLink().At(1, 2), "/q?s=7203");
     EXPECT_EQ(PageText().At(2, 2), "あ<b>");  // references never form a tag
-    EXPECT_EQ(fetch_.Title, "株価");       // the head's, which no cell holds
+    EXPECT_EQ(fetch_.Title, "株価");          // the head's, which no cell holds
     const std::string stored = testsupport::ReadBytes(common::State().fetchWorkPaths[5]);
     EXPECT_NE(stored.find(testsupport::ToCp932Bytes("トヨタ自動車")), std::string::npos);
     const std::map<std::string, std::string> charsets{
@@ -334,9 +335,9 @@ TEST_F(PageFetch, SiteThatDripsFailsTheAttempt) {
 }
 
 TEST_F(PageFetch, AddressesThatAreRefusedBeforeAnyRequest) {
-    for (const std::string& url : {server_.Base() + "/utf8\x01", server_.Base() + "/utf8\x7F", server_.Base() + "/utf8\t",
-                                   std::string("https://127.0.0.1/utf8"), std::string("ftp://127.0.0.1/utf8"),
-                                   std::string("http://")}) {
+    for (const std::string& url :
+         {server_.Base() + "/utf8\x01", server_.Base() + "/utf8\x7F", server_.Base() + "/utf8\t",
+          std::string("https://127.0.0.1/utf8"), std::string("ftp://127.0.0.1/utf8"), std::string("http://")}) {
         fetch_.Url = url;
         EXPECT_EQ(collect::FetchPageOnce(fetch_, PageText(), PageLink()), 0) << url;
     }

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <sys/wait.h>
+#include <utility>
 
 #include "common/settings/settings.h"
 #include "tests/collect/page_pages.h"
@@ -25,8 +25,7 @@ using namespace std::chrono_literals;
 // Runs the program in `folder` on the Portal site's `path`; gives its exit
 // code (-1 when it did not end normally) and the cells it wrote, and sets
 // `maxKilobytes` to the most memory it held.
-std::pair<int, std::string> FetchPage(testsupport::ProgramFolder& folder, const std::string& path,
-                                      long& maxKilobytes) {
+std::pair<int, std::string> FetchPage(testsupport::ProgramFolder& folder, const std::string& path, long& maxKilobytes) {
     const fs::path exe = folder.program() / "page_fetcher";
     fs::copy_file(PAGE_FETCHER_EXE, exe);
     const fs::path cells = folder.root() / "cells.txt";
@@ -74,10 +73,9 @@ TEST(PageFetcherProgram, EndlessBodyStaysWithinThePageCap) {
         s.Get("/endless", [&block](const httplib::Request&, httplib::Response& res) {
             // Not a text type, so that it comes uncompressed, in pieces of
             // any size, as a site's raw bytes do.
-            res.set_chunked_content_provider("application/octet-stream",
-                                             [&block](std::size_t, httplib::DataSink& sink) {
-                                                 return sink.write(block.data(), block.size());
-                                             });
+            res.set_chunked_content_provider(
+                "application/octet-stream",
+                [&block](std::size_t, httplib::DataSink& sink) { return sink.write(block.data(), block.size()); });
         });
     });
     common::WriteSetting("MirControl\\HpGet\\SitePortal", server.HostPort());

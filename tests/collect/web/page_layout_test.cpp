@@ -76,8 +76,8 @@ TEST_P(Layout, PutsTheTextsInTheirCells) {
 const LayoutCase kLayoutCases[] = {
     {"TwoRowsOfTwoCells", "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>", 2, 2,
      "1,1=a 1,2=b 2,1=c 2,2=d"},
-    {"BreakInCellStartsALineBelow",
-     "<table><tr><td>a<br>b</td><td>x</td></tr><tr><td>c</td></tr></table>", 3, 2, "1,1=a 1,2=x 2,1=b 3,1=c"},
+    {"BreakInCellStartsALineBelow", "<table><tr><td>a<br>b</td><td>x</td></tr><tr><td>c</td></tr></table>", 3, 2,
+     "1,1=a 1,2=x 2,1=b 3,1=c"},
     {"BreakAtCellEndAddsNoLine", "<table><tr><td>a<br></td></tr><tr><td>c</td></tr></table>", 2, 1, "1,1=a 2,1=c"},
     {"NestedTableWidensTheGrid",
      "<table><tr><td>L</td><td><table><tr><td>n1</td><td>n2</td></tr><tr><td>n3</td></tr></table></td>"
@@ -133,7 +133,7 @@ TEST(PageCellTable, CellsAppendedInAnyOrder) {
     collect::PageCellTable table;
     table.Reset(5, 3);
     const std::tuple<std::int32_t, std::int32_t, const char*> appends[] = {
-        {2, 3, "x"}, {1, 2, "a"}, {2, 1, "y"}, {1, 2, "b"}, {3, 3, "z"}, {1, 1, "p"},
+        {2, 3, "x"}, {1, 2, "a"}, {2, 1, "y"},       {1, 2, "b"},       {3, 3, "z"},       {1, 1, "p"},
         {2, 3, "w"}, {5, 1, "q"}, {0, 1, "outside"}, {1, 4, "outside"}, {6, 1, "outside"},
     };
     for (const auto& [row, col, text] : appends) table.Append(row, col, text);

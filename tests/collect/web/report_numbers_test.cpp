@@ -14,9 +14,10 @@ TEST(ReportNumbers, UnitMultiplierAndScale) {
         const char* unit;
         const char* multiplier;
     };
-    const Case cases[] = {{"", "1"},        {"K", "1000"},       {"m", "1000000"},  {"B", "1000000000"},
-                          {"百万円", "1000000"}, {"セント", "0.01"}, {"1,000", "1000"}, {"元", "1"},
-                          {"T", "1"},         {"億", "100000000"}, {"3万", "10000"}};
+    const Case cases[] = {{"", "1"},           {"K", "1000"},         {"m", "1000000"},
+                          {"B", "1000000000"}, {"百万円", "1000000"}, {"セント", "0.01"},
+                          {"1,000", "1000"},   {"元", "1"},           {"T", "1"},
+                          {"億", "100000000"}, {"3万", "10000"}};
     for (const Case& c : cases) EXPECT_EQ(collect::UnitMultiplier(c.unit), c.multiplier) << c.unit;
 
     EXPECT_EQ(collect::ScaleByUnit("12.5", "M"), "12500000");
@@ -40,16 +41,16 @@ TEST(ReportNumbers, Splits) {
         const char* number;
         const char* unit;
     };
-    const Case trailing[] = {{"12.5M", "12.5", "M"}, {"1,234", "1,234", "1"}, {"M", "M", "1"},
-                             {"3.4億", "3.4", "億"}, {"", "", "1"}};
+    const Case trailing[] = {
+        {"12.5M", "12.5", "M"}, {"1,234", "1,234", "1"}, {"M", "M", "1"}, {"3.4億", "3.4", "億"}, {"", "", "1"}};
     for (const Case& c : trailing) {
         std::string number, unit;
         collect::SplitTrailingUnit(c.text, number, unit);
         EXPECT_EQ(number, c.number) << c.text;
         EXPECT_EQ(unit, c.unit) << c.text;
     }
-    const Case rest[] = {{"1,234,567百万円", "1234567", "百万円"}, {"---", "0", ""},
-                         {"N/A", "0", "N/A"},                {"12.5 億円", "12.5", "億円"}};
+    const Case rest[] = {
+        {"1,234,567百万円", "1234567", "百万円"}, {"---", "0", ""}, {"N/A", "0", "N/A"}, {"12.5 億円", "12.5", "億円"}};
     for (const Case& c : rest) {
         std::string number, unit;
         collect::SplitNumberAndRest(c.text, number, unit);
@@ -74,10 +75,10 @@ TEST(ReportNumbers, MarkedTexts) {
         const char* multiplier;
         const char* currency;
     };
-    const Case cases[] = {{"売上高（百万元）", "1000000", "CNY"},     {"純利益（百万香港ドル）", "1000000", "HKD"},
-                          {"純資産（米ドル）", "1", "USD"},          {"総資産（百万台湾ドル）", "1000000", "TWD"},
-                          {"売上高（英ポンド）", "1", "GBP"},         {"売上高（百万円）", "1000000", "JPY"},
-                          {"売上高（ユーロ）", "1", "ユーロ"},         {"売上高", "1", ""}};
+    const Case cases[] = {{"売上高（百万元）", "1000000", "CNY"}, {"純利益（百万香港ドル）", "1000000", "HKD"},
+                          {"純資産（米ドル）", "1", "USD"},       {"総資産（百万台湾ドル）", "1000000", "TWD"},
+                          {"売上高（英ポンド）", "1", "GBP"},     {"売上高（百万円）", "1000000", "JPY"},
+                          {"売上高（ユーロ）", "1", "ユーロ"},    {"売上高", "1", ""}};
     for (const Case& c : cases) {
         std::string multiplier, currency;
         collect::CurrencyFromUnitText(c.label, multiplier, currency);

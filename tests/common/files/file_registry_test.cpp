@@ -56,7 +56,7 @@ TEST_F(FileRegistry, NamesByTheRule) {
 }
 
 TEST_F(FileRegistry, DefaultExtensions) {
-    const std::pair<long, const char*> cases[] = {{1, ".txt"},    {5, ".dat"},     {10, ".txt"},   {111, ".dat"},
+    const std::pair<long, const char*> cases[] = {{1, ".txt"},    {5, ".dat"},     {10, ".txt"},    {111, ".dat"},
                                                   {1017, ".txt"}, {20003, ".dat"}, {40002, ".dat"}, {50001, ".tmp"},
                                                   {200, ".txt"},  {3004, ".txt"}};
     for (const auto& [number, extension] : cases) {

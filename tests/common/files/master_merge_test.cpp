@@ -21,9 +21,7 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 // A line keyed by its first three characters whose 78th character is `at78`.
-std::string Rec(const std::string& text, char at78 = ' ') {
-    return platform::PadRightChars(text, 77) + at78;
-}
+std::string Rec(const std::string& text, char at78 = ' ') { return platform::PadRightChars(text, 77) + at78; }
 
 common::MergeKeyRec FirstThreeCharacters() {
     common::MergeKeyRec keys;
@@ -45,19 +43,42 @@ struct MergeCase {
 
 TEST(MasterMerge, Rules) {
     const MergeCase cases[] = {
-        {"transactions replace equal keys", "", "", {Rec("001 m"), Rec("002 m")}, {Rec("001 t"), Rec("002 t")},
-         {Rec("001 t"), Rec("002 t")}, true},
-        {"KeepMaster keeps equal keys and adds new ones", "", "1", {Rec("001 m"), Rec("003 m")},
-         {Rec("001 t"), Rec("002 t"), Rec("004 t")}, {Rec("001 m"), Rec("002 t"), Rec("003 m"), Rec("004 t")},
+        {"transactions replace equal keys",
+         "",
+         "",
+         {Rec("001 m"), Rec("002 m")},
+         {Rec("001 t"), Rec("002 t")},
+         {Rec("001 t"), Rec("002 t")},
+         true},
+        {"KeepMaster keeps equal keys and adds new ones",
+         "",
+         "1",
+         {Rec("001 m"), Rec("003 m")},
+         {Rec("001 t"), Rec("002 t"), Rec("004 t")},
+         {Rec("001 m"), Rec("002 t"), Rec("003 m"), Rec("004 t")},
          true},
         {"KeepMaster with nothing new", "", "1", {Rec("001 m")}, {Rec("001 t")}, {Rec("001 m")}, false},
         // MatchMode "1" lets the master's 78th character decide and ignores KeepMaster.
-        {"MatchMode", "1", "1", {Rec("001 m", '1'), Rec("002 m", '0')}, {Rec("001 t"), Rec("002 t")},
-         {Rec("001 m", '1'), Rec("002 t")}, true},
-        {"two transactions on one master key", "", "", {Rec("005 m")}, {Rec("005 a"), Rec("005 b")},
-         {Rec("005 a"), Rec("005 b")}, true},
-        {"master shorter than the transactions", "", "", {Rec("002 m")},
-         {Rec("001 t"), Rec("003 t"), Rec("004 t")}, {Rec("001 t"), Rec("002 m"), Rec("003 t"), Rec("004 t")},
+        {"MatchMode",
+         "1",
+         "1",
+         {Rec("001 m", '1'), Rec("002 m", '0')},
+         {Rec("001 t"), Rec("002 t")},
+         {Rec("001 m", '1'), Rec("002 t")},
+         true},
+        {"two transactions on one master key",
+         "",
+         "",
+         {Rec("005 m")},
+         {Rec("005 a"), Rec("005 b")},
+         {Rec("005 a"), Rec("005 b")},
+         true},
+        {"master shorter than the transactions",
+         "",
+         "",
+         {Rec("002 m")},
+         {Rec("001 t"), Rec("003 t"), Rec("004 t")},
+         {Rec("001 t"), Rec("002 m"), Rec("003 t"), Rec("004 t")},
          true},
         {"only a blank transaction line", "", "", {Rec("001 m")}, {"  "}, {Rec("001 m")}, true},
         {"no master", "", "", {}, {Rec("001 t"), Rec("002 t")}, {Rec("001 t"), Rec("002 t")}, true},
@@ -79,7 +100,8 @@ TEST(MasterMerge, CopyKeyLayout) {
     const auto fieldsOf = [](const common::SortKeyRec& keys) {
         Fields fields;
         for (long j = 1; j <= keys.KeyCount; ++j) {
-            fields.emplace_back(keys.KeyStart[static_cast<std::size_t>(j)], keys.KeyLength[static_cast<std::size_t>(j)]);
+            fields.emplace_back(keys.KeyStart[static_cast<std::size_t>(j)],
+                                keys.KeyLength[static_cast<std::size_t>(j)]);
         }
         return fields;
     };

@@ -42,12 +42,13 @@ TEST(TabLineSort, OrdersByKeyFields) {
         {"field order, not line order", Keys({{3, 1}, {1, 1}}), {"2_a", "1_b", "3_a"}, {"2_a", "3_a", "1_b"}},
         // Fields past the end give what exists: a shorter key sorts first.
         {"lines shorter than the key", Keys({{1, 4}}), {"abcd", "ab", "abc", ""}, {"", "ab", "abc", "abcd"}},
-        {"second field past the end", Keys({{1, 1}, {10, 1}}), {"a23456789X", "b", "a"},
-         {"a", "a23456789X", "b"}},
+        {"second field past the end", Keys({{1, 1}, {10, 1}}), {"a23456789X", "b", "a"}, {"a", "a23456789X", "b"}},
         {"case and width count", Keys({{1, 1}}), {"ａ", "b", "B", "a"}, {"B", "a", "b", "ａ"}},
         // Positions count characters; keys compare by code point, which here
         // differs from the byte order of the file's code page (Ａ first there).
-        {"Japanese by code point", Keys({{3, 1}}), {"xxＡ", "ううあ", "ｱｱ亜", "aaア"},
+        {"Japanese by code point",
+         Keys({{3, 1}}),
+         {"xxＡ", "ううあ", "ｱｱ亜", "aaア"},
          {"ううあ", "aaア", "ｱｱ亜", "xxＡ"}},
         {"no key field keeps the order", Keys({}), {"b", "a"}, {"b", "a"}},
     };

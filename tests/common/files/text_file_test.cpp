@@ -33,7 +33,6 @@ using testsupport::ErrorNumberOf;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
-
 class TextFile : public testsupport::FileRoutineTest {};
 
 TEST_F(TextFile, ReadsEveryKindOfLineEnd) {
@@ -229,8 +228,7 @@ TEST_F(TextFile, FailedWriteKeepsTheOldFile) {
         EXPECT_EQ(ErrorNumberOf([&] { common::CFFIL32M(big, Path("out.txt")); }), platform::error_number::kDiskFull);
     }
     EXPECT_EQ(ReadBytes(Path("out.txt")), "old\r\n");
-    EXPECT_EQ(ErrorNumberOf([&] { common::CFFIL30M(big, Path("no/out.txt")); }),
-              platform::error_number::kPathNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { common::CFFIL30M(big, Path("no/out.txt")); }), platform::error_number::kPathNotFound);
     EXPECT_EQ(ErrorNumberOf([&] { common::AppendLineToFile(Path("no/out.txt"), "x"); }),
               platform::error_number::kPathNotFound);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
@@ -242,8 +240,7 @@ TEST_F(TextFile, CFFIL31MKeepsTheWriteStepRegister) {
     EXPECT_EQ(common::State().errFileName, Path("one.txt"));
     EXPECT_EQ(common::State().errStep, "Close");
 
-    EXPECT_EQ(ErrorNumberOf([&] { common::CFFIL31M("x", Path("no/one.txt")); }),
-              platform::error_number::kPathNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { common::CFFIL31M("x", Path("no/one.txt")); }), platform::error_number::kPathNotFound);
     EXPECT_EQ(common::State().errFileName, Path("no/one.txt"));
     EXPECT_EQ(common::State().errStep, "Print");
 }

@@ -47,7 +47,8 @@ TEST_F(Logs, LineLayout) {
     common::WriteProcLog(common::LogSwitch(4), "AHPJP30M", kStart, "00", "not written");
     common::WriteErrorLog(common::State().errorLogOn, "CFFIL02M", kErrApl, "01", "エラー");
 
-    const std::regex line(R"(\d{4}/\d{2}/\d{2},\d{2}:\d{2}:\d{2}\.\d{3},117,005,AKAGI00M,01:Start  ,00,判定, 開始,\r\n)");
+    const std::regex line(
+        R"(\d{4}/\d{2}/\d{2},\d{2}:\d{2}:\d{2}\.\d{3},117,005,AKAGI00M,01:Start  ,00,判定, 開始,\r\n)");
     EXPECT_TRUE(std::regex_match(RunLog(), line)) << RunLog();
     EXPECT_NE(ErrorLog().find(",117,005,CFFIL02M,E0:ErrApl ,01,エラー\r\n"), std::string::npos);
     // On disk the log is code page 932.

@@ -27,9 +27,7 @@ TEST(RunEnd, WritesTheEndLineUnlessARunTimeErrorEndsTheRun) {
     testsupport::FakeUi ui;
     const auto forms = std::make_shared<testsupport::RecordingForms>();
     common::InstallUi({ui.presenter, forms, ui.pump, nullptr, std::make_shared<testsupport::ThrowingProgramEnd>()});
-    const auto runLog = [] {
-        return platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
-    };
+    const auto runLog = [] { return platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text; };
     const std::string endLine = "AKAGI00M,30:End    ,00,AKAGI00M End   : 罫線・鉤足（国内）\r\n";
 
     const auto run = [&](bool fails) {

@@ -58,8 +58,7 @@ TEST(ExchangeRates, IndexOutsideTheTableEndsTheProgram) {
 TEST(ExchangeRates, RateThatIsNoNumberRaisesTypeMismatch) {
     testsupport::ProgramFolder folder;
     common::WriteSetting("MirControl\\ComExcg\\ExcgUSD", "abc");
-    EXPECT_EQ(testsupport::ErrorNumberOf([] { common::ReadExchangeRates(3); }),
-              platform::error_number::kTypeMismatch);
+    EXPECT_EQ(testsupport::ErrorNumberOf([] { common::ReadExchangeRates(3); }), platform::error_number::kTypeMismatch);
 }
 
 }  // namespace

@@ -196,10 +196,9 @@ TEST_F(SettingsGroup, ImportWritesEveryKeyTheFileNames) {
 // warning that names the file and the line; a lone CR ends a line, as an
 // editor may save it.
 TEST_F(SettingsGroup, ImportBlanksControlCharacters) {
-    const std::string bytes = std::string("MirControl_HpGet_SitePortal=portal\t.example\r\n") +
-                              "MirControl_HpGet_HpSelect=1\r2\r\n" + "\r\n" +
-                              std::string("MirControl_HpGet_ListBrand=a\0b\x7F\r\n", 33) +
-                              "MirControl_HpGet_HpPr=1\r\n";
+    const std::string bytes =
+        std::string("MirControl_HpGet_SitePortal=portal\t.example\r\n") + "MirControl_HpGet_HpSelect=1\r2\r\n" +
+        "\r\n" + std::string("MirControl_HpGet_ListBrand=a\0b\x7F\r\n", 33) + "MirControl_HpGet_HpPr=1\r\n";
     testsupport::WriteBytes(GroupFile(4), bytes);
     EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal .example");

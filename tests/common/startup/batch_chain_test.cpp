@@ -60,10 +60,10 @@ TEST_F(BatchChain, RunsRequestedStepsInChainOrderAndClearsThem) {
     common::WriteSetting("MirControl\\Common\\Batch",
                          Request({28, 26, 1, 8, 6, 7, 16, 17, 18, 21, 11, 13, 36, 41}) + "11");
     common::RunCollectionBatch();
-    EXPECT_EQ(calls_, (std::vector<std::string>{"AEXCG00M 111", "ALIST00M 41", "ALIST00M 43", "ALIST00M 42",
-                                                "ACORP00M 51", "ACORP00M 52", "ACORP00M 61",
-                                                "ACORP00M 63", "ACORP00M 62", "ACORP00M 71", "AHPJP00M 11",
-                                                "AHPJP00M 12", "AUSCM00M 12", "AHPID00M 12"}));
+    EXPECT_EQ(calls_,
+              (std::vector<std::string>{"AEXCG00M 111", "ALIST00M 41", "ALIST00M 43", "ALIST00M 42", "ACORP00M 51",
+                                        "ACORP00M 52", "ACORP00M 61", "ACORP00M 63", "ACORP00M 62", "ACORP00M 71",
+                                        "AHPJP00M 11", "AHPJP00M 12", "AUSCM00M 12", "AHPID00M 12"}));
     EXPECT_EQ(Batch(), std::string(50, '0'));
     EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Exec"), "");
     EXPECT_EQ(common::ReadSetting("MirControl\\Common\\ProcId"), "");

@@ -73,10 +73,10 @@ TEST_F(SubMenuTest, DispatchTable) {
         long first;
         const char* currency;
     } cases[] = {
-        {11, 1, "AHPJP30M", 1, "JPY"},  {12, 1, "AHPJP30M", 1, "CNY"},  {13, 2, "AHPJP30M", 1, "USD"},
-        {41, 1, "ALSJP30M", 41, "JPY"}, {42, 1, "ALSCN30M", 42, "CNY"}, {43, 1, "AL2US30M", 43, "USD"},
-        {51, 1, "ACPJP30M", 5, "JPY"},  {52, 3, "ACPCN30M", 5, "CNY"},  {61, 1, "ARPJP30M", 6, "JPY"},
-        {62, 1, "ARPCH30M", 6, "CNY"},  {63, 2, "ARPUS30M", 6, "USD"},  {71, 1, "AMLTX30M", 7, "JPY"},
+        {11, 1, "AHPJP30M", 1, "JPY"},   {12, 1, "AHPJP30M", 1, "CNY"},   {13, 2, "AHPJP30M", 1, "USD"},
+        {41, 1, "ALSJP30M", 41, "JPY"},  {42, 1, "ALSCN30M", 42, "CNY"},  {43, 1, "AL2US30M", 43, "USD"},
+        {51, 1, "ACPJP30M", 5, "JPY"},   {52, 3, "ACPCN30M", 5, "CNY"},   {61, 1, "ARPJP30M", 6, "JPY"},
+        {62, 1, "ARPCH30M", 6, "CNY"},   {63, 2, "ARPUS30M", 6, "USD"},   {71, 1, "AMLTX30M", 7, "JPY"},
         {111, 5, "AEXCG30M", 11, "TWD"}, {110, 7, "AEXCG30M", 11, "XEU"},
     };
     for (const Case& c : cases) {

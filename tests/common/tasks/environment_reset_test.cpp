@@ -59,12 +59,12 @@ protected:
 
 TEST_F(EnvironmentReset, ClearsTheRunStateAndDeletesExactlyTheWorkFiles) {
     std::vector<fs::path> deleted = {
-        Program("Ctrl/HpCtrl.dat"),         Program("Ctrl/HpCtrl003.dat"),   Program("Ctrl/HpSys01.dat"),
-        Program("Ctrl/HpCtrl.dat.Del"),     Program("Temp/TSD012001.dat"),   Program("Log/AplLog012003.txt"),
+        Program("Ctrl/HpCtrl.dat"),         Program("Ctrl/HpCtrl003.dat"),      Program("Ctrl/HpSys01.dat"),
+        Program("Ctrl/HpCtrl.dat.Del"),     Program("Temp/TSD012001.dat"),      Program("Log/AplLog012003.txt"),
         Program("Ctrl/CdmTrial012001.txt"), Data("Keisen/鉤足判定結果113.dat"),
     };
     // One file of every number the reset clears, spread over the process numbers.
-    const long numbers[] = {111,  112,  113,  114,  100,  102,  3,    4,    1,    2,    3002,  3003,
+    const long numbers[] = {111,  112,  113,  114,  100,  102,  3,    4,    1,    2,    3002, 3003,
                             3004, 1003, 1004, 1006, 1007, 1008, 1011, 1012, 1013, 1002, 40001};
     const long processes[] = {10, 80, 113, 42, 101, 33, 70};
     for (std::size_t at = 0; at < std::size(numbers); ++at) {
@@ -77,7 +77,7 @@ TEST_F(EnvironmentReset, ClearsTheRunStateAndDeletesExactlyTheWorkFiles) {
         Data("Keisen/鉤足判定結果114.dat"),  // country indexes end at 3
         Program("Ctrl/NmKey012.dat"),        // a file number the reset leaves alone
         Data("WebData/企業一覧(国内).txt"),
-        Program("Temp/Htm.txt"),             // a file, not a work folder
+        Program("Temp/Htm.txt"),  // a file, not a work folder
         Program("Temp/Keep/a.txt"),
     };
     for (const fs::path& path : deleted) Touch(path);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 
 #include "common/settings/settings.h"
 #include "common/state/run_state.h"

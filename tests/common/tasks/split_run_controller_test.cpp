@@ -58,7 +58,8 @@ protected:
         common::WriteSetting("MirControl\\Common\\MultiTask", std::to_string(parallelism));
         common::TSCRec control;
         common::InitTaskControlRec(kProcess, static_cast<long>(letters.size()), env_, control);
-        control.SlotCount = slots.empty() ? static_cast<int>(letters.size()) : *std::max_element(slots.begin(), slots.end());
+        control.SlotCount =
+            slots.empty() ? static_cast<int>(letters.size()) : *std::max_element(slots.begin(), slots.end());
         common::CFTSC50M(kProcess, "", env_, control);
         for (std::size_t i = 0; i < letters.size(); ++i) {
             common::TSDRec task;
@@ -132,7 +133,8 @@ TEST_F(SplitRun, FiveTasksAtParallelismTwoRunToTheEnd) {
     // Tasks start in order as places come free: task k starts only once
     // k - 2 tasks have ended (a child notes its end before reporting it).
     for (const Interval& run : runs) {
-        const auto ended = std::count_if(runs.begin(), runs.end(), [&](const Interval& other) { return other.end <= run.start; });
+        const auto ended =
+            std::count_if(runs.begin(), runs.end(), [&](const Interval& other) { return other.end <= run.start; });
         EXPECT_GE(ended, run.sequence - 2) << "task " << run.sequence;
     }
     common::TSCRec control;
@@ -230,7 +232,8 @@ TEST_F(SplitRun, DoneTasksAreWorkedOnWhileOthersRun) {
     const std::vector<Interval> runs = Intervals();
     for (const Handed& h : handed) {
         EXPECT_EQ(h.letters[static_cast<std::size_t>(h.sequence - 1)], 'Z') << "task " << h.sequence;
-        const auto run = std::find_if(runs.begin(), runs.end(), [&](const Interval& i) { return i.sequence == h.sequence; });
+        const auto run =
+            std::find_if(runs.begin(), runs.end(), [&](const Interval& i) { return i.sequence == h.sequence; });
         if (run != runs.end()) {
             EXPECT_LE(run->end, h.at) << "task " << h.sequence << " given before its child ended";
         }
@@ -247,8 +250,8 @@ TEST_F(SplitRun, LeftoversOfADeadParentAreTakenUp) {
         common::TSDRec task;
         ASSERT_TRUE(common::CFTSD10M(102, "", kProcess, sequence, "", env_, task));
         const long fileNumber = sequence == 1 ? 111 : sequence == 2 ? 114 : 113;
-        common::CFTSD70M(fileNumber, kProcess, sequence, fileNumber == 113 ? "M" : "S", "", fileNumber == 114 ? "Z" : "B",
-                         env_, task);
+        common::CFTSD70M(fileNumber, kProcess, sequence, fileNumber == 113 ? "M" : "S", "",
+                         fileNumber == 114 ? "Z" : "B", env_, task);
     }
     EXPECT_LT(Run(), 5.0);
     EXPECT_EQ(Letters(4), "ZZZZ");
@@ -363,8 +366,7 @@ TEST_F(SplitRun, MissingControlRecordStartsNothing) {
 }
 
 TEST(SplitRunCommandLine, ThreeWordsOfThreeDigits) {
-    EXPECT_EQ(common::ChildArguments(11, 3),
-              (std::vector<std::string>{"Tq8vRw3mZp6LxK2nHc9dYf4GsB7jE", "011", "003"}));
+    EXPECT_EQ(common::ChildArguments(11, 3), (std::vector<std::string>{"Tq8vRw3mZp6LxK2nHc9dYf4GsB7jE", "011", "003"}));
 }
 
 }  // namespace

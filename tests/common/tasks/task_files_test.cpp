@@ -64,8 +64,19 @@ TEST_F(TaskFiles, ControlRecordLayout) {
     ASSERT_EQ(bytes.size(), common::kTSCRecSize);
     EXPECT_EQ(bytes.substr(0, 40), "20060501090307TSC011200605010903070     ");
     EXPECT_EQ(Hex(bytes.substr(40)),
-              "0B000000" "02000000" "00000000" "03000000" "06000000" "00000000" "06000000"
-              "00000000" "00000000" "00000000" "00000000" "FFFFFFFF" "00000000");
+              "0B000000"
+              "02000000"
+              "00000000"
+              "03000000"
+              "06000000"
+              "00000000"
+              "06000000"
+              "00000000"
+              "00000000"
+              "00000000"
+              "00000000"
+              "FFFFFFFF"
+              "00000000");
     const auto back = common::ParseTSCRec(bytes);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(common::SerializeTSCRec(*back), bytes);

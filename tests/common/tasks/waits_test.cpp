@@ -103,7 +103,7 @@ TEST_F(WaitSecondsTest, CancelSetDuringThePumpEndsTheWait) {
     const double elapsed = Timed(30.0f);
     EXPECT_EQ(pump->calls(), 3);
     EXPECT_LT(elapsed, 10.0);
-    EXPECT_GE(elapsed, 0.59);                     // three steps of 200 ms
+    EXPECT_GE(elapsed, 0.59);                      // three steps of 200 ms
     EXPECT_TRUE(common::State().CancelRequested);  // read, never cleared
 }
 
@@ -127,12 +127,12 @@ TEST(ChunkCount, FollowsTheWorkedExamples) {
 TEST(ChunkCount, EdgesOfTheArguments) {
     EXPECT_EQ(common::ChunkCount(0, 2), 1);
     EXPECT_EQ(common::ChunkCount(-5, 1), 1);
-    EXPECT_EQ(common::ChunkCount(2, 2), 2);        // 1 + 0.9999 -> 2
-    EXPECT_EQ(common::ChunkCount(5, 0), 6);        // parallelism below 1 counts as 1
+    EXPECT_EQ(common::ChunkCount(2, 2), 2);  // 1 + 0.9999 -> 2
+    EXPECT_EQ(common::ChunkCount(5, 0), 6);  // parallelism below 1 counts as 1
     EXPECT_EQ(common::ChunkCount(5, -4), 6);
     EXPECT_EQ(common::ChunkCount(1000000, 1), 5001);  // no i fits: c = 200
     EXPECT_EQ(common::ChunkCount(210, 1), 211);
-    EXPECT_EQ(common::ChunkCount(211, 1), 106);    // i = 2: 105.5 + 0.9999 -> 106
+    EXPECT_EQ(common::ChunkCount(211, 1), 106);  // i = 2: 105.5 + 0.9999 -> 106
 }
 
 }  // namespace

@@ -17,7 +17,10 @@ TEST(NarrowText, WideFormsBecomeNarrow) {
         {"「バ」、ポ。", "｢ﾊﾞ｣､ﾎﾟ｡"},
         {"Ｈ株：漢字ひらがなヵ", "H株:漢字ひらがなヵ"},
         {"ﾄﾖﾀ abc", "ﾄﾖﾀ abc"},
-        {"a\xff" "b", "a\xff" "b"},
+        {"a\xff"
+         "b",
+         "a\xff"
+         "b"},
     };
     for (const auto& [wide, narrow] : cases) EXPECT_EQ(common::ToNarrow(wide), narrow) << wide;
 }

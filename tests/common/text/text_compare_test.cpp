@@ -19,14 +19,14 @@ struct Pair {
 TEST(TextCompare, EqualAsText) {
     const Pair equal[] = {
         {"ABC", "abc"},
-        {"ＡＢＣ", "abc"},          // full-width letters
+        {"ＡＢＣ", "abc"},  // full-width letters
         {"ａｂｃ", "ABC"},
-        {"１２", "12"},             // full-width digits
-        {"Ｎ／Ａ", "n/a"},          // full-width signs
-        {"　", " "},                // ideographic space
+        {"１２", "12"},     // full-width digits
+        {"Ｎ／Ａ", "n/a"},  // full-width signs
+        {"　", " "},        // ideographic space
         {"￥", "¥"},
-        {"ｶﾞ", "ガ"},               // half-width kana with voiced mark
-        {"ﾊﾟ", "パ"},               // semi-voiced
+        {"ｶﾞ", "ガ"},  // half-width kana with voiced mark
+        {"ﾊﾟ", "パ"},  // semi-voiced
         {"ﾊﾞ", "バ"},
         {"ｳﾞ", "ヴ"},
         {"ﾜﾞ", "ヷ"},
@@ -35,11 +35,11 @@ TEST(TextCompare, EqualAsText) {
         {"ｱｲｳｴｵ", "アイウエオ"},
         {"ｧｯｬｰ", "ァッャー"},
         {"｡｢｣､･", "。「」、・"},
-        {"ひらがな", "ヒラガナ"},   // kana kind
-        {"ｶﾞｲﾄﾞ", "がいど"},        // width and kana kind together
+        {"ひらがな", "ヒラガナ"},  // kana kind
+        {"ｶﾞｲﾄﾞ", "がいど"},       // width and kana kind together
         {"ゔ", "ヴ"},
         {"ゝゞ", "ヽヾ"},
-        {"か\u3099", "ガ"},          // combining voiced mark joined
+        {"か\u3099", "ガ"},  // combining voiced mark joined
         {"ハ\u309A", "ﾊﾟ"},
         {"ÀÉÞ", "àéþ"},
         {"ΑΒΓ", "αβγ"},
@@ -57,18 +57,13 @@ TEST(TextCompare, EqualAsText) {
 
 TEST(TextCompare, NotEqualAsText) {
     const Pair different[] = {
-        {"ｶ", "ガ"},           // the mark matters
-        {"ｶﾞ", "カ"},
-        {"ﾊﾟ", "バ"},          // semi-voiced is not voiced
-        {"ｱﾞ", "ア"},          // ア takes no mark: ア゛
-        {"abc", "ab"},
-        {"a", "b"},
-        {" a", "a"},           // no trimming
-        {"×", "÷"},            // not letters
-        {"漢", "漢字"},
-        {"\xff", "\xfe"},       // malformed bytes equal only themselves
-        {"\xff", "\uFFFD"},
-        {"0", "０a"},
+        {"ｶ", "ガ"},                                        // the mark matters
+        {"ｶﾞ", "カ"},       {"ﾊﾟ", "バ"},                   // semi-voiced is not voiced
+        {"ｱﾞ", "ア"},                                       // ア takes no mark: ア゛
+        {"abc", "ab"},      {"a", "b"},       {" a", "a"},  // no trimming
+        {"×", "÷"},                                         // not letters
+        {"漢", "漢字"},     {"\xff", "\xfe"},               // malformed bytes equal only themselves
+        {"\xff", "\uFFFD"}, {"0", "０a"},
     };
     for (const Pair& p : different) {
         EXPECT_FALSE(TextEquals(p.a, p.b)) << p.a << " vs " << p.b;
@@ -89,7 +84,10 @@ TEST(TextCompare, NormalForm) {
     EXPECT_EQ(NormalizeForCompare("ＡＢＣ１２"), "abc12");
     EXPECT_EQ(NormalizeForCompare("ｶﾞｲﾄﾞ"), "ガイド");
     EXPECT_EQ(NormalizeForCompare("ひらがなABC"), "ヒラガナabc");
-    EXPECT_EQ(NormalizeForCompare("a\xff" "B"), "a\xff" "b");
+    EXPECT_EQ(NormalizeForCompare("a\xff"
+                                  "B"),
+              "a\xff"
+              "b");
     EXPECT_EQ(NormalizeForCompare(""), "");
 }
 
@@ -98,11 +96,14 @@ TEST(TextCompare, FindCountsCodePointsOfTheOriginal) {
     EXPECT_EQ(FindText("ＡＢＣ", "bc"), 2u);
     EXPECT_EQ(FindText("漢字テキスト", "てきすと"), 3u);
     EXPECT_EQ(FindText("ｱｲｳｴｵｶﾞ", "ガ"), 6u);
-    EXPECT_EQ(FindText("ｶﾞｲﾄﾞ!", "!"), 6u);      // the joined pair counts as 2
-    EXPECT_EQ(FindText("\xff" "abc", "b"), 3u);   // a malformed byte counts as 1
+    EXPECT_EQ(FindText("ｶﾞｲﾄﾞ!", "!"), 6u);  // the joined pair counts as 2
+    EXPECT_EQ(FindText("\xff"
+                       "abc",
+                       "b"),
+              3u);  // a malformed byte counts as 1
     EXPECT_EQ(FindText("abc", "d"), 0u);
     EXPECT_EQ(FindText("ab", "abc"), 0u);
-    EXPECT_EQ(FindText("ｶﾞ", "ｶ"), 0u);           // half of a joined pair is not found
+    EXPECT_EQ(FindText("ｶﾞ", "ｶ"), 0u);  // half of a joined pair is not found
 }
 
 TEST(TextCompare, EmptySearchedTextIsFoundAtTheStart) {

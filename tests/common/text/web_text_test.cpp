@@ -160,9 +160,9 @@ TEST(SplitPair, OutputsMayAliasTheInput) {
 
 TEST(TextBetween, CutsBetweenTheMarkers) {
     EXPECT_EQ(common::TextBetween("価格：1,234円（前日比）", "価格：", "円"), "1,234");
-    EXPECT_EQ(common::TextBetween("key= value ", "KEY=", ";"), "value");       // no end marker
-    EXPECT_EQ(common::TextBetween("  abc  ", "x", "y"), "  abc  ");             // no start marker
-    EXPECT_EQ(common::TextBetween("ｶﾞｲﾄﾞ 12 円", "ガイド", "円"), "12");       // marker found as text
+    EXPECT_EQ(common::TextBetween("key= value ", "KEY=", ";"), "value");  // no end marker
+    EXPECT_EQ(common::TextBetween("  abc  ", "x", "y"), "  abc  ");       // no start marker
+    EXPECT_EQ(common::TextBetween("ｶﾞｲﾄﾞ 12 円", "ガイド", "円"), "12");  // marker found as text
     EXPECT_EQ(common::TextBetween("Open: 5 Close: 6", "open:", "CLOSE"), "5");
     EXPECT_EQ(common::TextBetween("abc", "abc", "x"), "");
 }

@@ -22,10 +22,26 @@ using Fields = std::vector<std::string>;
 // The 198 fields of a full code-master line: every typed field holds a value
 // other than its default and the texts are Japanese.
 inline Fields FullFields(const std::string& market, const std::string& category, const std::string& code) {
-    Fields f{platform::PadRightChars(market, 3), "    ", platform::PadRightChars(category, 4),
-             "0050", "0100", "0200", "0300", "0400", "    ", "    ", "    ",
-             platform::PadRightChars(code, 20), "1", " ", "2024/03/01", "09:15:00",
-             "A", "B", "東証プライム市場区分", "0000"};
+    Fields f{platform::PadRightChars(market, 3),
+             "    ",
+             platform::PadRightChars(category, 4),
+             "0050",
+             "0100",
+             "0200",
+             "0300",
+             "0400",
+             "    ",
+             "    ",
+             "    ",
+             platform::PadRightChars(code, 20),
+             "1",
+             " ",
+             "2024/03/01",
+             "09:15:00",
+             "A",
+             "B",
+             "東証プライム市場区分",
+             "0000"};
     while (f.size() < 96) f.push_back("テキスト" + std::to_string(f.size() + 1));
     f[93] = "属性四ＡＢＣＤＥＦＧ";
     f[94] = "X";

@@ -20,8 +20,10 @@ constexpr long kIndustryList = 2;
 // An industry-list line of 52 fields: the codes of levels "0020" to "0090"
 // are "2nnn" to "9nnn", text n is "業種テキストn" and text 22 the entry's name.
 std::string IndustryLine(const std::string& category, const std::string& corpCode, const std::string& name) {
-    Fields f{"JPN", "    ", category, "2001", "3001", "4001", "5001", "6001", "7001", "8001", "9001",
-             platform::PadRightChars(corpCode, 20), "1", " ", "2024/01/05", "10:00:00", "K", "abcd", "abcdef"};
+    Fields f{"JPN",   "    ", category,     "2001",     "3001", "4001",
+             "5001",  "6001", "7001",       "8001",     "9001", platform::PadRightChars(corpCode, 20),
+             "1",     " ",    "2024/01/05", "10:00:00", "K",    "abcd",
+             "abcdef"};
     for (int n = 1; n <= 33; ++n) f.push_back("業種テキスト" + std::to_string(n));
     f[19 + 22 - 1] = name;
     return Join(f);
@@ -40,12 +42,10 @@ TEST_F(CodeMasterRebuildTest, EachIndustryEntryBecomesARecordNamedForItsLevel) {
         std::string name;
         std::string corpCode;
     } cases[] = {
-        {"0010", "自社名", "N225"},          {"1000", "自社名", "7203"},
-        {"0020", "業種テキスト14", "2001"}, {"0030", "業種テキスト15", "3001"},
-        {"0040", "業種テキスト16", "4001"}, {"0050", "業種テキスト17", "5001"},
-        {"0060", "業種テキスト18", "6001"}, {"0070", "業種テキスト19", "7001"},
-        {"0080", "業種テキスト20", "8001"}, {"0090", "業種テキスト21", "9001"},
-        {"3000", "自社名", "OTHER"},
+        {"0010", "自社名", "N225"},         {"1000", "自社名", "7203"},         {"0020", "業種テキスト14", "2001"},
+        {"0030", "業種テキスト15", "3001"}, {"0040", "業種テキスト16", "4001"}, {"0050", "業種テキスト17", "5001"},
+        {"0060", "業種テキスト18", "6001"}, {"0070", "業種テキスト19", "7001"}, {"0080", "業種テキスト20", "8001"},
+        {"0090", "業種テキスト21", "9001"}, {"3000", "自社名", "OTHER"},
     };
     std::vector<std::string> lines;
     for (const auto& c : cases) {
@@ -106,10 +106,11 @@ TEST_F(CodeMasterRebuildTest, MissingIndustryListWritesNothing) {
 
     marketdata::CFCDMI1M(kIndustryList, 0, "", env, msg);
     ASSERT_EQ(ui.presenter->boxes.size(), 1u);
-    EXPECT_EQ(ui.presenter->boxes[0].text,
-              "業種情報が存在しません。　\r\n\r\nご不便をお掛けして、大変申し訳ございません。　\r\n"
-              "企業一覧の収集、または「その他の機能」のコードマスターの初期化を行ってから再実行して下さい。　\r\n\r\n"
-              "それでも同様のエラーが発生する場合は、お手数をお掛けしますが、　\r\n開発者へ連絡をお願い致します。　\r\n");
+    EXPECT_EQ(
+        ui.presenter->boxes[0].text,
+        "業種情報が存在しません。　\r\n\r\nご不便をお掛けして、大変申し訳ございません。　\r\n"
+        "企業一覧の収集、または「その他の機能」のコードマスターの初期化を行ってから再実行して下さい。　\r\n\r\n"
+        "それでも同様のエラーが発生する場合は、お手数をお掛けしますが、　\r\n開発者へ連絡をお願い致します。　\r\n");
     EXPECT_EQ(testsupport::ReadBytes(MasterPath()), old);
     EXPECT_FALSE(std::filesystem::exists(MasterPath(".tmp")));
 }

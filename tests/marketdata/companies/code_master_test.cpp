@@ -41,7 +41,7 @@ TEST(CodeMasterLine, FieldCountsTheReaderTakesAndRefuses) {
         bool read;
         bool optionalRead;
     } cases[] = {
-        {188, true, false}, {189, true, false}, {190, true, false}, {198, true, true},
+        {188, true, false},  {189, true, false},  {190, true, false},  {198, true, true},
         {187, false, false}, {191, false, false}, {197, false, false},
     };
     for (const auto& c : cases) {
@@ -122,7 +122,7 @@ TEST(CodeMasterLine, NumberFieldsThatDoNotConvertRefuseTheLine) {
         std::size_t position;
         const char* text;
     } cases[] = {
-        {97, "abc"}, {101, ""}, {102, "2024/13/01"}, {103, "12円"}, {105, "1.2.3"},
+        {97, "abc"},          {101, ""},  {102, "2024/13/01"}, {103, "12円"}, {105, "1.2.3"},
         {108, "99999999999"}, {110, "x"}, {133, "--1"},
     };
     for (const auto& c : cases) {
@@ -145,8 +145,8 @@ TEST(CodeMasterLine, TextsReaderChecksTheLineAsTheFullReaderDoes) {
     badDate[102 - 1] = "2020/1/2";
     Fields overlong = full;
     overlong[17 - 1] = "ABC";
-    const std::string lines[] = {Join(full), Join(full, 188), Join(full, 191), Join(badNumber), Join(badDate),
-                                 Join(overlong)};
+    const std::string lines[] = {Join(full),      Join(full, 188), Join(full, 191),
+                                 Join(badNumber), Join(badDate),   Join(overlong)};
     marketdata::CdmTextFields texts;
     texts.set(marketdata::RptTextField(6));
     texts.set(marketdata::InfoTextField(38));
@@ -218,8 +218,9 @@ TEST_F(CodeMasterTest, WriteThenReadGivesTheSameFileByteForByte) {
 
 TEST_F(CodeMasterTest, WriterSortsOnMarketCategoryAndCode) {
     std::vector<std::string> lines;
-    for (const auto& [market, category, code] : {std::tuple{"USA", "1000", "AAPL"}, std::tuple{"JPN", "1000", "9984"},
-                                                 std::tuple{"JPN", "0010", "N225"}, std::tuple{"JPN", "1000", "7203"}}) {
+    for (const auto& [market, category, code] :
+         {std::tuple{"USA", "1000", "AAPL"}, std::tuple{"JPN", "1000", "9984"}, std::tuple{"JPN", "0010", "N225"},
+          std::tuple{"JPN", "1000", "7203"}}) {
         lines.push_back(Join(FullFields(market, category, code)));
     }
     WriteMaster(lines);
@@ -238,7 +239,6 @@ TEST_F(CodeMasterTest, WritingNoRecordWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(MasterPath()));
     EXPECT_EQ(testsupport::ErrorNumberOf([&] { marketdata::WriteCodeMaster(1, 0, 0, "", "", 2, env, tbl); }), 9);
 }
-
 
 TEST_F(CodeMasterTest, FailedWriteKeepsTheOldMaster) {
     WriteMaster({Join(FullFields("JPN", "1000", "7203"))});

@@ -104,7 +104,7 @@ TEST_F(CompanyProfile, FoundingDateNormalisation) {
         {"1948.04.01", "1948/04/01", "1948/04/01"},        // dotted: corrected in both records
         {"1948-4-1 0:00", "1948/04/01", "1948-4-1 0:00"},  // a date already: only the master is formatted
         {"1948年04月01日", "1948/04/01", "1948年04月01日"},
-        {"1948.13.01", "1948.13.01", "1948.13.01"},        // no date even with slashes
+        {"1948.13.01", "1948.13.01", "1948.13.01"},  // no date even with slashes
         {"設立は1948.04.01", "設立は1948.04.01", "設立は1948.04.01"},
         {"", "", ""},
     };

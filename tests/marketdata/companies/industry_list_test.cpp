@@ -235,7 +235,8 @@ TEST_F(IndustryList, TheProgramsOwnSourceReadsBackUnchanged) {
         rows.push_back(Entry("JPN", "0050", std::to_string(3000 + n), names[n]));
         rows.back().Text[14] = names[n];
     }
-    for (const std::vector<IndustryRec>& source : {rows, std::vector<IndustryRec>{rows[0]}, std::vector<IndustryRec>{rows[1]}}) {
+    for (const std::vector<IndustryRec>& source :
+         {rows, std::vector<IndustryRec>{rows[0]}, std::vector<IndustryRec>{rows[1]}}) {
         std::vector<IndustryRec> written = source;
         marketdata::BuildIndustryLines(marketdata::kJapanIndustryFileNumber, 0, 0, "", ".txt", env, written);
         const std::string path = DataPath(marketdata::kJapanIndustryFileNumber, ".txt");
@@ -306,12 +307,33 @@ TEST_F(IndustryList, TheExampleFilesYieldTheirRows) {
         const char* firstAddress;
         const char* firstExpected;
     } examples[] = {
-        {"IndustryJpn.txt", marketdata::kJapanIndustryFileNumber, "", "JPN", "日本", {"3050", "3650", "7050"},
-         {"食料品", "電気機器", "銀行業"}, "http://portal.example/jp/3050/p", "000082"},
-        {"IndustryUsa.txt", marketdata::kUsaIndustryFileNumber, "", "USA", "米国", {"6010", "6020", "6030"},
-         {"Software", "Banks", "Semiconductors"}, "http://quote.example/us/6010.html", "000000"},
-        {"IndustryChnMarket.txt", marketdata::kChinaIndustryFileNumber, "Market", "", "中国", {"0101", "0102", "0103"},
-         {"銀行", "不動産", "自動車"}, "http://cnstock.example/cn/0101.html", "000000"},
+        {"IndustryJpn.txt",
+         marketdata::kJapanIndustryFileNumber,
+         "",
+         "JPN",
+         "日本",
+         {"3050", "3650", "7050"},
+         {"食料品", "電気機器", "銀行業"},
+         "http://portal.example/jp/3050/p",
+         "000082"},
+        {"IndustryUsa.txt",
+         marketdata::kUsaIndustryFileNumber,
+         "",
+         "USA",
+         "米国",
+         {"6010", "6020", "6030"},
+         {"Software", "Banks", "Semiconductors"},
+         "http://quote.example/us/6010.html",
+         "000000"},
+        {"IndustryChnMarket.txt",
+         marketdata::kChinaIndustryFileNumber,
+         "Market",
+         "",
+         "中国",
+         {"0101", "0102", "0103"},
+         {"銀行", "不動産", "自動車"},
+         "http://cnstock.example/cn/0101.html",
+         "000000"},
     };
     for (const auto& example : examples) {
         const std::string bytes = testsupport::ReadBytes(std::string(MIR_SOURCE_DIR) + "/examples/" + example.file);

@@ -91,8 +91,8 @@ TEST(MarketReportLine, TextsFollowTheKeyFlatAndShortLinesStillRead) {
 class StockSplit : public marketdata_test::CodeMasterTest {};
 
 TEST_F(StockSplit, RefreshesFromTheLatestRows) {
-    std::vector<PriceRec> rows{Row("2024/02/26", "900"), Row("2024/02/27", "950", "940"),
-                               Row("2024/02/28", "1000"), Row("2024/02/29", "9", "0"), Row("2024/03/01", "1500")};
+    std::vector<PriceRec> rows{Row("2024/02/26", "900"), Row("2024/02/27", "950", "940"), Row("2024/02/28", "1000"),
+                               Row("2024/02/29", "9", "0"), Row("2024/03/01", "1500")};
     rows.back().Text[6] = "1100";
     for (std::size_t c = 8; c < 20; ++c) rows.back().Text[c] = "平均" + std::to_string(c);
     CdmRec cdm = Master();
@@ -181,8 +181,8 @@ TEST_F(StockSplit, LatestSplitRowGivesDateAndCleanedText) {
     const std::vector<PriceRec> rows{Row("2024/03/01", "1500")};
     for (const auto& c : cases) {
         CdmRec cdm = Master();
-        const std::vector<PriceRec> split{SplitRow("2004/05/20", {"分割: 1株 -> 5株"}), SplitRow("2006/01/04", c.pieces),
-                                          SplitRow("2007/01/04", {"配当落ち"})};
+        const std::vector<PriceRec> split{SplitRow("2004/05/20", {"分割: 1株 -> 5株"}),
+                                          SplitRow("2006/01/04", c.pieces), SplitRow("2007/01/04", {"配当落ち"})};
         marketdata::CheckStockSplit(cdm, rows, split);
         EXPECT_EQ(cdm.InfoText[20], "2006/01/04") << c.text;
         EXPECT_EQ(cdm.InfoText[21], c.text);

@@ -97,8 +97,8 @@ protected:
 
 TEST_F(MultexLoad, FiltersSkipBlankAndBrokenLines) {
     const std::string broken = LineOf(Company("JPN", "1000", "9999", "1")) + "\tshifted";
-    WriteFile({LineOf(Company("JPN", "1000", "7203", "1")), "   ", LineOf(Company("USA", "1000", "IBM", "1")),
-               broken, "", LineOf(Company("JPN", "0010", "N225", "2")), LineOf(Company("JPN", "1000", "6758", "2"))});
+    WriteFile({LineOf(Company("JPN", "1000", "7203", "1")), "   ", LineOf(Company("USA", "1000", "IBM", "1")), broken,
+               "", LineOf(Company("JPN", "0010", "N225", "2")), LineOf(Company("JPN", "1000", "6758", "2"))});
 
     const struct {
         std::string market, category, flag;
@@ -133,8 +133,6 @@ TEST_F(MultexLoad, FiltersSkipBlankAndBrokenLines) {
     EXPECT_TRUE(Codes(none, false).empty());
 }
 
-TEST_F(MultexLoad, MissingFileGivesFalseAndNoRecord) {
-    EXPECT_TRUE(Codes(marketdata::MultexLoadReq{}, false).empty());
-}
+TEST_F(MultexLoad, MissingFileGivesFalseAndNoRecord) { EXPECT_TRUE(Codes(marketdata::MultexLoadReq{}, false).empty()); }
 
 }  // namespace

@@ -94,10 +94,16 @@ TEST_F(NameIndex, RecordLayoutCutsAtByteWidth) {
     const std::string data = testsupport::ReadBytes(File("NmDatJPN.dat"));
     ASSERT_EQ(data.size(), marketdata::kNameDataRecordLength);
     // A double-byte character that would straddle the end gives way to a blank.
-    const std::string expected = "JPN2000" "0020" "0030" "0040" "0050" "0060" + Field("1301", 20) + "X  " +
-                                 Field("A" + Repeat("漢", 49), 100) + Field("日本水産", 100) + Field("ABC", 20) +
-                                 Field("水産・農林業", 30) + Field("水産", 30) + Field("", 30) +
-                                 Field(Repeat("業", 30), 60) + Field("x" + Repeat("業", 29), 60);
+    const std::string expected =
+        "JPN2000"
+        "0020"
+        "0030"
+        "0040"
+        "0050"
+        "0060" +
+        Field("1301", 20) + "X  " + Field("A" + Repeat("漢", 49), 100) + Field("日本水産", 100) + Field("ABC", 20) +
+        Field("水産・農林業", 30) + Field("水産", 30) + Field("", 30) + Field(Repeat("業", 30), 60) +
+        Field("x" + Repeat("業", 29), 60);
     EXPECT_EQ(data, expected);
     EXPECT_FALSE(fs::exists(File("NmKeyJPN.tmp")));
     EXPECT_FALSE(fs::exists(File("NmDatJPN.tmp")));
@@ -125,12 +131,9 @@ TEST_F(NameIndex, Lookups) {
         std::string identity;
         std::string name;
     } cases[] = {
-        {Identity("JPN1000", "1301"), "壱"},
-        {Identity("jpn0010", "1301"), "弐"},
-        {Identity("JPN2000", "9999"), "最初"},
-        {"JPN20009999", "最初"},  // trailing blanks left off
-        {Identity("JPN2000", "1301"), "(none)"},
-        {Identity("JPN2000", "1302"), "(none)"},
+        {Identity("JPN1000", "1301"), "壱"},     {Identity("jpn0010", "1301"), "弐"},
+        {Identity("JPN2000", "9999"), "最初"},   {"JPN20009999", "最初"},  // trailing blanks left off
+        {Identity("JPN2000", "1301"), "(none)"}, {Identity("JPN2000", "1302"), "(none)"},
         {Identity("USA2000", "1302"), "(none)"},
     };
     for (const auto& c : cases) EXPECT_EQ(Name(c.identity), c.name) << c.identity;
@@ -168,7 +171,8 @@ TEST_F(NameIndex, AllWritesEachMarketWithRecords) {
 
     marketdata::SelectByMarket("ALL", env_, msg_, lines);
 
-    EXPECT_EQ(testsupport::ReadBytes(File("NmKeyJPN.dat")), "JPN2000" + Field("1301", 20) + "jpn2000" + Field("1332", 20));
+    EXPECT_EQ(testsupport::ReadBytes(File("NmKeyJPN.dat")),
+              "JPN2000" + Field("1301", 20) + "jpn2000" + Field("1332", 20));
     EXPECT_EQ(testsupport::ReadBytes(File("NmDatJPN.dat")).size(), 2 * marketdata::kNameDataRecordLength);
     EXPECT_EQ(testsupport::ReadBytes(File("NmKeyUSA.dat")), "USA2000" + Field("AAPL", 20));
     EXPECT_EQ(testsupport::ReadBytes(File("NmKeyCHN.dat")), "old key");

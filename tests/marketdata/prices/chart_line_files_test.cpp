@@ -79,9 +79,9 @@ TEST_F(ChartLineFiles, DeleteDropsOnlyTheStocksBinaryFiles) {
 
     EXPECT_FALSE(fs::exists(Keisen("Keisen-JPN-1000-7203.dat")));
     EXPECT_FALSE(fs::exists(Keisen("Keisen-Temp-JPN-1000-7203.dat")));
-    for (const char* kept : {"Keisen-JPN-1000-7203.txt", "Keisen-Temp-JPN-1000-7203.txt", "Keisen-JPN-1000-72031.dat",
-                             "Keisen-Temp-JPN-1000-72031.dat", "Keisen-JPN-1000-72031.txt",
-                             "Keisen-Temp-JPN-1000-72031.txt"}) {
+    for (const char* kept :
+         {"Keisen-JPN-1000-7203.txt", "Keisen-Temp-JPN-1000-7203.txt", "Keisen-JPN-1000-72031.dat",
+          "Keisen-Temp-JPN-1000-72031.dat", "Keisen-JPN-1000-72031.txt", "Keisen-Temp-JPN-1000-72031.txt"}) {
         EXPECT_TRUE(fs::exists(Keisen(kept))) << kept;
     }
     marketdata::DeleteChartLineFiles(env_, key);  // nothing left to delete is no error

@@ -41,8 +41,8 @@ private:
                                   : months[Pick(static_cast<int>(std::size(months)))];
         }
         static const char* const edges[] = {"00", "28", "29", "30", "31", "32", "3x", "1"};
-        const std::string day = Pick(4) == 0 ? edges[Pick(static_cast<int>(std::size(edges)))]
-                                              : std::to_string(10 + Pick(18));
+        const std::string day =
+            Pick(4) == 0 ? edges[Pick(static_cast<int>(std::size(edges)))] : std::to_string(10 + Pick(18));
         std::string date = month_ + (Pick(30) == 0 ? "-" : "/") + day;
         if (Pick(40) == 0) date += " ";
         return date;
@@ -56,7 +56,8 @@ private:
         switch (Pick(24)) {
             case 0:
             case 1: text.insert(static_cast<std::size_t>(Pick(static_cast<int>(text.size()) + 1)), "."); break;
-            case 2: text = text.substr(0, 1 + text.size() / 2) + "." + text.substr(0, static_cast<std::size_t>(Pick(7)));
+            case 2:
+                text = text.substr(0, 1 + text.size() / 2) + "." + text.substr(0, static_cast<std::size_t>(Pick(7)));
                 break;
             case 3: {
                 const char strays[] = {' ', '-', '+', ',', 'x', '.', '/', ':', '\x81', '\x80', '\xff'};

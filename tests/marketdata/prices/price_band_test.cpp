@@ -27,9 +27,7 @@ protected:
         common::SetTaskWorkPaths(0, 0, env_);
     }
 
-    std::string TablePath() {
-        return common::BuildDataFilePath(marketdata::kPriceBandFileNumber, 0, 0, "", "", env_);
-    }
+    std::string TablePath() { return common::BuildDataFilePath(marketdata::kPriceBandFileNumber, 0, 0, "", "", env_); }
     void WriteTable(const std::vector<std::string>& lines) { common::CFFIL30M(lines, TablePath()); }
 
     std::vector<marketdata::PriceLimitRec> Load() {
@@ -73,8 +71,12 @@ TEST_F(PriceBand, Lookup) {
         long long width;
         long long tick;
     } cases[] = {
-        {Currency(2000), 35, 5},         {Currency(1999), 33, 1},       {Currency(30000), 350, 50},
-        {Currency(29999), 310, 10},      {Currency(1), 4, 1},           {Currency(2000000000), 2000000, 100000},
+        {Currency(2000), 35, 5},
+        {Currency(1999), 33, 1},
+        {Currency(30000), 350, 50},
+        {Currency(29999), 310, 10},
+        {Currency(1), 4, 1},
+        {Currency(2000000000), 2000000, 100000},
         {Currency::FromRaw(5000), 4, 1},  // below every band: the lowest band still gives a width
         {Currency(0), 4, 1},
     };

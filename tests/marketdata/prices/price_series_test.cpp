@@ -52,8 +52,8 @@ TEST_F(PriceSeries, AcceptedColumnCounts) {
     const struct {
         std::size_t columns;
         bool accepted;
-    } cases[] = {{6, false}, {7, true},   {8, true},   {9, false}, {11, false}, {12, true},
-                 {13, false}, {16, true}, {17, false}, {19, false}, {20, true}, {21, false}, {23, false}};
+    } cases[] = {{6, false}, {7, true},   {8, true},   {9, false}, {11, false}, {12, true}, {13, false},
+                 {16, true}, {17, false}, {19, false}, {20, true}, {21, false}, {23, false}};
     for (const auto& c : cases) {
         std::string line = "c0";
         for (std::size_t n = 1; n < c.columns; ++n) line += "\tc" + std::to_string(n);
@@ -72,9 +72,7 @@ TEST_F(PriceSeries, AcceptedColumnCounts) {
     }
 }
 
-TEST_F(PriceSeries, NamePart) {
-    EXPECT_EQ(marketdata::PriceFileNamePart(StockKey("1000"), " D "), "-JPN-D-1000-7203");
-}
+TEST_F(PriceSeries, NamePart) { EXPECT_EQ(marketdata::PriceFileNamePart(StockKey("1000"), " D "), "-JPN-D-1000-7203"); }
 
 // A code that cannot name a file names none: the name refuses it (error
 // 52), and its stock has no series to load, whatever lies where the name
@@ -146,15 +144,14 @@ TEST_F(PriceSeries, NothingToLoad) {
     EXPECT_TRUE(rows.empty());
 
     const std::vector<std::vector<std::string>> files = {
-        {"", "  \t "},                                        // blank lines only
-        {"2004/01/05\t0\t0\t0\t0\t0\t0"},                     // every row filtered
-        {"2004/01/05\t1\t1\t1\t1"},                           // every line unreadable
+        {"", "  \t "},                     // blank lines only
+        {"2004/01/05\t0\t0\t0\t0\t0\t0"},  // every row filtered
+        {"2004/01/05\t1\t1\t1\t1"},        // every line unreadable
     };
     for (const auto& lines : files) {
         WriteSeries(StockKey("1000"), lines);
         rows.resize(2);
-        EXPECT_FALSE(Load("1000", rows))
-            << lines[0];
+        EXPECT_FALSE(Load("1000", rows)) << lines[0];
         EXPECT_TRUE(rows.empty());
     }
 }
@@ -215,8 +212,8 @@ TEST_F(PriceSeries, LineWriterKeepsCommasOfTextsThatAreNoNumber) {
         const char* text;
         const char* written;
     } cases[] = {
-        {"1,234.5", "1234.5"}, {"-1,000", "-1000"}, {" 12,345 ", " 12345 "}, {"1,", "1,"},  {",5", ",5"},
-        {"1,,2", "1,,2"},      {"1.2,3", "1.2,3"},  {"1,2a", "1,2a"},         {"abc", "abc"}, {"", ""},
+        {"1,234.5", "1234.5"}, {"-1,000", "-1000"}, {" 12,345 ", " 12345 "}, {"1,", "1,"},   {",5", ",5"},
+        {"1,,2", "1,,2"},      {"1.2,3", "1.2,3"},  {"1,2a", "1,2a"},        {"abc", "abc"}, {"", ""},
     };
     for (const auto& c : cases) {
         for (std::size_t column = 1; column <= 6; ++column) {

@@ -113,7 +113,8 @@ TEST_F(PriceSeriesValues, FormatCasesMatchTheTextLoad) {
          "2004/01/09\t1,234\t1,300.5\t 1200 \t+1250\t7,000\t1250.00005\r\n",
          {"2004/01/05", "2004/01/09"},
          {"5行目　日付=2004/13/01"}},
-        {"blank lines count in the line numbers", "\r\n  \t \r\n\r\r\n" + good + "\r\n\r\n2004/01\r\n",
+        {"blank lines count in the line numbers",
+         "\r\n  \t \r\n\r\r\n" + good + "\r\n\r\n2004/01\r\n",
          {"2004/01/05"},
          {"6行目　項目数=1"}},
         {"LF and CR LF mixed, a last line without its end",
@@ -139,7 +140,9 @@ TEST_F(PriceSeriesValues, FormatCasesMatchTheTextLoad) {
          {"2004/01/05", "2004/01/06", "2004/01/07", "2004/01/08", "2004/01/09", "2004/01/13", "2004/01/15",
           "2004/01/14"},
          {}},
-        {"a byte CP932 cannot read", good + "\t\x81\x20x\r\n", {"2004/01/05"},
+        {"a byte CP932 cannot read",
+         good + "\t\x81\x20x\r\n",
+         {"2004/01/05"},
          {"CP932として読めないバイトを「?」にしました（1件）"}},
     };
     for (const Case& c : cases) {
@@ -200,9 +203,8 @@ TEST_F(PriceSeriesValues, NumberBeyondRangeSkipsItsLine) {
     ExpectSameRows(rows, texts, "beyond range");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Text[0], "2004/01/06");
-    const std::string path = common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
-                                                       marketdata::PriceFileNamePart(StockKey("1000"), "D"), ".txt",
-                                                       env_);
+    const std::string path = common::BuildDataFilePath(
+        marketdata::kPriceSeriesFileNumber, 0, 0, marketdata::PriceFileNamePart(StockKey("1000"), "D"), ".txt", env_);
     for (const std::string& log : {valueLog, textLog}) {
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
         EXPECT_NE(log.find(path + "　1行目　範囲外の数値=" + huge), std::string::npos) << log;
@@ -271,9 +273,8 @@ TEST_F(PriceSeriesValues, GeneratedMarketLoadsAlike) {
     for (long n = 0; n < 12; ++n) {
         const marketdata::CdmRec company = testsupport::MarketCompany(testsupport::MarketCompanyCode(n));
         const long rows = 300 + 97 * n;
-        marketdata::CFHPJ50M(env_, marketdata::kPriceSeriesFileNumber,
-                             marketdata::PriceFileNamePart(company.Key, "D"), ".txt",
-                             testsupport::MarketCompanySeries(n, rows));
+        marketdata::CFHPJ50M(env_, marketdata::kPriceSeriesFileNumber, marketdata::PriceFileNamePart(company.Key, "D"),
+                             ".txt", testsupport::MarketCompanySeries(n, rows));
         ASSERT_TRUE(LoadTexts(company.Key, texts));
         ASSERT_TRUE(LoadValues(company.Key, values));
         EXPECT_EQ(values.size(), static_cast<std::size_t>(rows));

@@ -80,8 +80,9 @@ TEST(Key, FieldsAreFittedToTheirWidthsFromEitherArrayForm) {
     }
     std::string back;
     marketdata::KeyToLine(fromSplit, back);
-    EXPECT_EQ(back, "JP \tC1  \t1000\t0050\t    \t    \t    \t    \t    \t    \t    \t12345678901234567890\t1\t \t"
-                    "2024/03/01\t09:15:00");
+    EXPECT_EQ(back,
+              "JP \tC1  \t1000\t0050\t    \t    \t    \t    \t    \t    \t    \t12345678901234567890\t1\t \t"
+              "2024/03/01\t09:15:00");
 }
 
 TEST(Key, NonAsciiValuesAreCutAndPaddedOnCharacterBoundariesAndTheCutIsLogged) {

@@ -79,9 +79,7 @@ protected:
         return part;
     }
 
-    std::string RunLog() const {
-        return platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
-    }
+    std::string RunLog() const { return platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text; }
 
     bool Logged(const std::string& text) const { return RunLog().find(text) != std::string::npos; }
 

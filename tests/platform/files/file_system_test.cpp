@@ -80,7 +80,6 @@ TEST_F(AtomicReplaceTest, MissingFolderIsPathNotFound) {
     ExpectOldFileAlone();
 }
 
-
 TEST_F(AtomicReplaceTest, NoRoomIsDiskFullAndKeepsTheOldFile) {
     std::optional<TrappedError> error;
     {
@@ -230,9 +229,7 @@ TEST_F(ListMatchingTest, NamesDifferingOnlyInCaseComeInByteOrder) {
     EXPECT_EQ(ListMatching(dir_.path(), "notes.*"), (std::vector<std::string>{"notes.TXT", "notes.txt"}));
 }
 
-TEST_F(ListMatchingTest, MissingFolderListsNothing) {
-    EXPECT_TRUE(ListMatching(dir_.path() / "missing", "*").empty());
-}
+TEST_F(ListMatchingTest, MissingFolderListsNothing) { EXPECT_TRUE(ListMatching(dir_.path() / "missing", "*").empty()); }
 
 TEST(EnsureFolder, CreatesParentsAndAcceptsAnExistingFolder) {
     testsupport::TempDir dir;
@@ -245,7 +242,8 @@ TEST(EnsureFolder, CreatesParentsAndAcceptsAnExistingFolder) {
 TEST(EnsureFolder, PathThroughAFileIsPathNotFound) {
     testsupport::TempDir dir;
     WriteBytes(dir.path() / "file", "x");
-    const std::optional<TrappedError> error = testsupport::CaughtError([&] { EnsureFolder(dir.path() / "file" / "sub"); });
+    const std::optional<TrappedError> error =
+        testsupport::CaughtError([&] { EnsureFolder(dir.path() / "file" / "sub"); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number(), error_number::kPathNotFound);
     EXPECT_EQ(error->source(), "EnsureFolder");

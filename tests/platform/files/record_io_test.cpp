@@ -58,8 +58,7 @@ TEST(RecordIo, NumbersRoundTripAtTheirLimits) {
     using I16 = std::numeric_limits<std::int16_t>;
     using I32 = std::numeric_limits<std::int32_t>;
     using I64 = std::numeric_limits<std::int64_t>;
-    const double doubles[] = {0.0, -0.0, 45292.75, -657434.0, 1e308, 5e-324,
-                              std::numeric_limits<double>::infinity()};
+    const double doubles[] = {0.0, -0.0, 45292.75, -657434.0, 1e308, 5e-324, std::numeric_limits<double>::infinity()};
     RecordWriter writer;
     for (std::int16_t v : {I16::min(), I16::max(), std::int16_t{0}}) writer.Int16(v);
     for (std::int32_t v : {I32::min(), I32::max(), 0}) writer.Int32(v);
@@ -81,7 +80,7 @@ TEST(RecordIo, NumbersRoundTripAtTheirLimits) {
 TEST(RecordIo, FixedTextIsCutWithoutSplittingACharacter) {
     const std::pair<std::size_t, std::string> cases[] = {
         {0, ""},
-        {3, "61 62 20"},              // 漢 would straddle the end
+        {3, "61 62 20"},  // 漢 would straddle the end
         {5, "61 62 8A BF 20"},
         {8, "61 62 8A BF 8E 9A 20 20"},
     };

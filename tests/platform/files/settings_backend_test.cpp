@@ -34,11 +34,7 @@ protected:
 TEST_F(SettingsStoreTest, ValuesComeBackExactlyAndSurviveReopening) {
     const std::string values[] = {
         "日本語の値　",  // ideographic blank kept
-        " padded ",
-        "it's; DROP TABLE settings;--",
-        "line1\r\nline2",
-        std::string("nul\0inside", 10),
-        "",
+        " padded ",     "it's; DROP TABLE settings;--", "line1\r\nline2", std::string("nul\0inside", 10), "",
     };
     {
         SettingsStore store(database_);
@@ -224,8 +220,9 @@ TEST_F(SettingsStoreTest, UnusableStoreRaisesTrappedError) {
     const fs::path configHomes[] = {plainFile, dir_.path() / "folder", dir_.path() / "garbage"};
     for (const fs::path& configHome : configHomes) {
         testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", configHome.string());
-        for (const auto& access : {std::function<void()>([] { ReadUserSetting("MirControl", "Common", "Exec"); }),
-                                   std::function<void()>([] { WriteUserSetting("MirControl", "Common", "Exec", "1"); })}) {
+        for (const auto& access :
+             {std::function<void()>([] { ReadUserSetting("MirControl", "Common", "Exec"); }),
+              std::function<void()>([] { WriteUserSetting("MirControl", "Common", "Exec", "1"); })}) {
             const std::optional<TrappedError> error = testsupport::CaughtError(access);
             ASSERT_TRUE(error) << configHome;
             EXPECT_EQ(error->number(), error_number::kPathFileAccess);

@@ -45,23 +45,19 @@ TEST(Currency, FromDoubleRoundsTheExactBinaryValueHalfToEven) {
         double value;
         std::int64_t raw;
     } cases[] = {
-        {12.5, 125000},
-        {0.03125, 312},    // 1/32: an exact tie at 312.5, goes to even
-        {0.09375, 938},    // 3/32: tie at 937.5
-        {-0.03125, -312},
-        {0.00005, 1},      // the double lies just above the tie
-        {0.00015, 1},      // and this one just below
-        {2.675, 26750},    // 26749.99999999999822...
-        {1e-300, 0},
-        {-922337203685477.5, -9223372036854775000},
+        {12.5, 125000},   {0.03125, 312},  // 1/32: an exact tie at 312.5, goes to even
+        {0.09375, 938},                    // 3/32: tie at 937.5
+        {-0.03125, -312}, {0.00005, 1},    // the double lies just above the tie
+        {0.00015, 1},                      // and this one just below
+        {2.675, 26750},                    // 26749.99999999999822...
+        {1e-300, 0},      {-922337203685477.5, -9223372036854775000},
     };
     for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.value).raw(), c.raw) << c.value;
 }
 
 TEST(Currency, FromDoubleOutOfRangeRaisesOverflow) {
     for (const double value : {std::nan(""), std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity(), 1e15, -1e300,
-                               922337203685477.625}) {
+                               -std::numeric_limits<double>::infinity(), 1e15, -1e300, 922337203685477.625}) {
         ExpectRaises({"FromDouble", [value] { return Currency::FromDouble(value); }, error_number::kOverflow});
     }
 }
@@ -71,8 +67,14 @@ TEST(Currency, ToTextIsTheShortestPlainDecimal) {
         std::int64_t raw;
         const char* text;
     } cases[] = {
-        {125000, "12.5"}, {-30000, "-3"}, {1, "0.0001"}, {-1, "-0.0001"}, {0, "0"},
-        {10000005, "1000.0005"}, {kMaxRaw, "922337203685477.5807"}, {kMinRaw, "-922337203685477.5808"},
+        {125000, "12.5"},
+        {-30000, "-3"},
+        {1, "0.0001"},
+        {-1, "-0.0001"},
+        {0, "0"},
+        {10000005, "1000.0005"},
+        {kMaxRaw, "922337203685477.5807"},
+        {kMinRaw, "-922337203685477.5808"},
     };
     for (const auto& c : cases) EXPECT_EQ(Currency::FromRaw(c.raw).ToText(), c.text) << c.raw;
 }
@@ -122,11 +124,24 @@ TEST(Currency, HalfEvenQuotientRoundsTiesToTheEvenNeighbour) {
         std::int64_t denominator;
         std::int64_t quotient;
     } cases[] = {
-        {15, 10, 2},          {25, 10, 2},        {-15, 10, -2},         {-25, 10, -2},
-        {14, 10, 1},          {16, 10, 2},        {-14, 10, -1},         {-16, 10, -2},
-        {4999, 10000, 0},     {5000, 10000, 0},   {5001, 10000, 1},      {-5001, 10000, -1},
-        {-7, 1, -7},          {kTop / 2, kTop, 0}, {kTop / 2 * 3, kTop, 2}, {kMaxRaw, kTop, 2},
-        {kMaxRaw, 10000, 922337203685478},        {kMinRaw, 10000, -922337203685478},
+        {15, 10, 2},
+        {25, 10, 2},
+        {-15, 10, -2},
+        {-25, 10, -2},
+        {14, 10, 1},
+        {16, 10, 2},
+        {-14, 10, -1},
+        {-16, 10, -2},
+        {4999, 10000, 0},
+        {5000, 10000, 0},
+        {5001, 10000, 1},
+        {-5001, 10000, -1},
+        {-7, 1, -7},
+        {kTop / 2, kTop, 0},
+        {kTop / 2 * 3, kTop, 2},
+        {kMaxRaw, kTop, 2},
+        {kMaxRaw, 10000, 922337203685478},
+        {kMinRaw, 10000, -922337203685478},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HalfEvenQuotient(c.numerator, c.denominator), c.quotient) << c.numerator << " / " << c.denominator;
@@ -187,8 +202,18 @@ TEST(Currency, OverflowAndDivisionByZeroRaiseInsteadOfWrapping) {
         {"min / -1 (Currency)", [] { return kMin / Currency(-1); }, error_number::kOverflow},
         {"max / 0.5", [] { return kMax / Currency::FromRaw(5000); }, error_number::kOverflow},
         {"1e8 * 1e8", [] { return Currency(100000000) * Currency(100000000); }, error_number::kOverflow},
-        {"max += 0.0001", [] { Currency c = kMax; return c += kTick; }, error_number::kOverflow},
-        {"min -= 0.0001", [] { Currency c = kMin; return c -= kTick; }, error_number::kOverflow},
+        {"max += 0.0001",
+         [] {
+             Currency c = kMax;
+             return c += kTick;
+         },
+         error_number::kOverflow},
+        {"min -= 0.0001",
+         [] {
+             Currency c = kMin;
+             return c -= kTick;
+         },
+         error_number::kOverflow},
         {"1 / 0", [] { return Currency(1) / Currency(); }, error_number::kDivisionByZero},
         {"0 / 0", [] { return Currency() / Currency(); }, error_number::kDivisionByZero},
         {"1 / 0 (integer)", [] { return Currency(1) / 0; }, error_number::kDivisionByZero},
@@ -203,10 +228,19 @@ TEST(Currency, RoundedUnitsRoundsHalfToEvenWithoutOverflowAtTheEdges) {
         int decimals;
         std::int64_t units;
     } cases[] = {
-        {125000, 0, 12},  {135000, 0, 14},  {-125000, 0, -12}, {-135000, 0, -14},
-        {125001, 0, 13},  {12345, 3, 1234}, {12355, 3, 1236},  {12345, 4, 12345},
-        {1250, 2, 12},    {1350, 2, 14},    {kMaxRaw, 0, 922337203685478},
-        {kMinRaw, 0, -922337203685478},     {kMinRaw, 4, kMinRaw},
+        {125000, 0, 12},
+        {135000, 0, 14},
+        {-125000, 0, -12},
+        {-135000, 0, -14},
+        {125001, 0, 13},
+        {12345, 3, 1234},
+        {12355, 3, 1236},
+        {12345, 4, 12345},
+        {1250, 2, 12},
+        {1350, 2, 14},
+        {kMaxRaw, 0, 922337203685478},
+        {kMinRaw, 0, -922337203685478},
+        {kMinRaw, 4, kMinRaw},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Currency::FromRaw(c.raw).RoundedUnits(c.decimals), c.units) << c.raw << " to " << c.decimals;

@@ -18,10 +18,9 @@ struct SerialCase {
 
 TEST(DaySerial, KnownDaysBothWays) {
     const SerialCase cases[] = {
-        {{1899, 12, 30}, 0},        {{1899, 12, 31}, 1},       {{1900, 1, 1}, 2},
-        {{1900, 3, 1}, 61},         {{2000, 2, 29}, 36585},    {{2005, 3, 9}, 38420},
-        {{1899, 12, 29}, -1},       {{1800, 1, 1}, -36522},    {{100, 1, 1}, -657434},
-        {{9999, 12, 31}, 2958465},
+        {{1899, 12, 30}, 0},    {{1899, 12, 31}, 1},       {{1900, 1, 1}, 2},    {{1900, 3, 1}, 61},
+        {{2000, 2, 29}, 36585}, {{2005, 3, 9}, 38420},     {{1899, 12, 29}, -1}, {{1800, 1, 1}, -36522},
+        {{100, 1, 1}, -657434}, {{9999, 12, 31}, 2958465},
     };
     for (const SerialCase& c : cases) {
         SCOPED_TRACE(DateText(c.date));
@@ -60,9 +59,9 @@ TEST(DaySerial, WholeDayIsTakenTowardNegativeInfinity) {
 // A damaged record may hold any double as a date: outside the calendar it is
 // no date, never a conversion past the range of a whole number.
 TEST(DaySerial, SerialOutsideTheCalendarIsNoDate) {
-    const double outside[] = {std::nan(""),     HUGE_VAL, -HUGE_VAL, 1e300,         -1e300,
-                              9.3e18,           -9.3e18,  2958466,   2958466.5,     -657434.5,
-                              -657435,          std::numeric_limits<double>::max()};
+    const double outside[] = {std::nan(""), HUGE_VAL,  -HUGE_VAL, 1e300,
+                              -1e300,       9.3e18,    -9.3e18,   2958466,
+                              2958466.5,    -657434.5, -657435,   std::numeric_limits<double>::max()};
     for (const double serial : outside) EXPECT_EQ(FromDaySerial(serial), Date{}) << serial;
     EXPECT_EQ(FromDaySerial(2958465.999), (Date{9999, 12, 31}));
     EXPECT_EQ(FromDaySerial(-657434), (Date{100, 1, 1}));
@@ -75,11 +74,10 @@ struct ValidityCase {
 
 TEST(IsValidDate, CalendarRules) {
     const ValidityCase cases[] = {
-        {1900, 2, 29, false}, {2000, 2, 29, true},  {2004, 2, 29, true},  {2003, 2, 29, false},
-        {2100, 2, 29, false}, {2400, 2, 29, true},  {2004, 2, 30, false}, {2004, 4, 31, false},
-        {2004, 12, 31, true}, {2004, 1, 32, false}, {2004, 0, 1, false},  {2004, 13, 1, false},
-        {2004, 1, 0, false},  {99, 12, 31, false},  {100, 1, 1, true},    {9999, 12, 31, true},
-        {10000, 1, 1, false},
+        {1900, 2, 29, false}, {2000, 2, 29, true},  {2004, 2, 29, true},  {2003, 2, 29, false}, {2100, 2, 29, false},
+        {2400, 2, 29, true},  {2004, 2, 30, false}, {2004, 4, 31, false}, {2004, 12, 31, true}, {2004, 1, 32, false},
+        {2004, 0, 1, false},  {2004, 13, 1, false}, {2004, 1, 0, false},  {99, 12, 31, false},  {100, 1, 1, true},
+        {9999, 12, 31, true}, {10000, 1, 1, false},
     };
     for (const ValidityCase& c : cases) {
         EXPECT_EQ(IsValidDate(c.year, c.month, c.day), c.valid) << c.year << "-" << c.month << "-" << c.day;

@@ -98,10 +98,10 @@ TEST(MemoryPolicy, HeapBlocksMayTakeHugePages) {
     MIR_SKIP_UNDER_SANITIZERS("their allocator takes the place of the one whose heap is measured");
     const std::string mode = HugePageMode();
     if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no huge pages here";
-    for (const auto& [filler, name] : {std::pair{Filler::MainThread, "main thread"},
-                                       std::pair{Filler::OtherThread, "other thread"},
-                                       std::pair{Filler::AfterHundredMegabytes, "after 100 MB"},
-                                       std::pair{Filler::FirstSmallBlock, "first small block"}}) {
+    for (const auto& [filler, name] :
+         {std::pair{Filler::MainThread, "main thread"}, std::pair{Filler::OtherThread, "other thread"},
+          std::pair{Filler::AfterHundredMegabytes, "after 100 MB"},
+          std::pair{Filler::FirstSmallBlock, "first small block"}}) {
         const int result = FillInChild(filler);
         if (result == 2) GTEST_SKIP() << "the kernel does not say which mappings may take huge pages";
         EXPECT_EQ(result, 0) << name;

@@ -61,8 +61,8 @@ TEST(CharsetCost, TextThatCodePage932CannotHold) {
     MIR_SKIP_UNDER_SANITIZERS(testsupport::kTimingUnderSanitizers);
     const std::string refused = Repeated("a", "\xF0\x9F\x98\x80", 256 << 10);
     const std::string held = Repeated("a", "株価", 256 << 10);
-    const double ratio = testsupport::CostRatio([&] { (void)platform::ToCp932(refused); },
-                                                [&] { (void)platform::ToCp932(held); });
+    const double ratio =
+        testsupport::CostRatio([&] { (void)platform::ToCp932(refused); }, [&] { (void)platform::ToCp932(held); });
     EXPECT_LT(ratio, 50);
 }
 

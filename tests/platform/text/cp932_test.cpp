@@ -23,20 +23,22 @@ struct Mapping {
 // The characters where code page 932 differs from other Japanese code pages, and the
 // one-byte forms.
 const Mapping kMappings[] = {
-    {"～", "\x81\x60"},      // U+FF5E
-    {"－", "\x81\x7C"},      // U+FF0D
-    {"①", "\x87\x40"},      // U+2460
-    {"㈱", "\x87\x8A"},      // U+3231
-    {"∥", "\x81\x61"},      // U+2225
-    {"￢", "\x81\xCA"},      // U+FFE2
+    {"～", "\x81\x60"},  // U+FF5E
+    {"－", "\x81\x7C"},  // U+FF0D
+    {"①", "\x87\x40"},   // U+2460
+    {"㈱", "\x87\x8A"},  // U+3231
+    {"∥", "\x81\x61"},   // U+2225
+    {"￢", "\x81\xCA"},  // U+FFE2
     {"\\", "\x5C"},
     {"~", "\x7E"},
     {"ｱ", "\xB1"},
     {"ﾟ", "\xDF"},
     {"　", "\x81\x40"},
     {"漢字", "\x8A\xBF\x8E\x9A"},
-    {"表", "\x95\x5C"},      // second byte is the backslash
-    {"A～b", "A\x81\x60" "b"},
+    {"表", "\x95\x5C"},  // second byte is the backslash
+    {"A～b",
+     "A\x81\x60"
+     "b"},
 };
 
 // Appends what iconv itself gives for `bytes` through `cd`: where it
@@ -81,7 +83,8 @@ TEST(Cp932, DecodesAsIconvDoes) {
     std::vector<std::string> texts;
     for (int first = 0; first < 256; ++first) {
         texts.emplace_back(1, static_cast<char>(first));
-        for (int second = 0; second < 256; ++second) texts.push_back({static_cast<char>(first), static_cast<char>(second)});
+        for (int second = 0; second < 256; ++second)
+            texts.push_back({static_cast<char>(first), static_cast<char>(second)});
     }
     std::mt19937 random(20240601);
     const std::string kinds[] = {"A\\~\n", "\x81\x82\x88\x9F\xE0\xEA\xFC", "\x40\x7E\x7F\x80\xA0\xB1\xDF\xFD\xFF"};
@@ -208,15 +211,21 @@ TEST(Cp932, UnmappableAndInvalidUtf8BecomeCountedQuestionMarks) {
         {"a😀b", "a?b", 1},
         {"한글", "??", 2},
         {"～한x", "\x81\x60?x", 1},
-        {"a\xFF" "b", "a?b", 1},
-        {"\xE3\x81", "??", 2},              // truncated at the end
-        {"\xE3\x81" "A", "??A", 2},         // truncated before ASCII
-        {"\xC0\xAF", "??", 2},              // overlong '/'
-        {"\xED\xA0\x80", "???", 3},         // UTF-16 surrogate
+        {"a\xFF"
+         "b",
+         "a?b", 1},
+        {"\xE3\x81", "??", 2},  // truncated at the end
+        {"\xE3\x81"
+         "A",
+         "??A", 2},                  // truncated before ASCII
+        {"\xC0\xAF", "??", 2},       // overlong '/'
+        {"\xED\xA0\x80", "???", 3},  // UTF-16 surrogate
         {"漢\x80字", "\x8A\xBF?\x8E\x9A", 1},
         // long ASCII runs, read eight bytes at a time, around the bad bytes
         {"abcdefghij\xFFklmnopqrstu漢", "abcdefghij?klmnopqrstu\x8A\xBF", 1},
-        {"12345678\x80" "abcdefgh\xE3\x81", "12345678?abcdefgh??", 3},
+        {"12345678\x80"
+         "abcdefgh\xE3\x81",
+         "12345678?abcdefgh??", 3},
         // ASCII runs long enough to be kept from iconv, between characters it converts or refuses
         {"한" + std::string(40, 'a') + "😀" + std::string(32, 'b') + "漢" + std::string(31, 'c') + "\xFF～",
          "?" + std::string(40, 'a') + "?" + std::string(32, 'b') + "\x8A\xBF" + std::string(31, 'c') + "?\x81\x60", 3},
@@ -231,13 +240,15 @@ TEST(Cp932, UnmappableAndInvalidUtf8BecomeCountedQuestionMarks) {
 
 TEST(Cp932, InvalidBytesBecomeCountedQuestionMarks) {
     const Substitution cases[] = {
-        {"A\x81", "A?", 1},                       // lead byte alone at the end
+        {"A\x81", "A?", 1},  // lead byte alone at the end
         {"\xFF", "?", 1},
         {"\x80\xA0\xFD\xFE", "????", 4},
-        {"\x81 x", "? x", 1},                     // lead byte without a trail byte
+        {"\x81 x", "? x", 1},  // lead byte without a trail byte
         {"\x81\x60\xFF\x81\x60", "～?～", 1},
         {"\xB1\x81", "ｱ?", 1},
-        {"\x81 abcdefghijklmnop\xFF\x81\x60" "abcdefgh", "? abcdefghijklmnop?～abcdefgh", 2},
+        {"\x81 abcdefghijklmnop\xFF\x81\x60"
+         "abcdefgh",
+         "? abcdefghijklmnop?～abcdefgh", 2},
     };
     for (const Substitution& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.input));
@@ -263,8 +274,7 @@ TEST(Cp932, LengthCountsBytesWithSubstitutionsAsOne) {
 
 TEST(Cp932, CharBytesFromLeadByte) {
     const std::pair<unsigned char, std::size_t> cases[] = {
-        {0x41, 1}, {0x80, 1}, {0x81, 2}, {0x9F, 2}, {0xA0, 1},
-        {0xB1, 1}, {0xDF, 1}, {0xE0, 2}, {0xFC, 2}, {0xFD, 1},
+        {0x41, 1}, {0x80, 1}, {0x81, 2}, {0x9F, 2}, {0xA0, 1}, {0xB1, 1}, {0xDF, 1}, {0xE0, 2}, {0xFC, 2}, {0xFD, 1},
     };
     for (const auto& [lead, bytes] : cases) {
         EXPECT_EQ(Cp932CharBytes(lead), bytes) << std::hex << int{lead};

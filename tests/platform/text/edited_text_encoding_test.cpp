@@ -16,13 +16,13 @@ TEST(EditedTextEncoding, JapaneseTextScore) {
         std::string text;  // in UTF-8, scored in CP932
         long score;
     } cases[] = {
-        {"あア", 4},             // kana
-        {"株価", 2},             // kanji of the first level
-        {"鬘", 0},               // of the second level
+        {"あア", 4},              // kana
+        {"株価", 2},              // kanji of the first level
+        {"鬘", 0},                // of the second level
         {"、。・ー「」【】", 8},  // punctuation of Japanese text
-        {"´¨±", 0},              // Latin-1 signs of the same row
-        {"①Ⅰ髙", 0},            // NEC row 13, IBM extension
-        {"ｱｲｳﾟ", 0},            // half-width katakana
+        {"´¨±", 0},               // Latin-1 signs of the same row
+        {"①Ⅰ髙", 0},              // NEC row 13, IBM extension
+        {"ｱｲｳﾟ", 0},              // half-width katakana
         {"A1?", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(JapaneseTextScore(Cp932(c.text)), c.score) << c.text;
@@ -40,8 +40,14 @@ TEST(EditedTextEncoding, Rule) {
         {"CP932 only", Cp932("業種\r\n水産・農林業\r\n"), kCp932},
         {"UTF-8 only", "株価ナビ・テストポータル\n", kUtf8},
         {"neither", "a=\xFF\xFE\r\n", kNeither},
-        {"the mark, ASCII alone", "\xEF\xBB\xBF" "100\t199\t10\t1\r\n", kUtf8},
-        {"the mark, Japanese", "\xEF\xBB\xBF" "業種\r\n", kUtf8},
+        {"the mark, ASCII alone",
+         "\xEF\xBB\xBF"
+         "100\t199\t10\t1\r\n",
+         kUtf8},
+        {"the mark, Japanese",
+         "\xEF\xBB\xBF"
+         "業種\r\n",
+         kUtf8},
         {"the mark before bytes that are no UTF-8", "\xEF\xBB\xBF" + Cp932("業種"), kNeither},
         // CP932 the program writes that is valid UTF-8 too.
         {"half-width katakana that read as a Greek letter", "MirControl_HpGet_ListBrand=\xCD\xB1\r\n", kCp932},

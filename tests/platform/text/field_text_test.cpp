@@ -19,9 +19,9 @@ TEST(FieldText, ControlCharactersBecomeBlanksAndNothingElseChanges) {
         {"104\t*", "104 *"},
         {"90\n2024/01/01\r", "90 2024/01/01 "},
         {"a\0b\x01\x1F\x7F"s, "a b   "},
-        {"\xC2\x80x\xC2\x9F", " x "},          // C1 controls, two bytes each
-        {"©\xC2\xA0末", "©\xC2\xA0末"},         // other characters led by C2 stay
-        {"end\xC2", "end\xC2"},                 // a lone lead byte is no control
+        {"\xC2\x80x\xC2\x9F", " x "},    // C1 controls, two bytes each
+        {"©\xC2\xA0末", "©\xC2\xA0末"},  // other characters led by C2 stay
+        {"end\xC2", "end\xC2"},          // a lone lead byte is no control
     };
     for (const auto& c : cases) {
         std::string line = "head\t";

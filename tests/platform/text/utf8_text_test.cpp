@@ -55,8 +55,7 @@ TEST(NextCodePoint, AtEndDoesNotMove) {
 }
 
 TEST(AppendUtf8, RoundTripsAtEncodingBoundaries) {
-    for (char32_t cp : {0x00u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFFu,
-                        0x10000u, 0x10FFFFu}) {
+    for (char32_t cp : {0x00u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
         std::string text;
         AppendUtf8(text, cp);
         std::size_t pos = 0;
@@ -77,7 +76,9 @@ TEST(AppendUtf8, NonCharactersBecomeReplacement) {
 TEST(CharCount, CountsCodePointsAndStrayBytes) {
     EXPECT_EQ(CharCount(""), 0u);
     EXPECT_EQ(CharCount("a漢😀"), 3u);
-    EXPECT_EQ(CharCount("a\xFF" "b\xE3\x81"), 5u);
+    EXPECT_EQ(CharCount("a\xFF"
+                        "b\xE3\x81"),
+              5u);
 }
 
 // "AB漢字cd": six characters of one, three and one byte.
@@ -103,27 +104,24 @@ TEST(LeftMidRight, CountCharactersFromOne) {
         {MidChars(kMixed, 6, 5), "d"},
         {MidChars(kMixed, 7), ""},
         {MidChars(kMixed, 99, 1), ""},
-        {MidChars("a\xFF" "b", 2, 1), "\xFF"},
+        {MidChars("a\xFF"
+                  "b",
+                  2, 1),
+         "\xFF"},
     };
     for (const Slice& c : cases) {
         EXPECT_EQ(c.got, c.expected);
     }
 }
 
-TEST(LeftMidRight, MidFromZeroIsRefused) {
-    EXPECT_THROW(MidChars(kMixed, 0), std::invalid_argument);
-}
+TEST(LeftMidRight, MidFromZeroIsRefused) { EXPECT_THROW(MidChars(kMixed, 0), std::invalid_argument); }
 
 TEST(PadChars, PadsOrCutsToWidth) {
     const Slice cases[] = {
-        {PadRightChars("漢a", 4), "漢a  "},
-        {PadLeftChars("漢a", 4), "  漢a"},
-        {PadRightChars("漢a", 3, U'＊'), "漢a＊"},
-        {PadLeftChars("12", 4, U'0'), "0012"},
-        {PadRightChars("漢字かな", 2), "漢字"},
-        {PadLeftChars("漢字かな", 2), "漢字"},
-        {PadRightChars("漢字", 2), "漢字"},
-        {PadRightChars("", 0), ""},
+        {PadRightChars("漢a", 4), "漢a  "},        {PadLeftChars("漢a", 4), "  漢a"},
+        {PadRightChars("漢a", 3, U'＊'), "漢a＊"}, {PadLeftChars("12", 4, U'0'), "0012"},
+        {PadRightChars("漢字かな", 2), "漢字"},    {PadLeftChars("漢字かな", 2), "漢字"},
+        {PadRightChars("漢字", 2), "漢字"},        {PadRightChars("", 0), ""},
     };
     for (const Slice& c : cases) {
         EXPECT_EQ(c.got, c.expected);
@@ -138,14 +136,11 @@ struct ByteFit {
 
 TEST(Cp932Bytes, CutNeverSplitsACharacter) {
     const ByteFit cases[] = {
-        {"ab漢字", 0, ""},
-        {"ab漢字", 3, "ab"},          // 漢 would straddle the end
-        {"ab漢字", 4, "ab漢"},
-        {"ab漢字", 6, "ab漢字"},
-        {"ab漢字", 9, "ab漢字"},
-        {"ｱｲｳ", 2, "ｱｲ"},             // half-width katakana take one byte
-        {"😀漢", 1, "😀"},            // unmappable counts as its "?"
-        {"\xFF漢字", 2, "\xFF"},       // so does an invalid byte
+        {"ab漢字", 0, ""},         {"ab漢字", 3, "ab"},  // 漢 would straddle the end
+        {"ab漢字", 4, "ab漢"},     {"ab漢字", 6, "ab漢字"},
+        {"ab漢字", 9, "ab漢字"},   {"ｱｲｳ", 2, "ｱｲ"},  // half-width katakana take one byte
+        {"😀漢", 1, "😀"},                              // unmappable counts as its "?"
+        {"\xFF漢字", 2, "\xFF"},                      // so does an invalid byte
         {"\xFF漢字", 3, "\xFF漢"},
     };
     for (const ByteFit& c : cases) {
@@ -156,12 +151,8 @@ TEST(Cp932Bytes, CutNeverSplitsACharacter) {
 
 TEST(Cp932Bytes, PadGivesExactWidth) {
     const ByteFit cases[] = {
-        {"ab漢字", 3, "ab "},
-        {"ab漢字", 5, "ab漢 "},
-        {"ab漢字", 8, "ab漢字  "},
-        {"漢", 1, " "},
-        {"", 2, "  "},
-        {"ｱ😀", 3, "ｱ😀 "},
+        {"ab漢字", 3, "ab "}, {"ab漢字", 5, "ab漢 "}, {"ab漢字", 8, "ab漢字  "},
+        {"漢", 1, " "},       {"", 2, "  "},          {"ｱ😀", 3, "ｱ😀 "},
     };
     for (const ByteFit& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text) + " in " + std::to_string(c.width));
