@@ -170,11 +170,12 @@ void ParseJapanQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const P
     f[22] = Figure(raw[kLow]);
     f[83] = Figure(raw[kOffer]);
     f[86] = Figure(raw[kBid]);
-    f[32] = Clean(raw[kShares], "---株", "-", "株");
+    // The counts and per-share figures in full-width digits are numbers too.
+    f[32] = Clean(common::ToNarrow(raw[kShares]), "---株", "-", "株");
     common::NumericOrZero(f[32]);
-    f[39] = Clean(raw[kYield], "---%", "0", "%");
-    f[40] = Clean(raw[kDividend], "---円", "0", "円");
-    f[8] = Clean(raw[kUnitShares], "---株", "1", "株");
+    f[39] = Clean(common::ToNarrow(raw[kYield]), "---%", "0", "%");
+    f[40] = Clean(common::ToNarrow(raw[kDividend]), "---円", "0", "円");
+    f[8] = Clean(common::ToNarrow(raw[kUnitShares]), "---株", "1", "株");
     if (f[8] == "---") f[8] = "1";
     ReadKindAndValue(raw[kPer], "---倍", "倍", f[43], f[44]);
     ReadKindAndValue(raw[kEps], "---円", "円", f[46], f[47]);
