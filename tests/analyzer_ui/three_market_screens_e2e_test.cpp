@@ -113,6 +113,11 @@ public:
         Run();
         EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), std::string(50, '0'));
         EXPECT_TRUE(ui.presenter->boxes.empty()) << ui.presenter->boxes[0].text;
+        // The market reports once more after the price series, as the day's
+        // reports are collected: each quote now stands over its series.
+        Request({16, 17, 18});
+        Run();
+        EXPECT_TRUE(ui.presenter->boxes.empty()) << ui.presenter->boxes[0].text;
 
         fs::copy_file(KORVANE_EXE, folder.program() / "Korvane");
         common::State().ExeName = "Korvane";
@@ -151,11 +156,12 @@ std::size_t RowOf(const list_ui::ListView& view, const std::string& code) {
         if (lists::TextBeforeColon(rows[r].cells[column].text) == code) return r;
     }
     ADD_FAILURE() << "no row of " << code;
-    return 0;
+    return rows.size();
 }
 
 std::string Cell(const list_ui::ListView& view, const std::string& code, const std::string& caption) {
-    return view.list().rows[RowOf(view, code)].cells[HeaderOf(view, caption)].text;
+    const std::size_t row = RowOf(view, code);
+    return row < view.list().rows.size() ? view.list().rows[row].cells[HeaderOf(view, caption)].text : "";
 }
 
 // A number as a list cell of `kind` shows it.
