@@ -133,13 +133,14 @@ std::string SharePercent(const std::string& part, const std::string& whole) {
     return percent ? platform::FormatNumber(*percent, "0.000") : "0";
 }
 
-// An amount of the financials (`field`) with its multiplier and currency in
-// the two fields after it, as its label states them; the amount is blank,
-// logged, when the label's unit is no scale and currency: taken for yuan, an
-// amount in thousands would be stored at a thousandth.
+// An amount of the financials (`field`, full-width digits read) with its
+// multiplier and currency in the two fields after it, as its label states
+// them; the amount is blank, logged, when the label's unit is no scale and
+// currency: taken for yuan, an amount in thousands would be stored at a
+// thousandth.
 void ReadAmount(const marketdata::CdmRec& company, const ValueAndLabel& amount, std::size_t field,
                 marketdata::RpiRec& rpi) {
-    rpi.Text[field] = amount.value;
+    rpi.Text[field] = common::ToNarrow(amount.value);
     if (CurrencyFromUnitText(amount.label, rpi.Text[field + 1], rpi.Text[field + 2])) return;
     common::WriteInfoLog(common::LogSwitch(1), "ARPCH30M", common::log_tag::kWarning, "00",
                          common::State().context.processName + "の単位が読めない為、空欄にしました。　" +
@@ -178,9 +179,11 @@ void ParseChinaQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
         {"高値", false, kRight, &f[21]},           {"安値", false, kRight, &f[22]},
     };
     ScanQuoteLabels(table, row, col, labels);
-    // Full-width digits in the prices and the volume are digits, as on the
-    // price pages.
-    for (std::string* figure : {&f[10], &f[14], &f[20], &f[21], &f[22], &volume}) *figure = common::ToNarrow(*figure);
+    // Full-width digits in the prices, the volume, PER and the market value
+    // are digits, as on the price pages.
+    for (std::string* figure : {&f[10], &f[14], &f[20], &f[21], &f[22], &f[44], &volume, &marketValue}) {
+        *figure = common::ToNarrow(*figure);
+    }
 
     ReadQuoteTime(quoteTime, rpi);
     const std::string name = NameOfTitle(f[1]);
@@ -225,11 +228,11 @@ void ParseChinaFinancials(const marketdata::CdmRec& company, marketdata::RpiRec&
     ReadFiscalPeriod(period, rpi);
     ReadAmount(company, sales, 72, rpi);
     ReadAmount(company, profit, 75, rpi);
-    f[47] = eps.value;
+    f[47] = common::ToNarrow(eps.value);
     f[48] = UnitText(eps.label);
     ReadAmount(company, assets, 49, rpi);
     ReadAmount(company, bps, 55, rpi);
-    f[61] = WithoutPercent(roe);
+    f[61] = WithoutPercent(common::ToNarrow(roe));
     ReadAmount(company, total, 62, rpi);
     f[42] = UnitText(dividendLabel);
     ReadDividend(dividendValue, rpi);

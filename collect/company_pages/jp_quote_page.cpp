@@ -113,12 +113,13 @@ void ReadTrade(std::string text, marketdata::RpiRec& rpi) {
 // on the price pages.
 std::string Figure(const std::string& text) { return Clean(common::ToNarrow(text), "---", "0"); }
 
-// A figure with its kind ("(連) 15.2倍"): the kind and the value without `unit`.
+// A figure with its kind ("(連) 15.2倍"): the kind and the value without
+// `unit`, full-width digits and blanks read as narrow ones.
 void ReadKindAndValue(const std::string& text, std::string_view marker, std::string_view unit, std::string& kind,
                       std::string& value) {
     kind = "-";
     value = "0";
-    common::SplitPair(true, text, marker, "-", "0", " ", unit, kind, value);
+    common::SplitPair(true, common::ToNarrow(text), marker, "-", "0", " ", unit, kind, value);
 }
 
 }  // namespace
@@ -164,7 +165,7 @@ void ParseJapanQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const P
     f[12] = common::NumberTextOrZero(change);
     f[14] = Figure(raw[kPrevClose]);
     f[15] = Figure(raw[kVolume]);
-    SplitNumberAndRest(raw[kMarketValue], f[18], f[19]);
+    SplitNumberAndRest(common::ToNarrow(raw[kMarketValue]), f[18], f[19]);
     f[20] = Figure(raw[kOpen]);
     f[21] = Figure(raw[kHigh]);
     f[22] = Figure(raw[kLow]);

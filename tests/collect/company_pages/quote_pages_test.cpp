@@ -86,6 +86,22 @@ TEST_F(QuotePages, JapaneseTradeDatesAndMarks) {
     EXPECT_EQ(none.Text[54], "-");
     EXPECT_EQ(none.Text[55], "1000.50");
 
+    // Full-width digits are digits in every figure the lists compare as a number.
+    marketdata::RpiRec wide;
+    collect::ParseJapanQuote(Company("n"), wide,
+                             Table({{"現在の日時 15:00 トヨタ(株) 【東証1部：7203】"},
+                                    {"取引値", "単元株数", "発行済株式数", "株価収益率", "時価総額", "1株配当"},
+                                    {"15:00 １，２３４", "１００株", "１，０００，０００株", "（連）　１５．２０倍",
+                                     "１，２３４百万円", "３０．００円"}}),
+                             1, 1);
+    EXPECT_EQ(wide.Text[10], "1234");
+    EXPECT_EQ(wide.Text[8], "100");
+    EXPECT_EQ(wide.Text[32], "1000000");
+    EXPECT_EQ(wide.Text[44], "15.20");
+    EXPECT_EQ(wide.Text[18], "1234");
+    EXPECT_EQ(wide.Text[19], "百万円");
+    EXPECT_EQ(wide.Text[40], "30.00");
+
     const marketdata::RpiRec timed = read("15:00 1,234", "2024年3月");
     EXPECT_EQ(timed.Text[9], platform::DateText(today));
     EXPECT_EQ(timed.Text[10], "1234");
