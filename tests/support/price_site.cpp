@@ -245,6 +245,7 @@ struct PriceSite::Model {
         bool failing = false;
         int pagesBeforeFailing = -1;  // none counted down
         int tableless = 0;
+        int tablelessFrom = 0;
         int requests = 0;
         bool ignoresPositions = false;
         PageFault fault = PageFault::CutShort;
@@ -339,7 +340,7 @@ struct PriceSite::Model {
         std::string body;
         if (!kind.japanese && (stock == nullptr || wrongSuffix)) {
             body = "<p>Invalid Ticker Symbol</p>";
-        } else if (stock != nullptr && stock->tableless > 0) {
+        } else if (stock != nullptr && stock->tableless > 0 && stock->requests >= stock->tablelessFrom) {
             --stock->tableless;
             body = kind.japanese ? "<p>ただいまアクセスが集中しています。</p>"
                                  : "<p>Please try again in a few minutes.</p>";
@@ -374,6 +375,18 @@ struct PriceSite::Model {
             at = close + 1;
         }
         return out + page.substr(at);
+    }
+
+    // The date a page shows for a price row of `date`: a month's row on the
+    // portal stands on the month's first trading day where the stock has
+    // holidays (a Japanese page names the month alone).
+    static Date ShownDate(const Stock& stock, char candle, bool japanese, const Date& date) {
+        if (candle != 'm' || japanese || stock.holidays.empty()) return date;
+        Date day = date;
+        while (platform::Weekday(day) == 1 || platform::Weekday(day) == 7 || stock.holidays.contains(day)) {
+            day = platform::AddDays(day, 1);
+        }
+        return day;
     }
 
     // The page's rows as a table, or the no-data text when there are none;
@@ -430,7 +443,8 @@ struct PriceSite::Model {
                 continue;
             }
             const auto place = static_cast<int>(i - begin);
-            priceRow(row.date, row.date, false, fault == PageFault::ImpossiblePrices && place >= 1 ? place : 0);
+            priceRow(ShownDate(*stock, candle, kind.japanese, row.date), row.date, false,
+                     fault == PageFault::ImpossiblePrices && place >= 1 ? place : 0);
             if (i - begin != 4) continue;
             if (fault == PageFault::RepeatedDate) priceRow(row.date, row.date, true);
             if (fault == PageFault::UndatedRow) priceRow({1969, 12, 31}, row.date, false);
@@ -507,9 +521,11 @@ void PriceSite::FailAfterPages(const std::string& country, const std::string& co
     model_->At(country, code).pagesBeforeFailing = pages;
 }
 
-void PriceSite::SetTablelessPages(const std::string& country, const std::string& code, int count) {
+void PriceSite::SetTablelessPages(const std::string& country, const std::string& code, int count, int nth) {
     std::lock_guard lock(model_->mutex);
-    model_->At(country, code).tableless = count;
+    Model::Stock& stock = model_->At(country, code);
+    stock.tableless = count;
+    stock.tablelessFrom = nth;
 }
 
 void PriceSite::IgnorePagePositions(const std::string& country, const std::string& code) {

@@ -61,15 +61,18 @@ public:
     void AddSplit(const std::string& country, const std::string& code, platform::Date date, int from, int to);
 
     // Days the stock has no row on (a market's holidays, a day the site
-    // withdrew): its week's row stands on the week's first other weekday.
+    // withdrew): its week's row stands on the week's first other weekday,
+    // and on the portal its month's row on the month's first trading day.
     void AddHolidays(const std::string& country, const std::string& code, const std::vector<platform::Date>& days);
 
     // Every page of the stock answers 500 while `failing` holds.
     void SetFailing(const std::string& country, const std::string& code, bool failing);
     // The stock's next `pages` pages come, then it fails as SetFailing does.
     void FailAfterPages(const std::string& country, const std::string& code, int pages);
-    // The next `count` pages of the stock come without their table.
-    void SetTablelessPages(const std::string& country, const std::string& code, int count);
+    // `count` pages of the stock come without their table (the site's busy
+    // page), from its `nth` request on (counting every request made for it,
+    // from 1), or from the next.
+    void SetTablelessPages(const std::string& country, const std::string& code, int count, int nth = 0);
     // Every page of the stock shows its first rows, whatever the position asked for.
     void IgnorePagePositions(const std::string& country, const std::string& code);
 

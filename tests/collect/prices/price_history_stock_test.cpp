@@ -370,14 +370,24 @@ TEST_F(PriceHistoryStock, ChineseSuffixIsProbedOnceAndKept) {
     EXPECT_EQ(site_.Violations(), std::vector<std::string>{});
 }
 
-// Weekly and monthly series are collected into files of their own.
+// Weekly and monthly series are collected into files of their own. True
+// pages in the forms holidays give them pass the check of their candle: a
+// week's row on its first trading day, a month's on its first trading day,
+// daily rows with a week between them.
 TEST_F(PriceHistoryStock, WeeklyAndMonthlySeries) {
     const Date first{2024, 1, 1};
-    for (const char* country : {"JPN", "USA"}) {
-        SCOPED_TRACE(country);
+    // New Year (the week's row on a Thursday, the month's on the 4th), a
+    // Monday holiday (the week's row on its Tuesday), a week off in May.
+    const std::vector<Date> holidays = {{2024, 1, 1}, {2024, 1, 2}, {2024, 1, 3}, {2024, 7, 15}, {2026, 5, 4},
+                                        {2026, 5, 5}, {2026, 5, 6}, {2026, 5, 7}, {2026, 5, 8}};
+    for (const auto& [country, holidayed] :
+         {std::pair{"JPN", false}, std::pair{"USA", false}, std::pair{"JPN", true}, std::pair{"USA", true}}) {
+        SCOPED_TRACE(std::string(country) + (holidayed ? " with holidays" : ""));
         site_.AddStock(country, "1301", first, kToDate);
-        for (const char candle : {'W', 'M'}) {
+        if (holidayed) site_.AddHolidays(country, "1301", holidays);
+        for (const char candle : {'D', 'W', 'M'}) {
             marketdata::CdmRec company = Company(country, "1301");
+            fs::remove(File(company, 1014, std::string(1, candle)));
             ASSERT_EQ(Collect(company, std::string(1, candle)), StockEnd::Collected);
             EXPECT_EQ(Rows(company, 1014, std::string(1, candle)),
                       site_.ExpectedRows(country, "1301", candle, first, kToDate))
@@ -629,6 +639,17 @@ TEST_F(PriceHistoryStock, GapBetweenTheRowsHeldAndCollectedIsAskedFor) {
          "",
          "AHPJP41M,90:Worning,08,株価時系列データが保有データまで届かないため書き込みません（空白期間2026/09/01～"
          "2026/11/22の確認失敗）。　"},
+        {"gap answer busy",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             const int next = site.Requests(country, code) + 1;
+             site.SetFaultyPages(country, code, Fault::ShortPage, next, 1);
+             site.SetTablelessPages(country, code, 12, next + 1);
+         },
+         StockEnd::Failed,
+         {},
+         "",
+         "AHPJP41M,90:Worning,04,編集位置の特定・補正不能　"},
         {"dates in another charset",
          {2026, 8, 31},
          [](Site& site, const std::string& country, const std::string& code, int) {
