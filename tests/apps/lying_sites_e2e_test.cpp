@@ -84,14 +84,14 @@ struct PriceCase {
 // The site's truths that the second run meets besides its faults.
 enum class Truth {
     None,
-    NoData,          // the site has no rows of the dates asked
-    NothingHeld,     // the stock's series is gone before the run
-    FutureRowHeld,   // the series held has a row after the run's day
-    Withdrawn,       // the site no longer has the last day held, nor the day after it
-    FromLater,       // the site's rows start a month after the last day held
-    FullLastPage,    // the site's rows since the day held fill a page exactly
-    GapAnswerFails,  // the site fails from the page after the first on
-    LongHoliday,     // the site has no rows for eight days of November
+    NoData,         // the site has no rows of the dates asked
+    NothingHeld,    // the stock's series is gone before the run
+    FutureRowHeld,  // the series held has a row after the run's day
+    Withdrawn,      // the site no longer has the last day held, nor the day after it
+    FromLater,      // the site's rows start a month after the last day held
+    FullLastPage,   // the site's rows since the day held fill a page exactly
+    GapAnswerBusy,  // the site is busy from the page after the first on, for every refetch
+    LongHoliday,    // the site has no rows for eight days of November
 };
 
 struct PriceTruth {
@@ -116,7 +116,7 @@ const PriceCase kPriceCases[] = {
     {"newest day held withdrawn", std::nullopt, 0, 0, false, ""},
     {"held before the site's first row", std::nullopt, 0, 0, false, ""},
     {"history ending on a full page", std::nullopt, 0, 0, false, ""},
-    {"gap answer failed", Fault::ShortPage, 1, 1, true,
+    {"gap answer busy", Fault::ShortPage, 1, 1, true,
      "株価時系列データが保有データまで届かないため書き込みません（空白期間"},
     {"a long holiday", std::nullopt, 0, 0, false, ""},
 };
@@ -137,7 +137,7 @@ const PriceTruth kPriceTruths[] = {
     {Truth::Withdrawn, "2026/09/01～2026/09/01"},
     {Truth::FromLater, "2026/09/01～2026/09/30"},
     {Truth::FullLastPage, "*"},
-    {Truth::GapAnswerFails, ""},
+    {Truth::GapAnswerBusy, ""},
     {Truth::LongHoliday, ""},
 };
 static_assert(std::size(kPriceCases) == std::size(kPriceTruths));
@@ -279,7 +279,10 @@ TEST(LyingSitesEndToEnd, PricePagesThatLieLeaveNoGapAndNoFalseRow) {
             case Truth::FullLastPage:
                 run.site.AddStock(stock.country, stock.code, FullPageFirst(stock), price_e2e::kToDate, stock.suffix);
                 break;
-            case Truth::GapAnswerFails: run.site.FailAfterPages(stock.country, stock.code, 1); break;
+            case Truth::GapAnswerBusy:
+                run.site.SetTablelessPages(stock.country, stock.code, 12,
+                                           run.site.Requests(stock.country, stock.code) + 2);
+                break;
             case Truth::LongHoliday: {
                 std::vector<Date> days;
                 for (Date d{2026, 11, 2}; d <= Date{2026, 11, 11}; d = platform::AddDays(d, 1)) days.push_back(d);
@@ -328,7 +331,6 @@ TEST(LyingSitesEndToEnd, PricePagesThatLieLeaveNoGapAndNoFalseRow) {
     EXPECT_EQ(run.site.Violations(), std::vector<std::string>{});
 
     // The third run, of a site that tells no lie: no stock is left with a gap.
-    for (const MarketStock& stock : run.stocks) run.site.SetFailing(stock.country, stock.code, false);
     run.Request({26, 27, 28});
     RunParent(run);
     for (const MarketStock& stock : run.stocks) {
