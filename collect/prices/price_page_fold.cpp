@@ -230,7 +230,7 @@ PageRow PageFolder::Classify(std::int32_t row) const {
         return out;
     }
     out.date = *date;
-    platform::Date& day = out.date.date;
+    const platform::Date& day = out.date.date;
     if (day.year <= kLastImpossibleYear) {
         out.kind = RowKind::EndOfDates;
         return out;
@@ -241,7 +241,10 @@ PageRow PageFolder::Classify(std::int32_t row) const {
     rec.Text[4] = CellValue(row, map_.CloseCol);
     rec.Text[5] = stock_ ? CellValue(row, map_.VolumeCol) : "0";
     rec.Text[6] = stock_ ? CellValue(row, map_.AdjCloseCol) : "0";
-    const bool note = IsEventRow(rec);
+    // A monthly row stands for its month, whichever trading day the page
+    // names; dividend and split notes (no high) keep their own day.
+    out.key = day;
+    if (stock_ && request_.Candle == "M" && !rec.Text[2].empty()) out.key.day = 1;
     if (!PossibleRow(rec)) {
         out.kind = RowKind::Impossible;
         return out;
@@ -249,14 +252,10 @@ PageRow PageFolder::Classify(std::int32_t row) const {
     // A price row after the run's day or the last date asked for would end
     // the series past days the site has not given yet, and the next run
     // would ask only from it. A note may announce a coming split.
-    if (day > latest_ && !note) {
+    if (out.key > latest_ && !IsEventRow(rec)) {
         out.kind = RowKind::AfterLatest;
         return out;
     }
-    // A monthly row stands for its month, whichever trading day the page
-    // names; dividend and split notes (no high) keep their own day.
-    out.key = day;
-    if (stock_ && request_.Candle == "M" && !rec.Text[2].empty()) out.key.day = 1;
     rec.Text[0] = platform::DateText(out.key);
     // One row a date: the first read, the newer page's, stays.
     out.first = RepeatedRow(rows_, searchFrom_, rec);
@@ -296,7 +295,7 @@ PageFold PageFolder::Fold() {
             case RowKind::Impossible:
                 LogImpossiblePriceRow(kFoldId, company_, page.dateText, fetch_.Url);
                 // The page reached its day all the same.
-                if (page.date.date <= latest_) request_.PositionDate = page.date.date;
+                if (page.key <= latest_) request_.PositionDate = page.key;
                 break;
             case RowKind::AfterLatest:
                 Warn("07", "株価時系列データの日付が収集期間外です（除外）。　　" + PriceStockText(company_) +
