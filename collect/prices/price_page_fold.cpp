@@ -66,8 +66,8 @@ bool HasThreeDigitRuns(std::string_view text) {
     return runs >= 3;
 }
 
-std::optional<RowDate> ReadRowDate(const std::string& country, std::string_view text) {
-    const int thisYear = platform::Now().date.year;
+// `thisYear`: the year of the run's day, the latest a two-digit year stands for.
+std::optional<RowDate> ReadRowDate(const std::string& country, std::string_view text, int thisYear) {
     if (const std::optional<platform::Date> month = platform::ParseDateForms(text, kMonthLabel, thisYear)) {
         return RowDate{*month, true};
     }
@@ -140,7 +140,7 @@ void Inform(const std::string& code, const std::string& message) {
 }  // namespace
 
 std::string AHPJP441(const std::string& country, const std::string& dateText) {
-    const std::optional<RowDate> date = ReadRowDate(country, platform::TrimBlanks(dateText));
+    const std::optional<RowDate> date = ReadRowDate(country, platform::TrimBlanks(dateText), platform::Now().date.year);
     if (!date) LogUnreadableDate(dateText);
     return date ? platform::DateText(date->date) : "";
 }
@@ -184,7 +184,8 @@ public:
           // the run pages repeats rows at their border.
           searchFrom_(before_ - std::min(before_, static_cast<std::size_t>(std::max(0L, request.PageRows)))),
           stock_(request.Category == kStockCategory),
-          latest_(std::min(request.ToDate, platform::Now().date)),
+          today_(platform::Now().date),
+          latest_(std::min(request.ToDate, today_)),
           candle_(request.Candle) {}
 
     PageFold Fold();
@@ -202,6 +203,7 @@ private:
     std::size_t before_;
     std::size_t searchFrom_;
     bool stock_;
+    platform::Date today_;
     platform::Date latest_;
     PageCandle candle_;
 };
@@ -217,7 +219,7 @@ PageRow PageFolder::Classify(std::int32_t row) const {
     out.dateText = platform::TrimBlanks(pageText_.At(row, map_.DateCol));
     if (out.dateText.empty()) return out;
     PriceRec& rec = out.rec;
-    const std::optional<RowDate> date = ReadRowDate(request_.Country, out.dateText);
+    const std::optional<RowDate> date = ReadRowDate(request_.Country, out.dateText, today_.year);
     if (!date) {
         // A note under the table stands in the date column alone.
         const std::int32_t prices[] = {map_.OpenCol, map_.HighCol, map_.LowCol, map_.CloseCol};
