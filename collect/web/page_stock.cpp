@@ -330,7 +330,10 @@ std::optional<std::string> AnotherStockStated(std::span<const CodePlace> places,
 
 std::string AskedStockCode(const std::string& code, std::string_view exchangeText, const common::Market& market) {
     const common::Exchange* exchange = common::NamedExchange(market, platform::TrimmedBlanks(exchangeText));
-    return exchange != nullptr ? code + exchange->suffix : code;
+    if (exchange == nullptr) return code;
+    // A suffix kept for a code of another exchange's width says nothing of it.
+    const std::string asked = code + exchange->suffix;
+    return SpellingOf(asked, market).exchanges.empty() ? code : asked;
 }
 
 std::optional<std::string> AnotherCurrencyStated(std::span<const CodePlace> places, const std::string& currencyCode) {

@@ -88,7 +88,8 @@ std::optional<std::string> AnotherStockStated(std::span<const CodePlace> places,
 
 // The asked stock's code as AnotherStockStated compares it: with the suffix
 // of its exchange where `exchangeText` (the market suffix its records keep,
-// or the one a price collection tries) names one of the market's.
+// or the one a price collection tries) names one of the market's whose
+// codes have the code's width.
 std::string AskedStockCode(const std::string& code, std::string_view exchangeText, const common::Market& market);
 
 // The same for the pages of one currency's rates, which state its code

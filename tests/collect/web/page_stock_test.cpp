@@ -159,6 +159,15 @@ TEST(PageStock, AnotherStocksPageStatesOthersWhereItSaysWhoseItIs) {
     }
 }
 
+// The asked code carries its exchange's suffix where its records keep one
+// that fits it.
+TEST(PageStock, AskedCodeWithItsExchange) {
+    EXPECT_EQ(collect::AskedStockCode("000718", ".sz", common::kChina), "000718.sz");
+    EXPECT_EQ(collect::AskedStockCode("000718", " ", common::kChina), "000718");
+    EXPECT_EQ(collect::AskedStockCode("600000", ".hk", common::kChina), "600000");
+    EXPECT_EQ(collect::AskedStockCode("IBM", ".ss", common::kUsa), "IBM");
+}
+
 TEST(PageStock, AnotherCurrencysPage) {
     const struct {
         std::vector<CodePlace> places;
