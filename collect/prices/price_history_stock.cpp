@@ -156,7 +156,7 @@ private:
     void ChoosePeriod();
     void ProbeMarketSuffix();
     bool StopRequested() const;
-    bool IsAnotherStocksPage(std::int32_t tableRow);
+    bool IsAnotherStocksPage(std::int32_t tableRow, const std::string& suffix);
     void ShowPageProgress(const std::string& extra);
     Paging CollectPages();
     std::optional<Paging> FoldPage();
@@ -351,7 +351,7 @@ void StockCollection::ProbeMarketSuffix() {
             continue;
         }
         const std::int32_t header = ParsePriceTable(request_.Category, columns_, fetch_, PageText());
-        if (header > 0 && !IsAnotherStocksPage(header)) {
+        if (header > 0 && !IsAnotherStocksPage(header, suffix)) {
             request_.MarketSuffix = Trim(suffix);
             marketdata::StoredMarketSuffix(company_) = request_.MarketSuffix;
             return;
@@ -361,9 +361,13 @@ void StockCollection::ProbeMarketSuffix() {
 
 // A page that names another stock than the one asked for (a site that mixed
 // up its answers) is not taken as this stock's: logged, it fails the fetch.
-bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
+// The page of the exchange whose `suffix` the address carries must be that
+// exchange's stock.
+bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow, const std::string& suffix) {
     const CodePlace places[] = {TitlePlace(fetch_), HeadingPlace(PageText(), tableRow)};
-    const std::optional<std::string> other = AnotherStockStated(places, request_.Code, CodeMarketOf(request_.Country));
+    const common::Market& market = CodeMarketOf(request_.Country);
+    const std::optional<std::string> other =
+        AnotherStockStated(places, AskedStockCode(request_.Code, suffix, market), market);
     if (!other) return false;
     RunLog(common::log_tag::kWarning, "07",
            "株価時系列データのページが別の銘柄です。　" + PriceStockText(company_) + "　ページの銘柄=<" + *other + ">");
@@ -502,7 +506,7 @@ std::optional<Paging> StockCollection::FoldPage() {
             }
         }
         if (header > 0) {
-            if (IsAnotherStocksPage(header)) return Paging::PageFailed;
+            if (IsAnotherStocksPage(header, request_.MarketSuffix)) return Paging::PageFailed;
             request_.RowIndex = header + 1;
             switch (AHPJP44M(company_, request_, columns_, collected_, fetch_, PageText())) {
                 case PageFold::Whole: return std::nullopt;

@@ -205,9 +205,15 @@ std::string JapanesePage(const std::string& code, const std::string& body, bool 
     const std::string meta =
         iso2022jp ? "" : "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
     const std::string stated = statement.Code(code);
-    const std::string page = "<html><head>" + meta + "<title>銘柄" + code + statement.Either("【" + stated + "】", "") +
+    const std::string titled = statement.titled.empty() ? code : statement.titled;
+    const std::string nameRow = statement.nameCells
+                                    ? "<table><tr><td>銘柄" + code + "</td><td>【" + stated + "】</td></tr></table>"
+                                    : "<p>" + stated + " 株価時系列" + statement.Related() + "</p>";
+    const std::string page = "<html><head>" + meta + "<title>銘柄" + titled +
+                             statement.Either("【" + statement.Code(titled) + "】" + statement.Related(), "") +
                              "：時系列</title></head><body>" +
-                             statement.WithAside("<p>" + stated + " 株価時系列</p>" + body) + "</body></html>";
+                             statement.WithAside(nameRow + (statement.unitRow ? "<p>(単位:1000)</p>" : "") + body) +
+                             "</body></html>";
     return iso2022jp ? EncodeBytes("ISO-2022-JP", page) : platform::ToCp932(page).bytes;
 }
 
@@ -217,7 +223,8 @@ std::string PortalPage(const std::string& symbol, const std::string& body, const
     return "<html><head><title>Stock" + statement.Either(" (" + upper + ")", "") +
            " Historical Prices</title></head><body>" +
            statement.WithAside(
-               statement.Either("<p>Historical Prices</p>", "<p>Symbol:" + upper + " - Historical Prices</p>") + body) +
+               statement.Either("<p>Historical Prices</p>", "<p>Symbol:" + upper + " - Historical Prices</p>") +
+               (statement.unitRow ? "<p>(単位:1000)</p>" : "") + body) +
            "</body></html>";
 }
 

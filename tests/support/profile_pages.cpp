@@ -212,7 +212,7 @@ std::string JapanProfilePage(const std::string& code, const std::string& name, c
         Rows(WithValues(JapanEntries(code, name), values), 2) + "</table>";
     const std::string stated = statement.Code(code);
     return Html(
-        name + statement.Either("【" + stated + "】", "") + "：企業情報 - テストポータル",
+        name + statement.Either("【" + stated + "】" + statement.Related(), "") + "：企業情報 - テストポータル",
         statement.WithAside(kJapanNavigation +
                             JapanSearchBox(name + statement.Either(" 【" + stated + "】", " 第一市場:" + stated)) +
                             "<table class=\"main\"><tr><td valign=\"top\">" + menu + "</td><td>" + profile +
