@@ -29,6 +29,8 @@ void ScrollInside(QWidget& screen) {
     if (layout == nullptr) return;
     auto* controls = new QWidget;
     controls->setLayout(layout);  // takes the layout and its widgets from the screen
+    // Never smaller than the size the controls ask for, only larger.
+    controls->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     auto* scroll = new QScrollArea(&screen);
     scroll->setObjectName(QStringLiteral("ScreenScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
