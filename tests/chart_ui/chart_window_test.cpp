@@ -227,6 +227,7 @@ TEST_F(ChartWindowTest, AResizedWindowShowsItsChartDrawnForTheNewSize) {
         EXPECT_LT(after.width, before.width) << button->text().toStdString();
         EXPECT_LE(after.width, c.Pict1->width()) << button->text().toStdString();
         CheckSurface(window);
+        SaveScreenshot(window, "resized_" + std::to_string(button == c.Command1 ? 1 : 4) + ".png");
         SetGrh("GrahConv", "1");
         button->click();
         EXPECT_EQ(c.Pict2->drawing(), after) << button->text().toStdString();
