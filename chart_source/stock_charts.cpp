@@ -63,12 +63,11 @@ bool StockCharts::DrawCandlestick(const charts::ChartFrame& frame, const charts:
     Forget();
     std::vector<marketdata::PriceRec> chart;
     if (!LoadSeries(target, chart)) return false;
-    return DrawAndKeep(
-        [target, settings = ReadChartSettings(target.currencyCode), chart = std::move(chart)](
-            const charts::ChartFrame& at, charts::ChartScene& drawn) {
-            return charts::AGCDL00M(at, target, settings, chart, drawn);
-        },
-        frame, scene);
+    Drawing draw = [target, settings = ReadChartSettings(target.currencyCode), chart = std::move(chart)](
+                       const charts::ChartFrame& at, charts::ChartScene& drawn) {
+        return charts::AGCDL00M(at, target, settings, chart, drawn);
+    };
+    return DrawAndKeep(std::move(draw), frame, scene);
 }
 
 bool StockCharts::DrawKagi(const charts::ChartFrame& frame, const charts::ChartTarget& target,
@@ -80,14 +79,11 @@ bool StockCharts::DrawKagi(const charts::ChartFrame& frame, const charts::ChartT
     const bool isJudged = analysis::ASKCM03M(target.key, static_cast<long>(chart.size()), chart, judged);
     DeleteJudgedChartLineFiles(Env(), target.key);
     if (!isJudged) return false;  // the judgement told why
-    if (DrawAndKeep(
-            [target, settings = ReadChartSettings(target.currencyCode), judged = std::move(judged)](
-                const charts::ChartFrame& at, charts::ChartScene& drawn) {
-                return charts::AGKSN00M(at, target, settings, judged.params, judged.lines, drawn);
-            },
-            frame, scene)) {
-        return true;
-    }
+    Drawing draw = [target, settings = ReadChartSettings(target.currencyCode), judged = std::move(judged)](
+                       const charts::ChartFrame& at, charts::ChartScene& drawn) {
+        return charts::AGKSN00M(at, target, settings, judged.params, judged.lines, drawn);
+    };
+    if (DrawAndKeep(std::move(draw), frame, scene)) return true;
     common::ShowWarning(kNoLinesWarning, common::msg_style::kExclamation);
     return false;
 }

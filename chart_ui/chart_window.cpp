@@ -3,10 +3,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QEvent>
 #include <QScrollBar>
 
 #include "chart_ui/chart_picture.h"

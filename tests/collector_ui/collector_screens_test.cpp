@@ -44,8 +44,8 @@
 #include "ui/program/main_window.h"
 #include "ui/program/program_version.h"
 #include "ui/program/progress_dialog.h"
-#include "ui/widgets/control_reach.h"
 #include "ui/program/qt_message_presenter.h"
+#include "ui/widgets/control_reach.h"
 
 namespace {
 
@@ -159,8 +159,8 @@ TEST_F(CollectorScreens, OnASmallScreenEveryControlIsReachedAtItsOwnSize) {
     QApplication::processEvents();
     const QRect freeArea = main_.screen()->availableGeometry();
     ASSERT_FALSE(ui::FitsFreeArea({1280, 860}, freeArea.size())) << "the screen is too large for this test";
-    EXPECT_TRUE(freeArea.contains(main_.frameGeometry())) << main_.frameGeometry().width() << "x"
-                                                           << main_.frameGeometry().height();
+    EXPECT_TRUE(freeArea.contains(main_.frameGeometry()))
+        << main_.frameGeometry().width() << "x" << main_.frameGeometry().height();
     Click("frmGetBsc", "OBtn0203_3");  // the date boxes shown
     auto* settings = main_.findChild<QWidget*>("frmGetBsc");
     auto* menu = main_.findChild<QWidget*>("frmGetMenu");

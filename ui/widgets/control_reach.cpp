@@ -18,7 +18,8 @@ bool ScrollIntoReach(QWidget& control) {
         const QPoint at = control.mapTo(scroll->widget(), middle);
         scroll->ensureVisible(at.x(), at.y(), xMargin, yMargin);
     }
-    return control.visibleRegion().contains(middle) && control.screen()->geometry().contains(control.mapToGlobal(middle));
+    return control.visibleRegion().contains(middle) &&
+           control.screen()->geometry().contains(control.mapToGlobal(middle));
 }
 
 }  // namespace ui
