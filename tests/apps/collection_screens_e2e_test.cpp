@@ -174,14 +174,20 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
                             "click frmKsnParm/CKBox0105_2\n"
                             "click frmKsnParm/CKBox0105_3\n"
                             "click frmKsnParm/CKBox0105_4\n"
-                            "click frmKsnParm/BasicCommand7\n"
-                            "click frmGetKMenu/Command2\n"
-                            "choose frmKsnList/ComboSummary Level4 : 陰陽・転換出現状況・法則・法則詳細\n"
-                            "click frmKsnList/Command3\n"
-                            "dblclick frmKsnList/ListView1 0\n"
-                            "dblclick frmKsnList/ListView2 0\n"
-                            "screenshot frmGetChart " +
+                            "screenshot frmMain " +
+                                (shots / "korvane_judgement_1366x768.png").string() +
+                                "\n"
+                                "click frmKsnParm/BasicCommand7\n"
+                                "click frmGetKMenu/Command2\n"
+                                "choose frmKsnList/ComboSummary Level4 : 陰陽・転換出現状況・法則・法則詳細\n"
+                                "click frmKsnList/Command3\n"
+                                "dblclick frmKsnList/ListView1 0\n"
+                                "dblclick frmKsnList/ListView2 0\n"
+                                "screenshot frmGetChart " +
                                 (shots / "korvane_chart_after_collection.png").string() +
+                                "\n"
+                                "screenshot frmMain " +
+                                (shots / "korvane_chart_1366x768.png").string() +
                                 "\n"
                                 "click frmGetKMenu/Command12\n"
                                 "click frmGetList/Command1\n"
