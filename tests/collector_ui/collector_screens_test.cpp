@@ -172,6 +172,9 @@ TEST_F(CollectorScreens, OnASmallScreenEveryControlIsReachedAtItsOwnSize) {
         EXPECT_GE(Control(("frmGetBsc"), box)->width(), 100) << box;
     }
     EXPECT_FALSE(ui::ScrollIntoReach(*Control("frmGetMenu", "Command2"))) << "a hidden button is not reached";
+    EXPECT_FALSE(ui::ScrollIntoReach(*Control("frmGetHelp", "HelpCommand1"))) << "nor one under the screen in front";
+    Click("frmGetMenu", "Command4");
+    EXPECT_TRUE(ui::ScrollIntoReach(*Control("frmGetHelp", "HelpCommand1")));
 }
 
 TEST_F(CollectorScreens, ChoicesAreStoredAsMadeAndDamagedValuesFallBack) {

@@ -14,7 +14,7 @@ bool ScrollIntoReach(QWidget& control) {
     const int yMargin = control.height() / 2 + 1;
     for (QWidget* holder = control.parentWidget(); holder != nullptr; holder = holder->parentWidget()) {
         auto* scroll = qobject_cast<QScrollArea*>(holder);
-        if (scroll == nullptr || scroll->widget() == nullptr) continue;
+        if (scroll == nullptr || scroll->widget() == nullptr || !scroll->widget()->isAncestorOf(&control)) continue;
         const QPoint at = control.mapTo(scroll->widget(), middle);
         scroll->ensureVisible(at.x(), at.y(), xMargin, yMargin);
     }
