@@ -123,11 +123,13 @@ void SplitParValue(marketdata::CpiRec& profile) {
     profile.Text[30] = valueFirst ? first : second;
 }
 
-// The amounts, each in the unit its label or field 29 gives.
+// The amounts, each in the unit its label or field 29 gives, and the trading
+// unit, a number of shares.
 constexpr ProfileNumber kNumbers[] = {
     {30, "額面", "", "", {}},
     {32, "資本金", "", "", {}},
     {34, "発行価格", "", "", {}},
+    {28, "売買単位", "", "", kShareCountUnits},
 };
 
 std::string ListingDate(const std::string& text) {
@@ -165,7 +167,7 @@ void ParseChinaProfile(const marketdata::CdmRec& company, marketdata::CpiRec& pr
     SplitRelatedListing(profile);
     SplitParValue(profile);
     profile.Text[35] = ListingDate(profile.Text[35]);
-    ReadProfileNumbers(kNumbers, company, "ACPCN30M", profile);
+    ReadProfileNumbers(kNumbers, company, "ACPCN30M", profile.Text);
 }
 
 }  // namespace collect

@@ -92,14 +92,15 @@ void Normalise(marketdata::CpiRec& profile) {
 }
 
 constexpr NumberUnit kPersons[] = {{"人"}};
-constexpr NumberUnit kShares[] = {{"株"}};
 constexpr NumberUnit kYears[] = {{"歳"}};
 // Thousands of yen; a page may give millions.
 constexpr NumberUnit kThousandYen[] = {{"千円"}, {"百万円", 1000}};
 
 constexpr ProfileNumber kNumbers[] = {
-    {22, "従業員数（単独）", "", "", kPersons},       {23, "従業員数（連結）", "", "", kPersons},
-    {28, "単元株数", "単元株制度なし", "1", kShares}, {36, "平均年齢", "", "", kYears},
+    {22, "従業員数（単独）", "", "", kPersons},
+    {23, "従業員数（連結）", "", "", kPersons},
+    {28, "単元株数", "単元株制度なし", "1", kShareCountUnits},
+    {36, "平均年齢", "", "", kYears},
     {37, "平均年収", "", "", kThousandYen},
 };
 
@@ -145,7 +146,7 @@ void ParseJapanProfile(const marketdata::CdmRec& company, marketdata::CpiRec& pr
     };
     ScanPageCells(pageText, startRow, startCol, read);
     Normalise(profile);
-    ReadProfileNumbers(kNumbers, company, "ACPJP30M", profile);
+    ReadProfileNumbers(kNumbers, company, "ACPJP30M", profile.Text);
 }
 
 }  // namespace collect

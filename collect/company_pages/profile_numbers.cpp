@@ -49,9 +49,9 @@ std::optional<std::string> ReadProfileNumber(std::string_view text, std::span<co
 }
 
 void ReadProfileNumbers(std::span<const ProfileNumber> numbers, const marketdata::CdmRec& company,
-                        const char* procedureId, marketdata::CpiRec& profile) {
+                        const char* procedureId, std::span<std::string> texts) {
     for (const ProfileNumber& number : numbers) {
-        std::string& text = profile.Text[number.field];
+        std::string& text = texts[number.field];
         const std::string trimmed = platform::TrimBlanks(text);
         if (!number.noneMarker.empty() && trimmed == number.noneMarker) {
             text = number.noneValue;
