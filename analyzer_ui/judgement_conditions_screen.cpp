@@ -185,8 +185,11 @@ QWidget* ConditionsTab(QWidget* parent) {
     holeGrid->setColumnStretch(2, 1);
 
     auto* frames = new QHBoxLayout;
-    frames->addWidget(lines, 1);
-    frames->addWidget(holes, 1);
+    for (QGroupBox* frame : {lines, holes}) {
+        // Shares out only the room beyond what its boxes ask for.
+        frame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+        frames->addWidget(frame, 1);
+    }
     auto* reset = new QHBoxLayout;
     reset->addStretch();
     reset->addWidget(Named(new QPushButton(QStringLiteral("初期値に戻す"), tab), "Command1"));

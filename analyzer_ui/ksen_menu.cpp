@@ -117,7 +117,7 @@ void StartScreens(ui::MainWindow& window) {
     common::EnvRec env;
     common::PrepareInteractiveStart("KsenMenu", env);
     ui::ShowVersionTitle(window);
-    window.showMaximized();
+    window.Open(ui::MainWindow::Opening::Maximised);
 
     common::State().CancelRequested = false;
     auto* holder = new CatalogueHolder(&window);

@@ -48,24 +48,42 @@ bool StockCharts::LoadSeries(const charts::ChartTarget& target, std::vector<mark
     return false;
 }
 
+bool StockCharts::DrawAndKeep(Drawing drawing, const charts::ChartFrame& frame, charts::ChartScene& scene) {
+    if (!drawing(frame, scene)) return false;
+    drawn_ = std::move(drawing);
+    return true;
+}
+
+bool StockCharts::Redraw(const charts::ChartFrame& frame, charts::ChartScene& scene) const {
+    return drawn_ && drawn_(frame, scene);
+}
+
 bool StockCharts::DrawCandlestick(const charts::ChartFrame& frame, const charts::ChartTarget& target,
                                   charts::ChartScene& scene) {
+    Forget();
     std::vector<marketdata::PriceRec> chart;
-    return LoadSeries(target, chart) &&
-           charts::AGCDL00M(frame, target, ReadChartSettings(target.currencyCode), chart, scene);
+    if (!LoadSeries(target, chart)) return false;
+    Drawing draw = [target, settings = ReadChartSettings(target.currencyCode), chart = std::move(chart)](
+                       const charts::ChartFrame& at, charts::ChartScene& drawn) {
+        return charts::AGCDL00M(at, target, settings, chart, drawn);
+    };
+    return DrawAndKeep(std::move(draw), frame, scene);
 }
 
 bool StockCharts::DrawKagi(const charts::ChartFrame& frame, const charts::ChartTarget& target,
                            charts::ChartScene& scene) {
+    Forget();
     std::vector<marketdata::PriceRec> chart;
     if (!LoadSeries(target, chart)) return false;
     analysis::ScreenJudgement judged;
     const bool isJudged = analysis::ASKCM03M(target.key, static_cast<long>(chart.size()), chart, judged);
     DeleteJudgedChartLineFiles(Env(), target.key);
     if (!isJudged) return false;  // the judgement told why
-    if (charts::AGKSN00M(frame, target, ReadChartSettings(target.currencyCode), judged.params, judged.lines, scene)) {
-        return true;
-    }
+    Drawing draw = [target, settings = ReadChartSettings(target.currencyCode), judged = std::move(judged)](
+                       const charts::ChartFrame& at, charts::ChartScene& drawn) {
+        return charts::AGKSN00M(at, target, settings, judged.params, judged.lines, drawn);
+    };
+    if (DrawAndKeep(std::move(draw), frame, scene)) return true;
     common::ShowWarning(kNoLinesWarning, common::msg_style::kExclamation);
     return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,11 +27,23 @@ public:
     // has no series rows, no price-band table or fewer than two lines.
     bool DrawKagi(const charts::ChartFrame& frame, const charts::ChartTarget& target, charts::ChartScene& scene);
 
+    // Lays the last chart drawn out again for another frame, from the rows,
+    // lines and settings it was drawn from: nothing is read or judged again
+    // and nothing is told. False when there is none (none drawn yet, the
+    // last drawing failed, or Forget since).
+    bool Redraw(const charts::ChartFrame& frame, charts::ChartScene& scene) const;
+    void Forget() { drawn_ = nullptr; }
+
 private:
+    using Drawing = std::function<bool(const charts::ChartFrame&, charts::ChartScene&)>;
+    // Draws and, when that succeeds, keeps the drawing for Redraw.
+    bool DrawAndKeep(Drawing drawing, const charts::ChartFrame& frame, charts::ChartScene& scene);
+
     common::EnvRec& Env();
     bool LoadSeries(const charts::ChartTarget& target, std::vector<marketdata::PriceRec>& chart);
 
     std::optional<common::EnvRec> env_;
+    Drawing drawn_;
 };
 
 }  // namespace chart_source

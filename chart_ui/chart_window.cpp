@@ -3,10 +3,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollBar>
 
 #include "chart_ui/chart_picture.h"
@@ -30,6 +30,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent), c_(BuildChartContro
     connect(c_.Command4, &QPushButton::clicked, this, &ChartWindow::Command4_Click);
     connect(c_.Command6, &QPushButton::clicked, this, &ChartWindow::Command6_Click);
     connect(c_.HScroll1, &QScrollBar::valueChanged, this, &ChartWindow::HScroll1_Change);
+    c_.Pict1->installEventFilter(this);
 }
 
 void ChartWindow::ConnectStores() {
@@ -86,14 +87,18 @@ void ChartWindow::ShowScene(charts::ChartScene scene) {
     c_.Pict2->SetScrollOffset(c_.HScroll1->value());
 }
 
-// The frame follows the window (its layout has placed it by now); the bar
-// scrolls over what the surface exceeds it by, and shows only while it does.
-void ChartWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int excess = static_cast<int>(c_.Pict2->drawing().width) - c_.Pict1->width();
-    c_.HScroll1->setMaximum(std::max(0, excess));
-    c_.HScroll1->setPageStep(std::max(1, c_.Pict1->width()));
-    c_.HScroll1->setVisible(excess > 0);
+bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == c_.Pict1 && event->type() == QEvent::Resize) FitChartToFrame();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The chart shown, laid out again for the frame's new size from what it was
+// drawn from; the scroll bar keeps its place as far as the new width allows.
+void ChartWindow::FitChartToFrame() {
+    ui::RunHandler("frmGetChart_Form_Resize", [this] {
+        charts::ChartScene scene;
+        if (source_.Redraw(frame(), scene)) ShowScene(std::move(scene));
+    });
 }
 
 void ChartWindow::Command1_Click() {
@@ -111,6 +116,7 @@ void ChartWindow::ClearPictures() {
 }
 
 void ChartWindow::ClearChart() {
+    source_.Forget();
     ClearPictures();
     c_.HScroll1->setMaximum(0);
     c_.HScroll1->hide();

@@ -11,6 +11,8 @@ namespace chart_ui {
 
 // The chart window `frmGetChart`: draws the candlestick or Kagi chart of the
 // chart target and keeps the chart settings (KsnGrh) as its controls change.
+// A chart shown is drawn again for the new size whenever its frame changes
+// size.
 // The program places it in its main window; it also stands on its own.
 class ChartWindow : public QWidget {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     const ChartControls& controls() const { return c_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Command1_Click();
@@ -47,6 +49,7 @@ private:
                                                             charts::ChartScene&);
     bool DrawChart(DrawRoutine routine);
     void ShowScene(charts::ChartScene scene);
+    void FitChartToFrame();
     void ClearPictures();
     void ClearChart();
     void ConnectStores();

@@ -35,6 +35,8 @@ namespace {
 using common::RunButton;
 
 constexpr const char* kDateTip = "　「yyyy/mm/dd」　の形式で入力して下さい　";
+// A date box shows a whole "yyyy/mm/dd" however narrow the screen.
+constexpr int kDateBoxWidth = 110;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const QString& name) {
@@ -194,7 +196,7 @@ CollectionSettingsScreen::CollectionSettingsScreen(std::function<std::string()> 
     priceLayout->addWidget(period, 2, 0, 1, 3);
     for (QLineEdit* box : {dateFrom_, dateTo_}) {
         box->setToolTip(QString::fromUtf8(kDateTip));
-        box->setMaximumWidth(110);
+        box->setFixedWidth(kDateBoxWidth);
     }
     priceLayout->addWidget(Named(new QCheckBox(QStringLiteral(" バックアップファイルを作成する"), prices), "CKBox0204"),
                            3, 0, 1, 3);

@@ -62,7 +62,7 @@ void BuildScreens(ui::MainWindow& window, std::function<platform::Date()> today)
     common::EnvRec env;
     common::PrepareInteractiveStart("HpGtMenu", env);
     ui::ShowVersionTitle(window);
-    window.show();
+    window.Open(ui::MainWindow::Opening::DesignedSize);
 
     QMdiArea& area = *window.mdiArea();
     auto* menu = new MenuScreen;

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "tests/support/judgement_market.h"
 #include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/reached_controls.h"
 #include "ui/program/box_answer.h"
 #include "ui/program/main_window.h"
 #include "ui/program/program_version.h"
@@ -137,6 +139,22 @@ TEST_F(KorvaneScreens, StartBuildsTheMissingAnalysisInformationAndShowsEveryScre
             main.grab().save(QString::fromStdString((shots / (std::string("korvane_") + form + ".png")).string())))
             << form;
     }
+}
+
+// On a screen smaller than a usual one (the offscreen screen), the maximised
+// window lies within the screen's free area and every control of the menu
+// and of each screen is reached by scrolling to it, at its own size.
+TEST_F(KorvaneScreens, OnASmallScreenEveryControlIsReachedAtItsOwnSize) {
+    WriteMarket();
+    NoteStamps("20261201090000", "");
+    analyzer_ui::KsenMenu(main);
+    QApplication::processEvents();
+    EXPECT_TRUE(main.screen()->availableGeometry().contains(main.frameGeometry()));
+    for (const char* form :
+         {"frmGetKMenu", "frmGetList", "frmKsnParm", "frmKsnList", "frmGetChart", "frmGetEnv", "frmGetHelp"}) {
+        EXPECT_GT(testsupport::ExpectEveryControlReached(*main.findChild<QWidget*>(form)), 0) << form;
+    }
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
 }
 
 TEST_F(KorvaneScreens, AnalysisInformationIsRebuiltOnlyWhenOlderThanTheCodeMaster) {

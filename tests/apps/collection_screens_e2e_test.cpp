@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/results/judge_result_file.h"
@@ -26,6 +27,7 @@
 #include "tests/apps/program_install.h"
 #include "tests/support/child_process.h"
 #include "tests/support/list_site.h"
+#include "tests/support/offscreen_screen.h"
 #include "tests/support/price_site.h"
 
 namespace {
@@ -52,13 +54,19 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
         // Installing again while a copy runs (a second ./run.sh) puts new
         // files in place instead of writing into the running copy's, which
         // goes on running.
+        // On a large screen the window opens at its designed size.
+        const fs::path mainShot = install.folder.root() / "main.png";
         const fs::path menuShot = install.folder.root() / "menu.png";
         const fs::path menuScript = install.folder.root() / "menu_script.txt";
-        testsupport::WriteBytes(menuScript, "screenshot frmGetMenu " + menuShot.string() + "\n");
-        testsupport::ChildProcess running((install.folder.program() / "Mirelda").string(), {},
-                                          {{"QT_QPA_PLATFORM", "offscreen"}, {"MIR_UI_SCRIPT", menuScript.string()}});
+        testsupport::WriteBytes(menuScript, "screenshot frmMain " + mainShot.string() + "\nscreenshot frmGetMenu " +
+                                                menuShot.string() + "\n");
+        testsupport::ChildProcess running(
+            (install.folder.program() / "Mirelda").string(), {},
+            {{"QT_QPA_PLATFORM", testsupport::OffscreenScreen(install.folder.root(), 1920, 1080)},
+             {"MIR_UI_SCRIPT", menuScript.string()}});
         for (int wait = 0; wait < 600 && !fs::exists(menuShot); ++wait) std::this_thread::sleep_for(100ms);
         ASSERT_TRUE(fs::exists(menuShot)) << "Mirelda did not come up";
+        EXPECT_EQ(testsupport::PngSize(mainShot), std::make_pair(1280, 860));
         ASSERT_TRUE(e2e::InstallPrograms(install.folder.program()));
         struct stat image {};
         struct stat installed {};
@@ -83,14 +91,23 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
                                         "\nMirControl_HpGet_ListBrand=" + testsupport::ListSite::kBrand + "\n");
 
     const fs::path script = install.folder.root() / "ui_script.txt";
+    // On a screen of 1366 x 768, where the price histories' button and
+    // "終　　了" are reached by scrolling to them.
+    const std::string smallScreen = testsupport::OffscreenScreen(install.folder.root(), 1366, 768);
+    const fs::path mainShot = shots / "frmMain_1366x768.png";
     testsupport::WriteBytes(script,
                             "click frmGetBsc/CKBox0101_1\n"
                             "click frmGetBsc/BasicCommand1\n"
+                            "click frmGetMenu/Command4\n"
                             "click frmGetHelp/HelpCommand1\n"
+                            "click frmGetMenu/Command3\n"
                             "click frmGetBsc/CKBox0201_2\n"
                             "click frmGetBsc/CKBox0201_3\n"
                             "screenshot frmGetBsc " +
                                 (shots / "frmGetBsc_before_prices.png").string() +
+                                "\n"
+                                "screenshot frmMain " +
+                                mainShot.string() +
                                 "\n"
                                 "click frmGetBsc/Btn0201\n"
                                 "click frmGetMenu/Command6\n");
@@ -98,7 +115,7 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
     const fs::path boxes = install.folder.root() / "boxes.txt";
     testsupport::WriteBytes(answers, "OK\n");
     testsupport::ChildProcess mirelda((install.folder.program() / "Mirelda").string(), {},
-                                      {{"QT_QPA_PLATFORM", "offscreen"},
+                                      {{"QT_QPA_PLATFORM", smallScreen},
                                        {"MIR_UI_SCRIPT", script.string()},
                                        {"MIR_MSGBOX_SCRIPT", answers.string()},
                                        {"MIR_MSGBOX_LOG", boxes.string()}});
@@ -157,24 +174,33 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
                             "click frmKsnParm/CKBox0105_2\n"
                             "click frmKsnParm/CKBox0105_3\n"
                             "click frmKsnParm/CKBox0105_4\n"
-                            "click frmKsnParm/BasicCommand7\n"
-                            "click frmGetKMenu/Command2\n"
-                            "choose frmKsnList/ComboSummary Level4 : 陰陽・転換出現状況・法則・法則詳細\n"
-                            "click frmKsnList/Command3\n"
-                            "dblclick frmKsnList/ListView1 0\n"
-                            "dblclick frmKsnList/ListView2 0\n"
-                            "screenshot frmGetChart " +
+                            "screenshot frmMain " +
+                                (shots / "korvane_judgement_1366x768.png").string() +
+                                "\n"
+                                "click frmKsnParm/BasicCommand7\n"
+                                "click frmGetKMenu/Command2\n"
+                                "choose frmKsnList/ComboSummary Level4 : 陰陽・転換出現状況・法則・法則詳細\n"
+                                "click frmKsnList/Command3\n"
+                                "dblclick frmKsnList/ListView1 0\n"
+                                "dblclick frmKsnList/ListView2 0\n"
+                                "screenshot frmGetChart " +
                                 (shots / "korvane_chart_after_collection.png").string() +
+                                "\n"
+                                "screenshot frmMain " +
+                                (shots / "korvane_chart_1366x768.png").string() +
                                 "\n"
                                 "click frmGetKMenu/Command12\n"
                                 "click frmGetList/Command1\n"
                                 "screenshot frmGetList " +
                                 (shots / "korvane_list_after_collection.png").string() +
                                 "\n"
+                                "screenshot frmMain " +
+                                (shots / "korvane_main_1366x768.png").string() +
+                                "\n"
                                 "click frmGetKMenu/Command6\n");
     const fs::path korvaneBoxes = install.folder.root() / "korvane_boxes.txt";
     testsupport::ChildProcess korvane((install.folder.program() / "Korvane").string(), {},
-                                      {{"QT_QPA_PLATFORM", "offscreen"},
+                                      {{"QT_QPA_PLATFORM", smallScreen},
                                        {"MIR_UI_SCRIPT", korvaneScript.string()},
                                        {"MIR_MSGBOX_SCRIPT", answers.string()},
                                        {"MIR_MSGBOX_LOG", korvaneBoxes.string()}});
@@ -185,6 +211,13 @@ TEST(CollectionScreensEndToEnd, FromAnEmptyDataFolderToPriceSeriesByClicking) {
     EXPECT_TRUE(fs::exists(analysis::CountryDataFilePath(install.env, 40001, 0, 0, "JPN", "", ".dat")));
     for (const char* shot : {"korvane_chart_after_collection.png", "korvane_list_after_collection.png"}) {
         EXPECT_TRUE(fs::exists(shots / shot)) << shot;
+    }
+    for (const fs::path& shot : {mainShot, shots / "korvane_main_1366x768.png"}) {
+        const auto [width, height] = testsupport::PngSize(shot);
+        EXPECT_GT(width, 1000) << shot;
+        EXPECT_LE(width, 1366) << shot;
+        EXPECT_GT(height, 700) << shot;
+        EXPECT_LE(height, 768) << shot;
     }
     EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), std::string(50, '0'));
 }

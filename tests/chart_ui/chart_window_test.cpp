@@ -203,6 +203,45 @@ TEST_F(ChartWindowTest, EveryControlStoresItsChoiceAtOnceAndTheNextPressUsesIt) 
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A chart shown is drawn again for the window's new size, as a press of its
+// button at that size draws it, from the series and settings it was drawn
+// with: a setting changed since waits for the next press. A cleared window
+// stays empty.
+TEST_F(ChartWindowTest, AResizedWindowShowsItsChartDrawnForTheNewSize) {
+    SetGrh("GrahSize", "0");  // the whole series in the frame's width
+    SetGrh("GrahConv", "1");
+    ChartWindow window;
+    Show(window);
+    const auto& c = window.controls();
+    for (QPushButton* button : {c.Command1, c.Command4}) {
+        window.resize(1180, 720);
+        QApplication::processEvents();
+        button->click();
+        const charts::DrawingList before = c.Pict2->drawing();
+        ASSERT_EQ(before.height, c.Pict1->height());
+        SetGrh("GrahConv", "0");
+        window.resize(900, 540);
+        QApplication::processEvents();
+        const charts::DrawingList after = c.Pict2->drawing();
+        EXPECT_EQ(after.height, c.Pict1->height()) << button->text().toStdString();
+        EXPECT_LT(after.width, before.width) << button->text().toStdString();
+        EXPECT_LE(after.width, c.Pict1->width()) << button->text().toStdString();
+        CheckSurface(window);
+        SaveScreenshot(window, "resized_" + std::to_string(button == c.Command1 ? 1 : 4) + ".png");
+        SetGrh("GrahConv", "1");
+        button->click();
+        EXPECT_EQ(c.Pict2->drawing(), after) << button->text().toStdString();
+    }
+    EXPECT_TRUE(Boxes().empty());
+
+    c.Command6->click();
+    window.resize(1180, 720);
+    QApplication::processEvents();
+    EXPECT_TRUE(c.Pict2->drawing().items.empty());
+    EXPECT_EQ(c.Label1->text(), "");
+    SaveScreenshot(window, "resized_cleared.png");
+}
+
 TEST_F(ChartWindowTest, ClearEmptiesThePicturesAndScrollingAfterwardsKeepsThemEmpty) {
     SetGrh("GrahSize", "3");
     ChartWindow window;

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -38,11 +39,13 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/keyboard_user.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/reached_controls.h"
 #include "ui/program/box_answer.h"
 #include "ui/program/main_window.h"
 #include "ui/program/program_version.h"
 #include "ui/program/progress_dialog.h"
 #include "ui/program/qt_message_presenter.h"
+#include "ui/widgets/control_reach.h"
 
 namespace {
 
@@ -145,6 +148,33 @@ TEST_F(CollectorScreens, ScreensArePlacedFilledAndPictured) {
         QWidget* screen = main_.findChild<QWidget*>(form);
         EXPECT_TRUE(screen->grab().save(QString(COLLECTOR_SCREENS_DIR "/") + form + ".png")) << form;
     }
+}
+
+// On a screen smaller than the window's designed size (the offscreen screen),
+// the window opens within the screen's free area, and every control of the
+// menu and of "ＷｅｂＤａｔａの収集", the date boxes among them, is reached by
+// scrolling to it, at its own size.
+TEST_F(CollectorScreens, OnASmallScreenEveryControlIsReachedAtItsOwnSize) {
+    Start();
+    QApplication::processEvents();
+    const QRect freeArea = main_.screen()->availableGeometry();
+    ASSERT_FALSE(ui::FitsFreeArea({1280, 860}, freeArea.size())) << "the screen is too large for this test";
+    EXPECT_TRUE(freeArea.contains(main_.frameGeometry()))
+        << main_.frameGeometry().width() << "x" << main_.frameGeometry().height();
+    Click("frmGetBsc", "OBtn0203_3");  // the date boxes shown
+    auto* settings = main_.findChild<QWidget*>("frmGetBsc");
+    auto* menu = main_.findChild<QWidget*>("frmGetMenu");
+    EXPECT_EQ(testsupport::ExpectEveryControlReached(*menu), 4);
+    // 8 run buttons, 16 check boxes, 11 options, 2 date boxes and the portfolio.
+    EXPECT_EQ(testsupport::ExpectEveryControlReached(*settings), 38);
+    for (const char* box : {"DateFrom02", "DateTo02"}) {
+        EXPECT_TRUE(Control(("frmGetBsc"), box)->isEnabled()) << box;
+        EXPECT_GE(Control(("frmGetBsc"), box)->width(), 100) << box;
+    }
+    EXPECT_FALSE(ui::ScrollIntoReach(*Control("frmGetMenu", "Command2"))) << "a hidden button is not reached";
+    EXPECT_FALSE(ui::ScrollIntoReach(*Control("frmGetHelp", "HelpCommand1"))) << "nor one under the screen in front";
+    Click("frmGetMenu", "Command4");
+    EXPECT_TRUE(ui::ScrollIntoReach(*Control("frmGetHelp", "HelpCommand1")));
 }
 
 TEST_F(CollectorScreens, ChoicesAreStoredAsMadeAndDamagedValuesFallBack) {

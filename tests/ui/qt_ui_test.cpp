@@ -125,6 +125,23 @@ TEST(QtUi, WindowManagerCloseIsRefusedProgrammaticCloseIsNot) {
     EXPECT_FALSE(main.isVisible());
 }
 
+// The designed 1280 x 860 opens as it is where it fits with a window
+// manager's frame around it, and maximised elsewhere.
+TEST(QtUi, TheDesignedSizeOpensOnlyWhereItFitsWithItsFrame) {
+    struct Case {
+        QSize freeArea;
+        bool fits;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, true}, {{1920, 1040}, true}, {{1366, 768}, false}, {{1440, 872}, false},
+        {{1296, 908}, true},  {{1295, 908}, false}, {{1296, 907}, false}, {{1280, 1024}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::FitsFreeArea({1280, 860}, c.freeArea), c.fits)
+            << c.freeArea.width() << "x" << c.freeArea.height();
+    }
+}
+
 TEST(QtUi, InstallSetsTitleAndScriptedPresenterFromEnvironment) {
     testsupport::TempDir dir;
     testsupport::WriteBytes(dir.path() / "script.txt", "Cancel\n");

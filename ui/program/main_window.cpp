@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QScreen>
 
 #include "common/state/run_state.h"
 #include "ui/program/mdi_screen.h"
@@ -12,17 +13,40 @@
 namespace ui {
 
 namespace {
+
 const QString kMainWindowName = QStringLiteral("frmMain");
+constexpr QSize kDesignedSize{1280, 860};
+// A window manager's borders and title bar, which are known only once the
+// window is on the screen.
+constexpr QSize kFrameAllowance{16, 48};
+
+}  // namespace
+
+bool FitsFreeArea(const QSize& client, const QSize& freeArea) {
+    const QSize framed = client + kFrameAllowance;
+    return framed.width() <= freeArea.width() && framed.height() <= freeArea.height();
 }
 
 MainWindow::MainWindow(const QString& title) : mdi_(new QMdiArea(this)) {
     setObjectName(kMainWindowName);
     setWindowTitle(title);
     setCentralWidget(mdi_);
-    resize(1280, 860);
-    // Screens taller or wider than a small window are reached by scrolling.
+    resize(kDesignedSize);
+    // A screen the user moves partly out of the window is reached by scrolling.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void MainWindow::Open(Opening opening) {
+    const QRect freeArea = screen()->availableGeometry();
+    if (opening == Opening::DesignedSize && FitsFreeArea(kDesignedSize, freeArea.size())) {
+        resize(kDesignedSize);
+        show();
+        return;
+    }
+    // Where no window manager maximises, the free area is the window's too.
+    setGeometry(freeArea);
+    showMaximized();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) { AcceptOnlyProgramClose(this, event); }

@@ -16,6 +16,12 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
 
+    // Shows the window for the first time: at its designed size, or, where
+    // that would not fit the screen's free area (beside panels and docks),
+    // maximised over that area. Maximised: always over the free area.
+    enum class Opening { DesignedSize, Maximised };
+    void Open(Opening opening);
+
     // Hides the window for a run, and shows it again when the run ends with
     // the screen that was in front in front again and the focus where it
     // was. Showing activates every screen in turn and then the one the
@@ -33,6 +39,10 @@ private:
     QPointer<QMdiSubWindow> screenOfRun_;
     QPointer<QWidget> focusOfRun_;
 };
+
+// Whether a window of this client size, in the frame a window manager puts
+// around it, fits a screen's free area of that size.
+bool FitsFreeArea(const QSize& client, const QSize& freeArea);
 
 // The program's name and version as the window's title.
 void ShowVersionTitle(MainWindow& window);

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "ui/program/program_close.h"
@@ -19,9 +21,30 @@ protected:
     void closeEvent(QCloseEvent* event) override { AcceptOnlyProgramClose(this, event); }
 };
 
+// Moves the screen's controls, at their own size, into a scroll area that
+// fills the screen: a screen smaller than its controls scrolls them rather
+// than squeezing them. The screen stays the form its controls belong to.
+void ScrollInside(QWidget& screen) {
+    QLayout* layout = screen.layout();
+    if (layout == nullptr) return;
+    auto* controls = new QWidget;
+    controls->setLayout(layout);  // takes the layout and its widgets from the screen
+    // Never smaller than the size the controls ask for, only larger.
+    controls->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    auto* scroll = new QScrollArea(&screen);
+    scroll->setObjectName(QStringLiteral("ScreenScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(controls);
+    auto* whole = new QVBoxLayout(&screen);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
+}
+
 }  // namespace
 
 QMdiSubWindow* AddScreen(QMdiArea& area, QWidget* screen) {
+    ScrollInside(*screen);
     auto* window = new ScreenWindow;
     window->setWidget(screen);
     window->setWindowTitle(screen->windowTitle());

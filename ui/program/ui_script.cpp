@@ -17,6 +17,7 @@
 
 #include "ui/program/box_answer.h"
 #include "ui/program/keyboard_user.h"
+#include "ui/widgets/control_reach.h"
 #include "ui/widgets/qt_text.h"
 
 namespace ui {
@@ -39,6 +40,14 @@ QWidget* FindControl(const std::string& target) {
     return form != nullptr ? form->findChild<QWidget*>(text.mid(slash + 1)) : nullptr;
 }
 
+// The control of that kind, scrolled to as a user scrolls to it; none when a
+// user could not reach it (hidden, off the screen or covered).
+template <typename Control>
+Control* ReachedControl(const std::string& target) {
+    auto* control = qobject_cast<Control*>(FindControl(target));
+    return control != nullptr && ScrollIntoReach(*control) ? control : nullptr;
+}
+
 bool RunLine(const std::string& line) {
     std::istringstream words(line);
     std::string action;
@@ -47,7 +56,7 @@ bool RunLine(const std::string& line) {
     std::string rest;
     std::getline(words >> std::ws, rest);
     if (action == "click") {
-        auto* button = qobject_cast<QAbstractButton*>(FindControl(target));
+        auto* button = ReachedControl<QAbstractButton>(target);
         if (button == nullptr) return false;
         button->click();
         return true;
@@ -55,13 +64,13 @@ bool RunLine(const std::string& line) {
     if (action == "text") {
         // Typed and left as by the keyboard: the screens check and store a
         // box when it loses the focus.
-        auto* box = qobject_cast<QLineEdit*>(FindControl(target));
+        auto* box = ReachedControl<QLineEdit>(target);
         if (box == nullptr || !FocusByClick(*box)) return false;
         TypeAndTab(*box, ToQt(rest));
         return true;
     }
     if (action == "choose") {
-        auto* combo = qobject_cast<QComboBox*>(FindControl(target));
+        auto* combo = ReachedControl<QComboBox>(target);
         const int entry = combo != nullptr ? combo->findText(ToQt(rest)) : -1;
         if (entry < 0) return false;
         combo->setCurrentIndex(entry);

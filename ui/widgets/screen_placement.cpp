@@ -6,15 +6,7 @@
 
 namespace ui {
 
-namespace {
-constexpr int kMinimumWidth = 1024;
-constexpr int kMinimumHeight = 742;
-}  // namespace
-
-QSize UsableScreenSize(const QMdiArea& area) {
-    const QSize client = area.viewport()->size();
-    return {std::max(client.width(), kMinimumWidth), std::max(client.height(), kMinimumHeight)};
-}
+QSize UsableScreenSize(const QMdiArea& area) { return area.viewport()->size(); }
 
 void FitFormToScreenHeight(const QMdiArea& area, QWidget& screen) {
     screen.setGeometry(0, 0, screen.width(), UsableScreenSize(area).height());

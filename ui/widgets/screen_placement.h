@@ -7,10 +7,10 @@ class QWidget;
 namespace ui {
 
 // The screens' places in the main window. The stretching of controls inside
-// a screen is left to each screen's Qt layout.
+// a screen is left to each screen's Qt layout; a screen whose controls need
+// more room than its place scrolls them inside itself.
 
-// The main window's client area, never less than 1024 by 742 pixels: smaller
-// windows scroll rather than squeeze the screens.
+// The main window's client area.
 QSize UsableScreenSize(const QMdiArea& area);
 
 // The menu form: at the top left, as high as the usable area.
