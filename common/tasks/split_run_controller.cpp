@@ -90,6 +90,7 @@ void FoldReport(SplitRunState& run, const TSDRec& report, bool endReport) {
     } else if (status == "E") {
         CountFailure(run);
         FreeSlot(run, task);
+        if (report.VbErrorCode == platform::error_number::kDiskFull) run.diskFullTask = sequence;
     } else if (endReport && (status == "S" || status == "Z")) {
         ++(status == "S" ? run.control.SuspendedCount : run.control.DoneCount);
         FreeSlot(run, task);
@@ -297,6 +298,19 @@ BetweenPasses WaitBetweenPasses(SplitRunState& run, float seconds) {
     return WaitForActivity(*run.watch, seconds) ? BetweenPasses::Activity : BetweenPasses::Quiet;
 }
 
+// A part whose disk is full fails again at every restart: the run stops as
+// a cancel does, resumable once there is room, and says why, naming the
+// data folder (the part's own error log names the file).
+[[noreturn]] void StopOnFullDisk(SplitRunState& run, EnvRec& env) {
+    Warn("ディスクの空き容量が不足したため、処理を中断しました: タスク" + Format(run.diskFullTask, "000"));
+    WriteSetting("MirControl\\Common\\Cancel", "1");
+    CCTSC502(env, run);
+    constexpr long kDiskFull = platform::error_number::kDiskFull;
+    throw platform::TrappedError(
+        kDiskFull, platform::StandardErrorDescription(kDiskFull) + " (" + env.folder(Folder::DataRoot) + ")",
+        "CCTSC50M");
+}
+
 // Reacts to every report and every child's end as it comes; a quiet pass
 // waits 0.2 s, and after 49 quiet passes 10 s, for the next one.
 void RunPasses(SplitRunState& run, EnvRec& env, MSGRec& msg) {
@@ -319,6 +333,7 @@ void RunPasses(SplitRunState& run, EnvRec& env, MSGRec& msg) {
             CCTSC502(env, run);
             EndWithAppError("エラーが多発しています。　");
         }
+        if (run.diskFullTask != 0) StopOnFullDisk(run, env);
         msg.lngDenominator = c.TaskCount;
         msg.lngNumerator = c.DoneCount;
         msg.DisplayOn = true;
