@@ -90,7 +90,6 @@ void FoldReport(SplitRunState& run, const TSDRec& report, bool endReport) {
     } else if (status == "E") {
         CountFailure(run);
         FreeSlot(run, task);
-        if (report.VbErrorCode == platform::error_number::kDiskFull) run.diskFullTask = sequence;
     } else if (endReport && (status == "S" || status == "Z")) {
         ++(status == "S" ? run.control.SuspendedCount : run.control.DoneCount);
         FreeSlot(run, task);
@@ -148,6 +147,10 @@ void TakeReport(SplitRunState& run, EnvRec& env, const std::string& path, bool e
         }
         if (run.phase[static_cast<std::size_t>(sequence)] != TaskPhaseOfRun::Idle) {
             FoldReport(run, report, endReport);
+            // The child's own word that it failed for want of disk space.
+            if (report.TaskStatus == "E" && report.VbErrorCode == platform::error_number::kDiskFull) {
+                run.diskFullTask = sequence;
+            }
             run.unsettled.emplace_back(sequence, path);
             return;
         }
@@ -323,7 +326,7 @@ void RunPasses(SplitRunState& run, EnvRec& env, MSGRec& msg) {
         const bool reported = TakeReports(run, env);
         // A place that a report freed is filled before the records are
         // written: the next child need not wait for the parent's flushes.
-        if (!state.CancelRequested && run.errorCount <= 50) StartFreeTasks(run, env);
+        if (!state.CancelRequested && run.errorCount <= 50 && run.diskFullTask == 0) StartFreeTasks(run, env);
         SettleReports(run, env);
         if (AccountForEndedChildren(run, env) || reported) run.idleCount = 1;
 
