@@ -11,6 +11,7 @@
 #include "platform/files/unreadable_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/edited_text_encoding.h"
+#include "platform/text/utf8_text.h"
 
 namespace common {
 
@@ -52,27 +53,63 @@ EditedFile InNeitherEncoding(const std::string& path, std::string_view bytes) {
         where + "\r\n\r\nCP932 または UTF-8 で保存し直してから再実行して下さい。　");
 }
 
-// Empties every line holding a character no Japanese text holds, each
-// logged; the warning names the first.
+// Why a line is refused: it holds a character no Japanese text holds (a
+// file saved in another encoding), or one CP932 cannot hold, which the
+// program would store as "?" in its CP932 files.
+enum class LineFault { kNone, kNoText, kNotCp932 };
+
+LineFault FaultOf(std::string_view line) {
+    if (platform::HoldsNoTextCharacter(line)) return LineFault::kNoText;
+    return platform::ToCp932(line).unmappable > 0 ? LineFault::kNotCp932 : LineFault::kNone;
+}
+
+// The first character of the line that CP932 cannot hold.
+std::string FirstNotCp932(std::string_view line) {
+    for (std::size_t pos = 0; pos < line.size();) {
+        const std::size_t start = pos;
+        char32_t ignored = 0;
+        platform::NextCodePoint(line, pos, ignored);
+        const std::string_view character = line.substr(start, pos - start);
+        if (platform::ToCp932(character).unmappable > 0) return std::string(character);
+    }
+    return "";
+}
+
+// Empties every line that is refused, each logged; the warning names the
+// first and why.
 void RefuseForeignLines(const std::string& path, EditedFile& file) {
     std::size_t first = 0;
+    LineFault firstFault = LineFault::kNone;
+    std::string firstCharacter;
     std::size_t count = 0;
     for (std::size_t number = 1; number <= file.lines.size(); ++number) {
         std::string& line = file.lines[number - 1];
-        if (!platform::HoldsNoTextCharacter(line)) continue;
+        const LineFault fault = FaultOf(line);
+        if (fault == LineFault::kNone) continue;
+        const std::string where = path + "　" + std::to_string(number) + "行目";
+        // The log is CP932 too: only the box can show the character.
+        Warn((fault == LineFault::kNoText ? "日本語の文書にない文字を含む行を読み込みませんでした。　"
+                                          : "CP932 で表せない文字を含む行を読み込みませんでした。　") +
+             where);
+        if (count == 0 && fault == LineFault::kNotCp932) firstCharacter = FirstNotCp932(line);
         line.clear();
-        Warn("日本語の文書にない文字を含む行を読み込みませんでした。　" + path + "　" + std::to_string(number) +
-             "行目");
-        if (count++ == 0) first = number;
+        if (count++ == 0) {
+            first = number;
+            firstFault = fault;
+        }
     }
     if (count == 0) return;
     file.linesRefused = true;
     std::string where = path + "　" + std::to_string(first) + "行目";
     if (count > 1) where += "（他に" + std::to_string(count - 1) + "行）";
-    file.warning =
-        "次のファイルには日本語の文書にない文字（私用領域の文字など）を含む行があるため、"
-        "その行を読み込みませんでした。　\r\n\r\n" +
-        where + "\r\n\r\n文字コードを確認し、CP932（シフトJIS）または UTF-8 で保存し直して下さい。　";
+    file.warning = firstFault == LineFault::kNoText
+                       ? "次のファイルには日本語の文書にない文字（私用領域の文字など）を含む行があるため、"
+                         "その行を読み込みませんでした。　\r\n\r\n" +
+                             where +
+                             "\r\n\r\n文字コードを確認し、CP932（シフトJIS）または UTF-8 で保存し直して下さい。　"
+                       : "次のファイルには CP932（シフトJIS）で表せない文字「" + firstCharacter +
+                             "」を含む行があるため、その行を読み込みませんでした。　\r\n\r\n" + where +
+                             "\r\n\r\nその文字を CP932 で表せる文字に置き換えて保存し直して下さい。　";
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ struct EditedFile {
 //   mark, or CP932); in neither, kRefused, logged with the path and the
 //   first line that is not CP932. A line holding a character that no
 //   Japanese text holds (platform::HoldsNoTextCharacter), as a file saved in
-//   another encoding does, is refused alone: logged with the path and its
-//   line number.
+//   another encoding does, or one that CP932 cannot hold ("é", "™", an
+//   emoji), which the data files could only keep as "?", is refused alone:
+//   logged with the path and its line number.
+// Reading never writes the file.
 EditedFile ReadEditedFile(const std::string& path, const EditedFileKind& kind);
 
 // The lines of a file's text: CR LF, LF and a lone CR each end a line, and

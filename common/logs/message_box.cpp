@@ -50,6 +50,10 @@ void ShowVbErrorMessage(const std::string& text, int style, const platform::Trap
     Present(kCrLf + text + kCrLf + std::to_string(error.number()) + ":" + error.description() + kApology, style);
 }
 
+void ShowDiskFullMessage(const platform::TrappedError& error) {
+    Present(error.description() + kCrLf + kCrLf + "空き容量を確保してから再実行して下さい。　" + kCrLf, 16);
+}
+
 void ShowUrlErrorMessage(const std::string& text, int style) {
     Present(text + kCrLf + "URL:" + State().lastFetchUrl + kFetchFailureCauses, style);
 }

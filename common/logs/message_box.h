@@ -20,6 +20,9 @@ void ShowAppErrorMessage(const std::string& text, int style);
 void ShowResetAdviceMessage(const std::string& text, int style);
 void ShowVbErrorMessage(const std::string& text, int style, const platform::TrappedError& error);
 void ShowUrlErrorMessage(const std::string& text, int style);
+// A disk that is full is no fault of the program: the box says so, with the
+// error's path and reason, and what to do, without the apology.
+void ShowDiskFullMessage(const platform::TrappedError& error);
 
 // The application-error road: error-log lines already written by the caller,
 // then the critical box with `message`, then the program ends.

@@ -5,10 +5,8 @@
 #include <string_view>
 
 #include "common/files/text_file_io.h"
-#include "common/logs/logs.h"
 #include "common/settings/settings.h"
 #include "common/state/procedure_guard.h"
-#include "common/state/run_state.h"
 #include "platform/files/file_system.h"
 
 namespace common {
@@ -32,11 +30,6 @@ std::string Fingerprint(std::string_view bytes) {
     return text;
 }
 
-void WriteAndRemember(const std::string& path, const std::string& bytes) {
-    platform::AtomicReplace(path, bytes);
-    WriteSetting(MemoryPath(path), Fingerprint(bytes));
-}
-
 // Whether `bytes` are what the program last wrote to the file at `path`.
 bool IsAsWritten(const std::string& path, std::string_view bytes) {
     return ReadSetting(MemoryPath(path)) == Fingerprint(bytes);
@@ -45,23 +38,14 @@ bool IsAsWritten(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 EditedFile ReadOwnEditedFile(const std::string& path, std::uint64_t maxBytes) {
-    EditedFile file =
-        ReadEditedFile(path, {maxBytes, [&path](std::string_view bytes) { return IsAsWritten(path, bytes); }});
-    if (file.state != EditedFile::State::kRead || !file.utf8 || file.linesRefused) return file;
-    FunctionIdGuard guard("ReadOwnEditedFile");
-    const std::string bytes = EncodeLines(file.lines, path);
-    WriteAndRemember(path, bytes);
-    WriteRunLog(LogSwitch(1), State().procedureId, log_tag::kInfo, "00",
-                "UTF-8 のファイルを CP932 に書き直しました。　" + path);
-    file.lines.clear();
-    for (const std::string_view line : EditedLines(bytes)) file.lines.push_back(DecodeText(line, path));
-    file.utf8 = false;
-    return file;
+    return ReadEditedFile(path, {maxBytes, [&path](std::string_view bytes) { return IsAsWritten(path, bytes); }});
 }
 
 void WriteOwnEditedFile(std::span<const std::string> lines, const std::string& path) {
     FunctionIdGuard guard("CFFIL30M");
-    WriteAndRemember(path, EncodeLines(lines, path));
+    const std::string bytes = EncodeLines(lines, path);
+    platform::AtomicReplace(path, bytes);
+    WriteSetting(MemoryPath(path), Fingerprint(bytes));
 }
 
 void RememberOwnWrite(const std::string& path) { WriteSetting(MemoryPath(path), Fingerprint(ReadFileBytes(path))); }

@@ -122,7 +122,11 @@ void RunMarkedBatch(const std::string& execMark, const std::function<void(std::s
         steps(stepId);
     } catch (const platform::TrappedError& error) {
         LogVbError("ＶＢエラーを検出しました。　", 16, stepId, error);
-        ShowVbErrorMessage("ＶＢエラーを検出しました。　", 16, error);
+        if (error.number() == platform::error_number::kDiskFull) {
+            ShowDiskFullMessage(error);
+        } else {
+            ShowVbErrorMessage("ＶＢエラーを検出しました。　", 16, error);
+        }
         WriteAbendLine(stepId);
         WriteSetting("MirControl\\Common\\Cancel", "1");
         EndProgram();

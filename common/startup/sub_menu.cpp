@@ -97,6 +97,9 @@ void LogChoiceError(const std::string& message, long processIndex, long countryI
 
 ChildProcess BeginChildTask(long processNumber, long taskSequence, TSDRec& task, EnvRec& env, MSGRec& msg) {
     env.runMode = 2;
+    // The code of an earlier child's failure is not this child's: its
+    // reports carry one only when it fails itself.
+    task.VbErrorCode = 0;
     env.MainPath = task.MainPath;
     env.TaskPath = task.TaskPath;
     SetTaskWorkPaths(processNumber, taskSequence, env);

@@ -147,6 +147,10 @@ void TakeReport(SplitRunState& run, EnvRec& env, const std::string& path, bool e
         }
         if (run.phase[static_cast<std::size_t>(sequence)] != TaskPhaseOfRun::Idle) {
             FoldReport(run, report, endReport);
+            // The child's own word that it failed for want of disk space.
+            if (report.TaskStatus == "E" && report.VbErrorCode == platform::error_number::kDiskFull) {
+                run.diskFullTask = sequence;
+            }
             run.unsettled.emplace_back(sequence, path);
             return;
         }
@@ -297,6 +301,19 @@ BetweenPasses WaitBetweenPasses(SplitRunState& run, float seconds) {
     return WaitForActivity(*run.watch, seconds) ? BetweenPasses::Activity : BetweenPasses::Quiet;
 }
 
+// A part whose disk is full fails again at every restart: the run stops as
+// a cancel does, resumable once there is room, and says why, naming the
+// data folder (the part's own error log names the file).
+[[noreturn]] void StopOnFullDisk(SplitRunState& run, EnvRec& env) {
+    Warn("ディスクの空き容量が不足したため、処理を中断しました: タスク" + Format(run.diskFullTask, "000"));
+    WriteSetting("MirControl\\Common\\Cancel", "1");
+    CCTSC502(env, run);
+    constexpr long kDiskFull = platform::error_number::kDiskFull;
+    throw platform::TrappedError(
+        kDiskFull, platform::StandardErrorDescription(kDiskFull) + " (" + env.folder(Folder::DataRoot) + ")",
+        "CCTSC50M");
+}
+
 // Reacts to every report and every child's end as it comes; a quiet pass
 // waits 0.2 s, and after 49 quiet passes 10 s, for the next one.
 void RunPasses(SplitRunState& run, EnvRec& env, MSGRec& msg) {
@@ -309,7 +326,7 @@ void RunPasses(SplitRunState& run, EnvRec& env, MSGRec& msg) {
         const bool reported = TakeReports(run, env);
         // A place that a report freed is filled before the records are
         // written: the next child need not wait for the parent's flushes.
-        if (!state.CancelRequested && run.errorCount <= 50) StartFreeTasks(run, env);
+        if (!state.CancelRequested && run.errorCount <= 50 && run.diskFullTask == 0) StartFreeTasks(run, env);
         SettleReports(run, env);
         if (AccountForEndedChildren(run, env) || reported) run.idleCount = 1;
 
@@ -319,6 +336,7 @@ void RunPasses(SplitRunState& run, EnvRec& env, MSGRec& msg) {
             CCTSC502(env, run);
             EndWithAppError("エラーが多発しています。　");
         }
+        if (run.diskFullTask != 0) StopOnFullDisk(run, env);
         msg.lngDenominator = c.TaskCount;
         msg.lngNumerator = c.DoneCount;
         msg.DisplayOn = true;

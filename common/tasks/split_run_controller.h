@@ -37,6 +37,7 @@ struct SplitRunState {
     std::vector<pid_t> superseded;   // children of restarted tasks, still to be reaped
     long parallelism = 1;
     long errorCount = 0;
+    long diskFullTask = 0;  // a task whose child failed for want of disk space
     long idleCount = 1;
     std::unique_ptr<platform::ActivityWatch> watch;  // reports and child ends, to react at once
     DoneTaskWork doneTaskWork;
@@ -50,7 +51,9 @@ struct SplitRunState {
 // any child of an earlier parent, starts the parts as child copies of the
 // program, folds their reports into the task files, passes a cancel on as
 // stop requests and restarts failed parts. A cancel, or a run that cannot be
-// taken over, leaves the cancel flag set. A cancel pressed before the call,
+// taken over, leaves the cancel flag set. A part that fails for want of disk
+// space stops the run as a cancel does, with TrappedError kDiskFull naming
+// the data folder. A cancel pressed before the call,
 // or the cancel mark of the settings that the children obey, ends the run
 // without starting a child. `doneTaskWork`, when given, runs between passes
 // for the tasks done while others still run.

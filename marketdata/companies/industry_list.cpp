@@ -102,11 +102,19 @@ bool ReadIndustrySource(const std::string& path, std::vector<std::string>& lines
     return file.state == common::EditedFile::State::kRead;
 }
 
-// Whether the source reads whole, every line of it, or is not there.
-bool ReadsWhole(const std::string& path) {
+// Readies the source for the recovery, which reads it as the program's
+// CP932: true when it is not there or reads whole, every line of it; one in
+// UTF-8 is then written in CP932 first, as part of the merge's write.
+bool ReadyForMerge(const std::string& path) {
     const common::EditedFile file = common::ReadOwnEditedFile(path, kIndustryFileMaxBytes);
-    return file.state == common::EditedFile::State::kMissing ||
-           (file.state == common::EditedFile::State::kRead && !file.linesRefused);
+    if (file.state == common::EditedFile::State::kMissing) return true;
+    if (file.state != common::EditedFile::State::kRead || file.linesRefused) return false;
+    if (file.utf8) {
+        common::WriteOwnEditedFile(file.lines, path);
+        common::WriteRunLog(common::LogSwitch(1), common::State().procedureId, common::log_tag::kInfo, "00",
+                            "UTF-8 のファイルを CP932 に書き直しました。　" + path);
+    }
+    return true;
 }
 
 }  // namespace
@@ -185,10 +193,9 @@ void CommitIndustryList(long fileNumber, long procIdx, long seq, const std::stri
                         common::MSGRec& msg) {
     const bool source = IsHandEdited(fileNumber, procIdx, seq);
     const std::string path = common::BuildDataFilePath(fileNumber, procIdx, seq, namePart, finalExt, env);
-    // The recovery reads the source as CP932: one the user saved in UTF-8 is
-    // written back in CP932 first, and one that is not read whole (another
-    // encoding, refused lines, named in the error log) is left as it is.
-    if (source && !ReadsWhole(path)) {
+    // One that is not read whole (another encoding, refused lines, named in
+    // the error log) is left as it is.
+    if (source && !ReadyForMerge(path)) {
         common::WriteErrorLog(common::State().errorLogOn, common::State().functionId, common::log_tag::kWarning, "00",
                               "読み込めなかった業種情報ファイルを書き換えずに残しました：" + path);
         return;

@@ -88,10 +88,11 @@ void BuildIndustryLines(long fileNumber, long procIdx, long seq, const std::stri
 // same key), then deletes the work file. The work file stays when the merge
 // left no list in its place, so that its lines are never lost. A source the
 // user writes (see LoadIndustryList) is first read as the user's
-// (ReadOwnEditedFile: one in UTF-8 is written back in CP932); one that does
-// not read whole (in neither encoding, or with a refused line) is left as it
-// is, with the work file, and the error log says so. What the merge writes to
-// a source is kept in mind, so that it reads back as written.
+// (ReadOwnEditedFile), and one in UTF-8 is written in CP932 before the merge
+// (only here: reading a source never writes it); one that does not read
+// whole (in neither encoding, or with a refused line) is left as it is, with
+// the work file, and the error log says so. What the merge writes to a
+// source is kept in mind, so that it reads back as written.
 void CommitIndustryList(long fileNumber, long procIdx, long seq, const std::string& namePart,
                         const std::string& workExt, const std::string& finalExt, common::EnvRec& env,
                         common::MSGRec& msg);

@@ -127,6 +127,25 @@ bool WritesStill(pid_t pid) {
     return state != 'Z' && state != 'X';
 }
 
+// The file a write of `path` lands in: a symbolic link (to a synchronised
+// folder, say) is followed to its target, link by link, so that the target
+// is replaced in its own folder and the link stays. A target that is not
+// there yet is where the new file goes, as a plain write through the link
+// would create it. Links that loop fail as opening them would.
+fs::path WrittenPath(const fs::path& path) {
+    constexpr int kMostLinks = 40;  // as many as the system follows
+    fs::path file = path;
+    for (int links = 0; links < kMostLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(file, error))) return file;
+        const fs::path next = fs::read_symlink(file, error);
+        if (error) RaiseFileError(ErrorNumberOf(error.value()), path, error, "AtomicReplace");
+        file = next.is_absolute() ? next : file.parent_path() / next;
+    }
+    RaiseFileError(error_number::kPathFileAccess, path, std::error_code(ELOOP, std::generic_category()),
+                   "AtomicReplace");
+}
+
 // The rename lives in the folder's entries; flushing the folder makes it
 // last. The new file is already in place, so a failure here changes nothing.
 void SyncFolderOf(const fs::path& target) {
@@ -199,11 +218,12 @@ void AtomicReplace(const fs::path& target, std::string_view bytes) {
 }
 
 void AtomicReplaceNow(const fs::path& target, std::string_view bytes) {
-    ReplacementFile file(target);
+    const fs::path written = WrittenPath(target);
+    ReplacementFile file(written);
     file.Write(bytes);
     file.SyncAndClose();
     file.RenameOverTarget();
-    SyncFolderOf(target);
+    SyncFolderOf(written);
 }
 
 void WriteScratchFile(const fs::path& path, std::string_view bytes) {

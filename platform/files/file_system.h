@@ -14,7 +14,9 @@ namespace platform {
 // Replaces `target` with `bytes` so that a reader sees either the old file or
 // the whole new one, never a part: the bytes go to a fresh file beside the
 // target, reach the disk, and that file is renamed over the target (keeping
-// the old file's permissions). On failure the old file is left as it was, the
+// the old file's permissions). A target that is a symbolic link is followed:
+// the file it leads to is replaced that way, in its own folder, and the link
+// stays. On failure the old file is left as it was, the
 // fresh file is removed and TrappedError is thrown: kDiskFull when space or
 // the file size limit runs out, kPathNotFound when the folder is missing,
 // kPathFileAccess otherwise. Inside a ReplaceGroup the file is written by the

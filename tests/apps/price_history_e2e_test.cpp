@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "tests/apps/child_signaller.h"
 #include "tests/apps/price_installation.h"
 #include "tests/support/price_site.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/unreadable_paths.h"
 
 namespace {
@@ -314,6 +316,44 @@ TEST(PriceHistoryEndToEnd, TruePagesInUnusualFormsAreTaken) {
     EXPECT_EQ(log.find("無し(2)"), std::string::npos) << log;
     EXPECT_EQ(log.find("空白期間"), std::string::npos) << log;
     EXPECT_EQ(run.site.Violations(), std::vector<std::string>{});
+}
+
+// A collection whose disk runs full says so, with the path, and stops as a
+// cancel does, so that it resumes once there is room: no fifty restarts of
+// the parts that end in "エラーが多発しています" and the developer's address.
+// The series folder is a small disk, full.
+TEST(PriceHistoryEndToEnd, FullDiskStopsTheRunSayingSoAndTheResumeFinishesIt) {
+    PriceInstallation run(price_e2e::JapaneseStocks(6), kFirst, 2);
+    std::unique_ptr<testsupport::SmallDisk> disk =
+        testsupport::SmallDisk::Over(run.env.folder(common::Folder::Chart), 64 * 1024);
+    if (!disk) GTEST_SKIP() << "no file system can be mounted here";
+    disk->Fill();
+    EXPECT_THROW(run.Run(), testsupport::ProgramEnded);
+    const std::vector<testsupport::ShownBox>& boxes = run.ui.presenter->boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 16);
+    EXPECT_TRUE(boxes[0].text.starts_with("ディスクの空き容量が不足しています。 (" +
+                                          run.env.folder(common::Folder::DataRoot) + ")\r\n\r\n"))
+        << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.find("開発者"), std::string::npos) << boxes[0].text;
+    const std::string errors = run.ErrorLog();
+    EXPECT_EQ((errors + run.RunLog()).find("エラーが多発しています"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("ディスクの空き容量が不足したため、処理を中断しました"), std::string::npos) << errors;
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Cancel"), "1");
+
+    disk.reset();
+    run.ui.presenter->boxes.clear();
+    ASSERT_TRUE(run.ResumeAfterCancel());
+    EXPECT_EQ(run.CtrStatus(), "Z/00");
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Cancel"), "");
+    for (long n = 0; n < 6; ++n) {
+        const std::string code = price_e2e::StockCode(n);
+        const std::string bytes = testsupport::ReadBytes(
+            common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0, "-JPN-D-1000-" + code, "", run.env));
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+                  static_cast<long>(run.site.ExpectedRows("JPN", code, 'D', kFirst, price_e2e::kToDate).size()))
+            << code;
+    }
 }
 
 }  // namespace

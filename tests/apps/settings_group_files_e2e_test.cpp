@@ -1,13 +1,15 @@
 // The real Mirelda started and ended ("終　　了") over settings-group files
 // that are not what they seem: files that are there but cannot be read,
 // a file far larger than a group file, text saved in another encoding,
-// lone-CR line ends, and text of its own that reads two ways.
+// lone-CR line ends, text of its own that reads two ways, text saved in
+// UTF-8 in a folder that cannot be written, and files that are links.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/unreadable_paths.h"
 
 namespace {
@@ -148,6 +151,80 @@ TEST_F(SettingsGroupFiles, HugeFilesAndForeignTextAreRefusedAndKept) {
     EXPECT_EQ(fs::file_size(GroupFile(6)), 2ULL << 30);
     const std::string log = ErrorLog();
     EXPECT_LT(log.size(), 4000u) << log.substr(0, 2000);
+}
+
+// A group file an editor saved in UTF-8 is read at the start and left as it
+// is, also where its folder cannot be written: read-only or full, Mirelda
+// starts with its values and runs as usual, and "終　　了" names each file it
+// cannot write in a box; the program ends as usual.
+TEST_F(SettingsGroupFiles, Utf8FileInAFolderThatCannotBeWrittenIsReadAndLeft) {
+    const std::string utf8 =
+        "MirControl_HpGet_SitePortal=portal.example\n"
+        "MirControl_HpGet_ListBrand=名前\n";
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        const std::unique_ptr<testsupport::SmallDisk> disk =
+            testsupport::SmallDisk::Over(GroupFile(4).parent_path(), 256 * 1024);
+        if (!disk) GTEST_SKIP() << "no file system can be mounted here";
+        testsupport::WriteBytes(GroupFile(4), utf8);
+        readOnly ? disk->MakeReadOnly() : disk->Fill();
+        common::WriteSetting("MirControl\\HpGet\\ListBrand", "changed");
+
+        const std::vector<std::string> boxes = StartAndEnd();
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal.example");
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "名前");
+        EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), utf8);
+        ASSERT_EQ(boxes.size(), 2u);
+        for (std::size_t n = 0; n < boxes.size(); ++n) {
+            EXPECT_TRUE(boxes[n].starts_with("48\t次の設定ファイルを書き込めませんでした。　\\r\\n\\r\\n")) << boxes[n];
+            EXPECT_NE(boxes[n].find(GroupFile(n == 0 ? 4 : 6).string()), std::string::npos) << boxes[n];
+        }
+        EXPECT_EQ(ErrorLog().find("ＶＢエラー"), std::string::npos) << ErrorLog();
+    }
+}
+
+// A value holding a character CP932 cannot hold is refused at the start,
+// named with its file, line and character, and the store keeps its value;
+// "終　　了" leaves the file as the user saved it, rather than write "?".
+TEST_F(SettingsGroupFiles, ValueCp932CannotHoldIsRefusedAndTheFileKept) {
+    common::WriteSetting("MirControl\\HpGet\\ListBrand", "株価ナビ");
+    const std::string utf8 = "MirControl_HpGet_SitePortal=portal.example\nMirControl_HpGet_ListBrand=Café™\n";
+    testsupport::WriteBytes(GroupFile(4), utf8);
+    const std::vector<std::string> boxes = StartAndEnd();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].starts_with("48\t次のファイルには CP932（シフトJIS）で表せない文字「é」を含む行")) << boxes[0];
+    EXPECT_NE(boxes[0].find(GroupFile(4).string() + "　2行目"), std::string::npos) << boxes[0];
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal.example");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "株価ナビ");
+    EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), utf8);
+}
+
+// Group files that are symbolic links into a synchronised folder (one by
+// its full path, one relative to its folder) are read through them, and
+// "終　　了" writes through them: the files they lead to get the values, in
+// their own folder, the links stay, and nothing else is left behind.
+TEST_F(SettingsGroupFiles, LinkedFilesAreWrittenThroughTheirLinks) {
+    const fs::path sync = install_.folder.root() / "Sync";
+    testsupport::WriteBytes(sync / "DspSaveNo04.dat", "MirControl_HpGet_ListBrand=名前\n");
+    testsupport::WriteBytes(sync / "DspSaveNo06.dat", "MirControl_Common_ListMax=300\r\n");
+    fs::create_directories(GroupFile(4).parent_path());
+    fs::create_symlink(sync / "DspSaveNo04.dat", GroupFile(4));
+    fs::create_symlink(fs::relative(sync / "DspSaveNo06.dat", GroupFile(6).parent_path()), GroupFile(6));
+
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(StartAndEnd().empty());
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "名前");
+        EXPECT_EQ(common::ReadSetting("MirControl\\Common\\ListMax"), "300");
+        for (const int group : {4, 6}) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(GroupFile(group))));
+        EXPECT_NE(testsupport::ReadBytes(sync / "DspSaveNo04.dat")
+                      .find(platform::ToCp932("MirControl_HpGet_ListBrand=名前\r\n").bytes),
+                  std::string::npos);
+        EXPECT_NE(testsupport::ReadBytes(sync / "DspSaveNo06.dat").find("MirControl_Common_ListMax=300\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(testsupport::EntriesOf(sync), (std::vector<std::string>{"DspSaveNo04.dat", "DspSaveNo06.dat"}));
+        EXPECT_EQ(testsupport::EntriesOf(GroupFile(4).parent_path()),
+                  (std::vector<std::string>{"DspSaveNo04.dat", "DspSaveNo06.dat"}));
+    }
 }
 
 }  // namespace

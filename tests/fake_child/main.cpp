@@ -6,12 +6,14 @@
 //   die-once    as die the first time a task runs, as done after that
 //   fail-once   report running, then a failure, the first time a task runs; as done after that
 //   fail        report a failure before running
+//   full-disk   report running, then a failure for want of disk space
 // MIR_FAKE_CHILD_QUICK set: "done" ends at once, without the short pause;
 // MIR_FAKE_CHILD_PAUSE_MS sets that pause (50 ms unless set).
 // It notes each start and end in MIR_FAKE_CHILD_NOTES as "<seq>.start.<n>"
 // and "<seq>.end.<n>" files holding the monotonic time, and the letter its
 // task record held at the start as a "<seq>.found<letter>.<n>" file.
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "common/tasks/task_lock.h"
 #include "platform/numbers/clock.h"
 #include "platform/process/child_process.h"
+#include "platform/trapped_error.h"
 
 namespace {
 
@@ -80,6 +83,9 @@ int main(int argc, char** argv) {
     std::string end = "Z";
     if (mode == "fail-late") {
         end = "E";
+    } else if (mode == "full-disk") {
+        end = "E";
+        task.VbErrorCode = static_cast<std::int32_t>(platform::error_number::kDiskFull);
     } else if (mode == "die") {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(getpid(), SIGKILL);

@@ -51,13 +51,11 @@ TEST_F(HandEditedFile, ReadsEitherEncodingWithEveryLineEnd) {
         {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, false},
         {"a lone CR before CR LF ends a blank line", "a\r\r\nb\n\nc", {"a", "", "b", "", "c"}, false},
         {"empty", "", {}, false},
-        // CP932 whose bytes are valid UTF-8 too: ﾍｱ (CD B1) would read as a
-        // Greek letter, 鬘連 (E9 A1 98 41) as 願A.
-        {"cp932 half-width katakana",
-         "MirControl_HpGet_ListBrand=\xCD\xB1\r\n",
-         {"MirControl_HpGet_ListBrand=ﾍｱ"},
-         false},
-        {"cp932 kanji", "\xE9\xA1\x98\x41\r\n", {"鬘連"}, false},
+        // Valid both ways, and not what the program remembers writing: an
+        // editor saved it, in UTF-8. As CP932, 名前 would read as 蜷榊燕 and
+        // 時刻 as 譎ょ綾.
+        {"utf8 that reads as cp932 too", "名前\n時刻\r\n", {"名前", "時刻"}, true},
+        {"utf8 kanji and a letter", "\xE9\xA1\x98\x41\r\n", {"願A"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +155,47 @@ TEST_F(HandEditedFile, RefusesLinesHoldingCharactersNoJapaneseTextHolds) {
     // The same in UTF-8, and a noncharacter.
     testsupport::WriteBytes(Path("Industry.txt"), "a\n\xEE\x80\x80\nb\xEF\xBF\xBE\nc\n");
     EXPECT_EQ(Read("Industry.txt").lines, (std::vector<std::string>{"a", "", "", "c"}));
+}
+
+// A character CP932 cannot hold, which the data files could keep only as
+// "?", refuses its line alone, the box naming the character; the file stays as
+// it is. So does CP932 the program wrote that it no longer remembers and
+// that reads as such characters in UTF-8 (ﾃｩ, C3 A9, as "é"): refused, not
+// changed.
+TEST_F(HandEditedFile, RefusesLinesHoldingCharactersCp932CannotHold) {
+    const struct {
+        const char* name;
+        std::string value;
+        std::string character;
+    } cases[] = {
+        {"Latin", "Café", "é"},
+        {"trade mark", "Brand™", "™"},
+        {"emoji", "株価😀", "😀"},
+        {"Korean", "한국", "한"},
+        {"unremembered CP932", Cp932("ﾃｩ"), "é"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = "MirControl_HpGet_HpPr=1\nMirControl_HpGet_ListBrand=" + c.value + "\n名前=値\n";
+        testsupport::WriteBytes(Path("DspSaveNo04.dat"), bytes);
+        const common::EditedFile file = Read("DspSaveNo04.dat");
+        EXPECT_EQ(file.state, State::kRead);
+        EXPECT_TRUE(file.linesRefused);
+        EXPECT_EQ(file.lines, (std::vector<std::string>{"MirControl_HpGet_HpPr=1", "", "名前=値"}));
+        EXPECT_EQ(file.warning, "次のファイルには CP932（シフトJIS）で表せない文字「" + c.character +
+                                    "」を含む行があるため、その行を読み込みませんでした。　\r\n\r\n" +
+                                    Path("DspSaveNo04.dat") +
+                                    "　2行目\r\n\r\nその文字を CP932 で表せる文字に置き換えて保存し直して下さい。　");
+        ASSERT_FALSE(ErrorLog().empty());
+        EXPECT_TRUE(ErrorLog().back().ends_with("CP932 で表せない文字を含む行を読み込みませんでした。　" +
+                                                Path("DspSaveNo04.dat") + "　2行目"))
+            << ErrorLog().back();
+        EXPECT_EQ(testsupport::ReadBytes(Path("DspSaveNo04.dat")), bytes);
+    }
+    // Characters that CP932 holds in another form of the same character (the
+    // wave dash and the minus of a Linux input method) are taken.
+    testsupport::WriteBytes(Path("Industry.txt"), "1〜2\n−3\n");
+    EXPECT_EQ(Read("Industry.txt").lines, (std::vector<std::string>{"1〜2", "−3"}));
 }
 
 // Bytes the program wrote are its CP932, also where they are valid UTF-8

@@ -215,30 +215,58 @@ TEST_F(SettingsGroup, ImportBlanksControlCharacters) {
     for (const std::string& line : log) EXPECT_NE(line.find("90:Worning"), std::string::npos) << line;
 }
 
-// A file an editor saved in UTF-8 is written back in CP932 at once, and from
-// then on read as the program wrote it: "霆ｽ" in CP932 (E8 BB BD) would be
-// guessed to be "軽" in UTF-8.
-TEST_F(SettingsGroup, ImportTakesAFileAnEditorSavedInUtf8) {
-    testsupport::WriteBytes(GroupFile(4),
-                            "MirControl_HpGet_SitePortal=portal.example\n"
-                            "MirControl_HpGet_ListBrand=霆ｽ\n");
-    EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
-    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal.example");
-    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "霆ｽ");
-    const std::string rewritten =
-        "MirControl_HpGet_SitePortal=portal.example\r\nMirControl_HpGet_ListBrand=\xE8\xBB\xBD\r\n";
-    EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), rewritten);
-    common::WriteSetting("MirControl\\HpGet\\ListBrand", "changed");
-    EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
-    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "霆ｽ");
-    EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), rewritten);
+// A file an editor saved in UTF-8 is read as UTF-8 at every start, also
+// where its bytes read as CP932 as well ("名前" would be "蜷榊燕"), and left
+// as it is; the export writes it in CP932, which then reads back as written
+// although it is valid UTF-8 too ("霆ｽ", E8 BB BD, would be "軽").
+TEST_F(SettingsGroup, ImportTakesAFileAnEditorSavedInUtf8AndLeavesIt) {
+    const std::string utf8 =
+        "MirControl_HpGet_SitePortal=portal.example\n"
+        "MirControl_HpGet_ListBrand=名前\n"
+        "MirControl_HpGet_SiteReport=時刻\n";
+    testsupport::WriteBytes(GroupFile(4), utf8);
+    for (int start = 0; start < 2; ++start) {
+        common::WriteSetting("MirControl\\HpGet\\ListBrand", "changed");
+        EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal.example");
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "名前");
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SiteReport"), "時刻");
+        EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), utf8);
+    }
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(ui_.presenter->boxes.empty());
 
-    // Edited since, the file is read by its encoding again.
-    testsupport::WriteBytes(GroupFile(4), "MirControl_HpGet_ListBrand=軽\n");
+    common::WriteSetting("MirControl\\HpGet\\ListBrand", "霆ｽ");
+    common::ExportSettingsGroup(4, env_);
+    EXPECT_NE(testsupport::ReadBytes(GroupFile(4)).find("MirControl_HpGet_ListBrand=\xE8\xBB\xBD\r\n"),
+              std::string::npos);
+    common::WriteSetting("MirControl\\HpGet\\ListBrand", "changed");
     EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
-    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "軽");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "霆ｽ");
+}
+
+// A value holding a character CP932 cannot hold is refused, as a value of no
+// Japanese text is: the store keeps its value, a box names the file, the line
+// and the character, and the file stays as the user saved it, also at the
+// export, rather than be written with "?".
+TEST_F(SettingsGroup, ValueCp932CannotHoldIsRefusedAndItsFileKept) {
+    for (const std::string value : {"Café", "株価ナビ™", "ナビ😀"}) {
+        SCOPED_TRACE(value);
+        common::State().keptGroupFiles.clear();
+        ui_.presenter->boxes.clear();
+        const std::string bytes = "MirControl_HpGet_HpBackUp=3\nMirControl_HpGet_ListBrand=" + value + "\n";
+        testsupport::WriteBytes(GroupFile(4), bytes);
+        common::WriteSetting("MirControl\\HpGet\\ListBrand", "株価ナビ");
+        EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpBackUp"), "3");
+        EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "株価ナビ");
+        ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
+        EXPECT_TRUE(ui_.presenter->boxes[0].text.starts_with("次のファイルには CP932（シフトJIS）で表せない文字「"))
+            << ui_.presenter->boxes[0].text;
+        EXPECT_NE(ui_.presenter->boxes[0].text.find(GroupFile(4).string() + "　2行目"), std::string::npos);
+        common::ExportCollectorSettings(env_);
+        EXPECT_EQ(testsupport::ReadBytes(GroupFile(4)), bytes);
+    }
 }
 
 // Lines ended by a lone CR, as some editors save them, are lines.

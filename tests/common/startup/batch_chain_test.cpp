@@ -206,4 +206,21 @@ TEST_F(BatchChain, RunTimeErrorLeavesTheRunMarkedAndEnds) {
     EXPECT_NE(ui_.presenter->boxes[0].text.find("11:0 で除算しました。"), std::string::npos);
 }
 
+// A full disk is no fault of the program: the run ends the same way,
+// resumable, but its box says what is full and what to do, with no VB error
+// and no request to contact the developer.
+TEST_F(BatchChain, FullDiskLeavesTheRunMarkedAndSaysSo) {
+    const std::string description = "ディスクの空き容量が不足しています。 (/data/HpData/Chart/a.txt: 空きがありません)";
+    common::ProgramParts parts;
+    parts.drivers["AHPJP00M"] = [&description]() -> bool { throw platform::TrappedError(61, description, "AHPJP00M"); };
+    common::InstallProgramParts(parts);
+    common::WriteSetting("MirControl\\Common\\Batch", Request({26}));
+    EXPECT_THROW(common::RunCollectionBatch(), testsupport::ProgramEnded);
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Cancel"), "1");
+    EXPECT_EQ(Batch(), Request({26}));
+    ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
+    EXPECT_EQ(ui_.presenter->boxes[0].text, description + "\r\n\r\n空き容量を確保してから再実行して下さい。　\r\n");
+    EXPECT_EQ(ui_.presenter->boxes[0].style, 16);
+}
+
 }  // namespace

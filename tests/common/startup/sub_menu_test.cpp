@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "common/files/log_switch_file.h"
@@ -10,6 +11,7 @@
 #include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 #include "platform/text/cp932.h"
+#include "platform/trapped_error.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
@@ -125,9 +127,15 @@ TEST_F(SubMenuTest, FailureAfterRunningGoesThroughTheDoneFolderOnce) {
     succeed_ = false;
     reportRunning_ = true;
     common::TSDRec task = Task(11, 3);
+    // The code of an earlier child's failure (a full disk) is not this child's.
+    task.VbErrorCode = static_cast<std::int32_t>(platform::error_number::kDiskFull);
     EXPECT_THROW(common::SubMenu(11, 3, task, env_), testsupport::ProgramEnded);
     EXPECT_EQ(Status("TSDRUN011003S.dat"), "B");
     EXPECT_EQ(Status("TSDDON011003S.dat"), "E");
+    common::TSDRec report;
+    ASSERT_TRUE(
+        common::CFTSD10M(0, (folder_.program() / "Temp" / "TSDRUN011003S.dat").string(), 0, 0, "", env_, report));
+    EXPECT_EQ(report.VbErrorCode, 0);
 
     // A task that has sent its end report gets no second one.
     fs::remove(folder_.program() / "Temp" / "TSDDON011003S.dat");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "common/tasks/task_files.h"
 #include "platform/numbers/clock.h"
 #include "platform/text/cp932.h"
+#include "platform/trapped_error.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
@@ -317,6 +319,40 @@ TEST_F(SplitRun, ChildThatCannotStartEndsTheRunAfterTheErrorLimit) {
     ASSERT_FALSE(presenter_->boxes.empty());
     EXPECT_EQ(presenter_->boxes.back().text.rfind("エラーが多発しています。　\r\n\r\n", 0), 0u);
     EXPECT_EQ(presenter_->boxes.back().style, 16);
+}
+
+// A child that fails for want of disk space stops the run at once, as a
+// cancel does, with the disk-full error naming the data folder: restarting
+// its part would fail again, up to the error limit.
+TEST_F(SplitRun, ChildOnAFullDiskStopsTheRun) {
+    testsupport::ScopedEnv mode("MIR_FAKE_CHILD", "full-disk");
+    MakeRun("0000", 2);
+    try {
+        Run();
+        ADD_FAILURE() << "the run went on";
+    } catch (const platform::TrappedError& error) {
+        EXPECT_EQ(error.number(), platform::error_number::kDiskFull);
+        EXPECT_EQ(error.description(),
+                  "ディスクの空き容量が不足しています。 (" + env_.folder(common::Folder::DataRoot) + ")");
+    }
+    EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Cancel"), "1");
+    EXPECT_LE(Intervals().size(), 2u);
+    EXPECT_TRUE(presenter_->boxes.empty());
+}
+
+// The code of a failure the task's record holds from an earlier run is not
+// the child's word: a child of that task that dies is restarted as any.
+TEST_F(SplitRun, AnEarlierFullDiskInTheRecordIsNoFullDiskNow) {
+    testsupport::ScopedEnv mode("MIR_FAKE_CHILD", "die-once");
+    MakeRun("EE", 2);
+    for (long i = 1; i <= 2; ++i) {
+        common::TSDRec task;
+        ASSERT_TRUE(common::CFTSD10M(102, "", kProcess, i, "", env_, task));
+        task.VbErrorCode = static_cast<std::int32_t>(platform::error_number::kDiskFull);
+        common::CFTSD50M(kProcess, i, env_, task);
+    }
+    Run();
+    EXPECT_EQ(Letters(2), "ZZ");
 }
 
 TEST_F(SplitRun, CancelStopsRunningChildrenAndSuspendsTheirTasks) {

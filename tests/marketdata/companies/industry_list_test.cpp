@@ -183,7 +183,9 @@ TEST_F(IndustryList, CommitKeepsTheWorkFileWhenTheRecoveryRefusesToMerge) {
     EXPECT_TRUE(std::filesystem::exists(DataPath(list, ".tmp"))) << "its lines are not in the list yet";
 }
 
-TEST_F(IndustryList, AUtf8SourceFromAnEditorIsReadAndKeptInCp932) {
+// A source an editor saved in UTF-8 is read as it is and left so; the merge
+// of a collection, which writes the source, writes it in CP932.
+TEST_F(IndustryList, AUtf8SourceFromAnEditorIsReadAsItIsAndMergedInCp932) {
     std::vector<IndustryRec> rows{Entry("JPN", "0050", "3050", "食料品"), Entry("JPN", "0050", "3650", "電気機器")};
     std::string utf8;
     std::string cp932;
@@ -199,8 +201,16 @@ TEST_F(IndustryList, AUtf8SourceFromAnEditorIsReadAndKeptInCp932) {
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0].Text[22], "食料品");
     EXPECT_EQ(loaded[1].Text[22], "電気機器");
-    // Kept in the code page of the program's own rewrites of the file.
-    EXPECT_EQ(testsupport::ReadBytes(path), cp932);
+    EXPECT_EQ(testsupport::ReadBytes(path), utf8);
+
+    std::vector<IndustryRec> work{Entry("JPN", "1000", "2802", "味の素")};
+    marketdata::BuildIndustryLines(marketdata::kJapanIndustryFileNumber, 0, 0, "", ".tmp", env, work);
+    common::MSGRec msg;
+    marketdata::CommitIndustryList(marketdata::kJapanIndustryFileNumber, 0, 0, "", ".tmp",
+                                   common::CFFIL03M(marketdata::kJapanIndustryFileNumber), env, msg);
+    const std::string merged = testsupport::ReadBytes(path);
+    EXPECT_TRUE(merged.starts_with(cp932)) << merged;
+    EXPECT_NE(merged.find(platform::ToCp932("味の素").bytes), std::string::npos);
 }
 
 // An editor may end a source's lines with a lone CR; a source that is there
@@ -225,9 +235,10 @@ TEST_F(IndustryList, SourceWithLoneCarriageReturnsOrThatCannotBeRead) {
     }
 }
 
-// A source the program wrote itself reads back as it was written, also where
-// its CP932 bytes happen to be valid UTF-8 as well: 鬘連 (E9 A1 98 41) would
-// read as 願A, ﾍｱ (CD B1) as a Greek letter. The file is left as it is.
+// A source the program wrote itself (the merge of a collection) reads back
+// as it was written, also where its CP932 bytes happen to be valid UTF-8 as
+// well: 鬘連 (E9 A1 98 41) would read as 願A, ﾍｱ (CD B1) as a Greek letter.
+// The file is left as it is.
 TEST_F(IndustryList, TheProgramsOwnSourceReadsBackUnchanged) {
     const std::vector<std::string> names{"鬘連", "ﾍｱ", "ﾊﾟﾙﾌﾟ・紙", "髙島屋", "水産・農林業", "①"};
     std::vector<IndustryRec> rows;
@@ -238,8 +249,12 @@ TEST_F(IndustryList, TheProgramsOwnSourceReadsBackUnchanged) {
     for (const std::vector<IndustryRec>& source :
          {rows, std::vector<IndustryRec>{rows[0]}, std::vector<IndustryRec>{rows[1]}}) {
         std::vector<IndustryRec> written = source;
-        marketdata::BuildIndustryLines(marketdata::kJapanIndustryFileNumber, 0, 0, "", ".txt", env, written);
         const std::string path = DataPath(marketdata::kJapanIndustryFileNumber, ".txt");
+        std::filesystem::remove(path);
+        marketdata::BuildIndustryLines(marketdata::kJapanIndustryFileNumber, 0, 0, "", ".tmp", env, written);
+        common::MSGRec msg;
+        marketdata::CommitIndustryList(marketdata::kJapanIndustryFileNumber, 0, 0, "", ".tmp",
+                                       common::CFFIL03M(marketdata::kJapanIndustryFileNumber), env, msg);
         const std::string bytes = testsupport::ReadBytes(path);
 
         const std::vector<IndustryRec> loaded = Load(marketdata::kJapanIndustryFileNumber);

@@ -65,6 +65,52 @@ TEST_F(AtomicReplaceTest, CreatesAMissingFile) {
     EXPECT_EQ(EntriesOf(dir_.path()), (std::vector<std::string>{"new.csv", "prices.csv"}));
 }
 
+// A target that is a symbolic link (into a synchronised folder, say) is
+// written through it: the file it leads to is replaced in its own folder, by
+// a fresh file renamed over it, and the link stays a link. Links relative to
+// their folder and links to links are followed; a target not there yet is
+// made; links that loop are an access error that leaves everything as it was.
+TEST_F(AtomicReplaceTest, ReplacesTheFileALinkLeadsTo) {
+    const fs::path sync = dir_.path() / "Sync";
+    const fs::path real = sync / "DspSaveNo04.dat";
+    WriteBytes(real, kOld);
+    const fs::path data = dir_.path() / "Data";
+    fs::create_directories(data);
+    const struct {
+        const char* name;
+        std::vector<std::pair<fs::path, fs::path>> links;  // link, what it holds
+    } cases[] = {
+        {"absolute", {{data / "a.dat", real}}},
+        {"relative", {{data / "r.dat", "../Sync/DspSaveNo04.dat"}}},
+        {"a link to a link", {{data / "l.dat", "hop.dat"}, {data / "hop.dat", real}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [link, to] : c.links) fs::create_symlink(to, link);
+        const fs::path written = c.links.front().first;
+        AtomicReplace(written, kNew + c.name);
+        EXPECT_EQ(ReadBytes(real), kNew + c.name);
+        for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(EntriesOf(sync), std::vector<std::string>{"DspSaveNo04.dat"});
+        for (const auto& [link, to] : c.links) fs::remove(link);
+        EXPECT_TRUE(EntriesOf(data).empty());
+    }
+
+    fs::create_symlink(sync / "new.dat", data / "new.dat");
+    AtomicReplace(data / "new.dat", kNew);
+    EXPECT_EQ(ReadBytes(sync / "new.dat"), kNew);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data / "new.dat")));
+
+    fs::create_symlink("loop2.dat", data / "loop1.dat");
+    fs::create_symlink("loop1.dat", data / "loop2.dat");
+    const std::optional<TrappedError> error = ErrorOfReplace(data / "loop1.dat", kNew);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number(), error_number::kPathFileAccess);
+    EXPECT_NE(error->description().find("シンボリックリンクが循環しています"), std::string::npos)
+        << error->description();
+    EXPECT_EQ(EntriesOf(data), (std::vector<std::string>{"loop1.dat", "loop2.dat", "new.dat"}));
+}
+
 TEST_F(AtomicReplaceTest, KeepsTheOldFilesPermissions) {
     fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     AtomicReplace(target_, kNew);
