@@ -106,6 +106,7 @@ void RunChild(EnvRec& env) {
 }
 
 void RunInteractive(EnvRec& env) {
+    HealDamagedSettingsStore();
     if (platform::TrimBlanks(ReadSetting("MirControl\\Common\\Init")).empty()) {
         WriteKesenDefaults();
         WriteAllDefaults();
