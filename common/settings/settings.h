@@ -5,6 +5,10 @@
 
 #include "platform/numbers/currency.h"
 
+namespace platform {
+struct HealedStore;
+}  // namespace platform
+
 namespace common {
 
 // A settings path names one value of the per-user settings tree:
@@ -23,12 +27,11 @@ SettingPath SplitSettingPath(std::string_view path);
 std::string ReadSetting(std::string_view path);
 void WriteSetting(std::string_view path, std::string_view value);
 
-// The user's start, before it reads a setting: a damaged store is moved
-// aside and a new one made (platform::HealDamagedUserStore), which the user
-// is told in a box that names the kept copy, as the error log does. The new
-// store is as on a first start. A process of a run does not call it: it
-// fails on a damaged store while the user's program works on.
-void HealDamagedSettingsStore();
+// Tells of a damaged store that the user's start moved aside before anything
+// read a setting (platform::HealDamagedUserStore), once the logs are set up:
+// the error log and a box name the kept copy. The new store is as on a first
+// start.
+void TellHealedStore(const platform::HealedStore& healed);
 
 // The trimmed value as an integer, halves rounding to even; a value that is
 // not a number reads as 0 (as 1 for the DefaultOne form). A number beyond 32

@@ -16,7 +16,6 @@
 #include "common/tasks/task_files.h"
 #include "platform/files/settings_backend.h"
 #include "platform/text/cp932.h"
-#include "platform/trapped_error.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/judgement_market.h"
@@ -141,32 +140,38 @@ TEST_P(RealProgram, DamagedSettingsStoreIsKeptAndANewOneMade) {
     const fs::path groups = dir_.path() / "Apps" / "HpData" / "DispData";
     fs::create_directories(groups);
     testsupport::WriteBytes(groups / "DspSaveNo06.dat", "MirControl_Common_ListMax=777\r\n");
-    const auto listMax = [&store] {
-        try {
-            return platform::SettingsStore(store).Read("MirControl", "Common", "ListMax");
-        } catch (const platform::TrappedError&) {
-            return std::string();
+    // Read only once the program has moved the damaged store aside: a
+    // connection of this process would make the store's log its own.
+    const auto keptCopies = [&store] {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(store.parent_path())) {
+            if (entry.path().filename().string().starts_with("settings.damaged-")) kept.push_back(entry.path());
         }
+        std::sort(kept.begin(), kept.end());
+        return kept;
     };
+    const auto listMax = [&store] { return platform::SettingsStore(store).Read("MirControl", "Common", "ListMax"); };
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         auto program = Start();
         const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (keptCopies().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+        ASSERT_FALSE(keptCopies().empty()) << Boxes();
         while (listMax() != "777" && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
         EXPECT_EQ(listMax(), "777");
-        ASSERT_EQ(program->WaitForExit(100ms), std::nullopt) << Boxes();
+        // Up and waiting for its user, as a start ends.
+        ASSERT_EQ(program->WaitForExit(2s), std::nullopt) << Boxes();
         ASSERT_EQ(kill(program->pid(), SIGTERM), 0);
         ASSERT_TRUE(program->WaitForExit(20s).has_value());
+        platform::SettingsStore(store).Write("MirControl", "Common", "ListMax", "");
     }
-    std::vector<fs::path> kept;
-    for (const auto& entry : fs::directory_iterator(store.parent_path())) {
-        if (entry.path().filename().string().starts_with("settings.damaged-")) kept.push_back(entry.path());
-    }
-    std::sort(kept.begin(), kept.end());
-    ASSERT_EQ(kept.size(), 2u);
+    const std::vector<fs::path> kept = keptCopies();
+    // The database and its log; the log's index, which SQLite makes anew
+    // from the log, may stand beside them.
+    ASSERT_GE(kept.size(), 2u);
     EXPECT_EQ(testsupport::ReadBytes(kept[0]), damaged);
-    EXPECT_EQ(kept[1], fs::path(kept[0].string() + "-wal"));
-    EXPECT_EQ(testsupport::ReadBytes(kept[1]), "log");
+    EXPECT_EQ(kept.back(), fs::path(kept[0].string() + "-wal"));
+    EXPECT_EQ(testsupport::ReadBytes(kept.back()), "log");
     EXPECT_EQ(Boxes(),
               "48\t設定ストアを読み込めない為、新しい設定ストアを作成しました。　\\r\\n\\r\\n" + store.string() +
                   "\\r\\nfile is not a database\\r\\n\\r\\n読み込めなかった設定ストアは、次の名前で残してあります。　"
