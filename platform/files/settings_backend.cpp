@@ -155,14 +155,14 @@ UserStoreSlot& TheUserStoreSlot() {
     return slot;
 }
 
-// The slot's connection to the store at the current path, opened when there
-// is none yet. Called under the slot's lock.
 // A connection must not be used or closed in a forked child: either can
 // break the parent's locks on the file. A copy a fork inherited is abandoned.
 void AbandonInheritedConnection(UserStoreSlot& slot) {
     if (slot.store && slot.owner != getpid()) static_cast<void>(slot.store.release());
 }
 
+// The slot's connection to the store at the current path, opened when there
+// is none yet. Called under the slot's lock.
 SettingsStore& CurrentUserStore(UserStoreSlot& slot) {
     AbandonInheritedConnection(slot);
     const fs::path& wanted = CurrentSettingsPath();
