@@ -5,6 +5,7 @@
 
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
+#include "common/screens/message_style.h"
 #include "common/state/run_state.h"
 #include "platform/files/settings_backend.h"
 #include "platform/numbers/integer_round.h"
@@ -43,6 +44,17 @@ std::string ReadSetting(std::string_view path) {
 void WriteSetting(std::string_view path, std::string_view value) {
     const SettingPath at = SplitSettingPath(path);
     platform::WriteUserSetting(at.application, at.section, at.key, value);
+}
+
+void TellHealedStore(const platform::HealedStore& healed) {
+    const std::string made = "設定ストアを読み込めない為、新しい設定ストアを作成しました。　";
+    const RunState& state = State();
+    WriteErrorLog(state.errorLogOn, state.procedureId, log_tag::kWarning, "00",
+                  made + healed.store.string() + "　" + healed.reason + "　" + healed.kept.string());
+    ShowWarning(made + "\r\n\r\n" + healed.store.string() + "\r\n" + healed.reason +
+                    "\r\n\r\n読み込めなかった設定ストアは、次の名前で残してあります。　\r\n" + healed.kept.string() +
+                    "\r\n\r\n設定は初期値に戻り、保存してある設定ファイル（DispData）があればその値を読み込みます。　",
+                msg_style::kExclamation);
 }
 
 std::int32_t ReadSettingLong(std::string_view path) { return ReadSettingLongOr(path, 0); }

@@ -5,6 +5,10 @@
 
 #include "platform/numbers/currency.h"
 
+namespace platform {
+struct HealedStore;
+}  // namespace platform
+
 namespace common {
 
 // A settings path names one value of the per-user settings tree:
@@ -22,6 +26,12 @@ SettingPath SplitSettingPath(std::string_view path);
 
 std::string ReadSetting(std::string_view path);
 void WriteSetting(std::string_view path, std::string_view value);
+
+// Tells of a damaged store that the user's start moved aside before anything
+// read a setting (platform::HealDamagedUserStore), once the logs are set up:
+// the error log and a box name the kept copy. The new store is as on a first
+// start.
+void TellHealedStore(const platform::HealedStore& healed);
 
 // The trimmed value as an integer, halves rounding to even; a value that is
 // not a number reads as 0 (as 1 for the DefaultOne form). A number beyond 32

@@ -24,6 +24,7 @@
 #include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
 #include "common/tasks/task_lock.h"
+#include "platform/files/settings_backend.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/integer_round.h"
 #include "platform/numbers/numeric_text.h"
@@ -139,6 +140,9 @@ void Main() {
     if (child) InstallUi({std::make_shared<ChildPresenter>(), nullptr, nullptr, nullptr, nullptr});
     EnvRec env;
     try {
+        // Before anything reads a setting, the user's start mends a damaged
+        // store; a child copy fails on it instead, as its program works on.
+        const std::optional<platform::HealedStore> healed = child ? std::nullopt : platform::HealDamagedUserStore();
         state.TaskPhase = "00";
         state.StartingUp = true;
         state.ExeName = platform::ExecutableName();
@@ -147,6 +151,7 @@ void Main() {
         SetTaskWorkPaths(0, 0, env);
         LoadLogSwitches(env);
         state.env = env;
+        if (healed) TellHealedStore(*healed);
 
         if (HasBlank(env.Path)) {
             ShowMessage(

@@ -13,6 +13,7 @@
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"
+#include "common/text/narrow_text.h"
 #include "marketdata/records/key.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
@@ -132,6 +133,31 @@ constexpr std::uint64_t kPriceBandFileMaxBytes = 1000 * 1024;
 constexpr const char* kVbError = "ＶＢエラーを検出しました。　";
 constexpr const char* kSkippedLine = "値幅表の読めない行を読み飛ばしました。　";
 
+// A row of the user's table with the number of its line.
+struct NumberedBand {
+    PriceLimitRec row;
+    std::size_t line = 0;
+};
+
+void LogBandFile(const std::string& text) {
+    const common::RunState& state = common::State();
+    common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00", text);
+}
+
+std::string NoReadableRow(const std::string& path, std::size_t firstLine, const std::string& line) {
+    LogBandFile("値幅表に読める行がありません。　" + path);
+    return "次の値幅表には読める行がありません。　\r\n\r\n" + path + "\r\n" + std::to_string(firstLine) + "行目　" +
+           common::ShownInLog(line) +
+           "\r\n\r\n１行に下限、上限、値幅、呼値の４つの数値をタブで区切って書いて下さい。　";
+}
+
+std::string OverlappingBands(const std::string& path, std::size_t firstLine, std::size_t secondLine) {
+    const std::string lines = std::to_string(firstLine) + "行目と" + std::to_string(secondLine) + "行目";
+    LogBandFile("値幅表の帯が重なっています。　" + path + "　" + lines);
+    return "次の値幅表には価格の帯が重なる行があります。　\r\n\r\n" + path + "\r\n" + lines +
+           "\r\n\r\n帯が重ならないように直してから再実行して下さい。　";
+}
+
 void ReportSkippedLines(const std::string& path, std::size_t firstLine, std::size_t count) {
     std::string text = std::string(kSkippedLine) + "\r\n\r\n" + path + "\r\n" + std::to_string(firstLine) + "行目";
     if (count > 1) text += "（他に" + std::to_string(count - 1) + "行）";
@@ -145,15 +171,20 @@ bool ParsePriceBandLine(std::string_view line, PriceLimitRec& row) {
     if (columns.size() < 4) return false;
     std::optional<platform::Currency> values[4];
     for (std::size_t c = 0; c < 4; ++c) {
-        // A number beyond the Currency range is as unreadable as a word.
+        // Full-width digits are the same numbers, as a Japanese editor may
+        // type them; a number beyond the Currency range is as unreadable as
+        // a word.
         try {
-            values[c] = platform::ParseCurrency(columns[c]);
+            values[c] = platform::ParseCurrency(common::ToNarrow(columns[c]));
         } catch (const platform::TrappedError&) {
             return false;
         }
         if (!values[c]) return false;
     }
     if (*values[2] <= platform::Currency()) return false;
+    // A band that ends below its start is no band: its columns are swapped,
+    // and its low is not the low the lookup would take.
+    if (*values[1] < *values[0]) return false;
     row.BandLowText.assign(columns[0]);
     row.BandHighText.assign(columns[1]);
     row.WidthText.assign(columns[2]);
@@ -182,30 +213,46 @@ bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env
         refusal = file.warning;
         return false;
     }
-    if (file.linesRefused) common::ShowWarning(file.warning, common::msg_style::kExclamation);
     const std::vector<std::string>& lines = file.lines;
-    table.reserve(lines.size());
+    std::vector<NumberedBand> bands;
+    bands.reserve(lines.size());
     std::size_t firstBadLine = 0;
     std::size_t badLines = 0;
     for (std::size_t j = 0; j < lines.size(); ++j) {
         if (platform::TrimBlanks(lines[j]).empty()) continue;
-        PriceLimitRec row;
-        if (ParsePriceBandLine(lines[j], row)) {
-            table.push_back(std::move(row));
+        NumberedBand band{{}, j + 1};
+        if (ParsePriceBandLine(lines[j], band.row)) {
+            bands.push_back(std::move(band));
             continue;
         }
-        const common::RunState& state = common::State();
-        common::WriteErrorLog(
-            state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
-            kSkippedLine + path + "　" + std::to_string(j + 1) + "行目　" + common::ShownInLog(lines[j]));
+        LogBandFile(kSkippedLine + path + "　" + std::to_string(j + 1) + "行目　" + common::ShownInLog(lines[j]));
         if (badLines++ == 0) firstBadLine = j + 1;
     }
-    if (badLines > 0) ReportSkippedLines(path, firstBadLine, badLines);
-    if (table.empty()) {
-        BuildBuiltInPriceBands(table);
-    } else {
-        table.shrink_to_fit();
+    if (bands.empty()) {
+        // Only a table with nothing in it gives way to the built-in bands; one
+        // whose lines were all refused is the user's table all the same.
+        if (badLines == 0 && !file.linesRefused) {
+            BuildBuiltInPriceBands(table);
+            return true;
+        }
+        refusal = badLines == 0 ? file.warning : NoReadableRow(path, firstBadLine, lines[firstBadLine - 1]);
+        return false;
     }
+    // Highest band first whatever the file's order, as the lookup needs;
+    // where two bands share prices no order gives each price its band.
+    std::ranges::stable_sort(bands, std::ranges::greater{}, [](const NumberedBand& band) { return band.row.BandLow; });
+    for (std::size_t k = 1; k < bands.size(); ++k) {
+        const NumberedBand& upper = bands[k - 1];
+        const NumberedBand& lower = bands[k];
+        if (lower.row.BandLow == upper.row.BandLow || lower.row.BandHigh > upper.row.BandLow) {
+            refusal = OverlappingBands(path, std::min(upper.line, lower.line), std::max(upper.line, lower.line));
+            return false;
+        }
+    }
+    if (file.linesRefused) common::ShowWarning(file.warning, common::msg_style::kExclamation);
+    if (badLines > 0) ReportSkippedLines(path, firstBadLine, badLines);
+    table.reserve(bands.size());
+    for (NumberedBand& band : bands) table.push_back(std::move(band.row));
     return true;
 }
 

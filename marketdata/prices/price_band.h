@@ -27,24 +27,28 @@ struct PriceLimitRec {
 };
 
 // Columns 0-3 of the TAB-split line as texts and values; further columns are
-// ignored. False, `row` untouched, when a column is missing or is not a
-// number within the Currency range, or when the width is 0 or less (such a
-// band would make every day in it a turn candidate).
+// ignored, and full-width digits read as the digits they are. False, `row`
+// untouched, when a column is missing or is not a number within the Currency
+// range, when the width is 0 or less (such a band would make every day in it
+// a turn candidate), or when the high is below the low.
 bool ParsePriceBandLine(std::string_view line, PriceLimitRec& row);
 
 // The 96 built-in bands, highest first, covering 1 to 999999999.
 void BuildBuiltInPriceBands(std::vector<PriceLimitRec>& table);
 
 // The table from the user's table file (file number `fileNumber`, normally
-// 10, with `extraName`; CP932 or UTF-8, ReadEditedFile), in file order,
-// blank lines skipped; the built-in bands when there is nothing at the
-// file's path or the file gives no row. Lines that do not parse, and lines
-// holding characters no Japanese text holds, are logged, named in one
-// warning box, and skipped. True with the table; false, the table empty,
-// when the user's file is there but cannot be read (a folder, a link loop,
-// no permission, a size far beyond a table's, neither CP932 nor UTF-8):
-// judging by other bands than the user's would change every judgement.
-// `refusal` then says why, naming the file, as the error log does.
+// 10, with `extraName`; CP932 or UTF-8, ReadEditedFile), its rows from the
+// highest band down whatever their order in the file, blank lines skipped;
+// the built-in bands when there is nothing at the file's path or the file
+// holds nothing but blank lines. Lines that do not parse, and lines holding
+// characters no Japanese text holds, are logged, named in one warning box,
+// and skipped. True with the table; false, the table empty, when the user's
+// file is there but cannot be read (a folder, a link loop, no permission, a
+// size far beyond a table's, neither CP932 nor UTF-8), when none of its
+// lines gives a row, or when two of its bands share prices, so that no order
+// gives each price one band: judging by other bands than the user's would
+// change every judgement. `refusal` then says why, naming the file, as the
+// error log does.
 bool CFNHB10M(long fileNumber, const std::string& extraName, common::EnvRec& env, std::vector<PriceLimitRec>& table,
               std::string& refusal);
 

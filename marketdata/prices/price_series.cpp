@@ -119,6 +119,49 @@ void ClearWorkFields(PriceRec& rec) {
     rec.Direction.clear();
 }
 
+// A series out of date order is sorted, stably, so that of rows of one date
+// the later line in the file stays after the others; of such rows only that
+// one is kept, as the later write of the day. The file is left as it is.
+template <class Row>
+[[gnu::cold, gnu::noinline]] void MendDateOrder(const std::string& path, bool ordered, std::vector<Row>& rows) {
+    const common::RunState& state = common::State();
+    if (!ordered) {
+        std::ranges::stable_sort(rows, {}, &PriceValues::Date);
+        common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
+                              "株価時系列の行が日付順でない為、日付順に並べ替えて読み込みました。　" + path);
+    }
+    std::size_t kept = 0;
+    std::size_t doubled = 0;
+    platform::Date firstDoubled;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k + 1 < rows.size() && rows[k + 1].Date == rows[k].Date) {
+            if (doubled++ == 0) firstDoubled = rows[k].Date;
+            continue;
+        }
+        if (kept != k) rows[kept] = std::move(rows[k]);
+        ++kept;
+    }
+    rows.resize(kept);
+    if (doubled == 0) return;
+    common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
+                          "株価時系列に同じ日付の行がある為、その日付の最後の行だけを読み込みました。　" + path + "　" +
+                              platform::DateText(firstDoubled) + "　読み飛ばした行数=" + std::to_string(doubled));
+}
+
+// The judgement reads a series in date order, one row a day: rows held
+// newest first, or a day twice, would make other Kagi lines.
+template <class Row>
+void KeepDateOrder(const std::string& path, std::vector<Row>& rows) {
+    bool ordered = true;
+    bool doubled = false;
+    for (std::size_t k = 1; k < rows.size() && ordered; ++k) {
+        const auto order = rows[k - 1].Date <=> rows[k].Date;
+        ordered = order <= 0;
+        doubled = doubled || order == 0;
+    }
+    if (!ordered || doubled) MendDateOrder(path, ordered, rows);
+}
+
 // Which rows of the series file LoadPriceSeries keeps.
 enum class RowFilter { kAll, kPricesSet, kPricesAndQuantitySet };
 
@@ -202,6 +245,7 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
     }
     common::ReportUnreadableBytes(reader.unreadable(), path);
     rows.resize(kept);
+    if (isSeries) KeepDateOrder(path, rows);
     return kept > 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/files/data_file.h"
@@ -18,6 +19,7 @@
 #include "marketdata/companies/code_master.h"
 #include "marketdata/records/key_layout.h"
 #include "platform/files/replace_group.h"
+#include "platform/text/utf8_text.h"
 
 namespace marketdata {
 
@@ -49,7 +51,17 @@ bool PrepareParts(long processNumber, const std::string& market, long parallelis
     // Each company is made into its part's line as it is read, with its flag
     // set: its record is needed no more.
     std::vector<std::string> companies;
-    const auto toPartLine = [&companies](CdmRec& rec) {
+    // A code that stands twice in the master would be run twice and give its
+    // results twice: its first line is taken, the others logged.
+    std::unordered_set<std::string> codes;
+    const auto toPartLine = [&companies, &codes](CdmRec& rec) {
+        const std::string code = platform::TrimBlanks(rec.Key.Market) + "-" + platform::TrimBlanks(rec.Key.Category) +
+                                 "-" + platform::TrimBlanks(rec.Key.CorpCode);
+        if (!codes.insert(code).second) {
+            common::WriteErrorLog(common::State().errorLogOn, kOwnId, common::log_tag::kWarning, "00",
+                                  "コードマスターに同じコードが重複している為、最初の行だけを処理します。　" + code);
+            return;
+        }
         rec.Key.Flag1 = "1";
         CdmRecToLine(rec, companies.emplace_back());
     };

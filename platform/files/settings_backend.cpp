@@ -1,8 +1,12 @@
 #include "platform/files/settings_backend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -14,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/numbers/date.h"
 #include "platform/trapped_error.h"
 
 namespace platform {
@@ -150,14 +155,16 @@ UserStoreSlot& TheUserStoreSlot() {
     return slot;
 }
 
+// A connection must not be used or closed in a forked child: either can
+// break the parent's locks on the file. A copy a fork inherited is abandoned.
+void AbandonInheritedConnection(UserStoreSlot& slot) {
+    if (slot.store && slot.owner != getpid()) static_cast<void>(slot.store.release());
+}
+
 // The slot's connection to the store at the current path, opened when there
 // is none yet. Called under the slot's lock.
 SettingsStore& CurrentUserStore(UserStoreSlot& slot) {
-    if (slot.store && slot.owner != getpid()) {
-        // A connection must not be used or closed in a forked child: either
-        // can break the parent's locks on the file. It is abandoned.
-        static_cast<void>(slot.store.release());
-    }
+    AbandonInheritedConnection(slot);
     const fs::path& wanted = CurrentSettingsPath();
     if (!slot.store || slot.store->path() != wanted) {
         slot.store.reset();
@@ -165,6 +172,112 @@ SettingsStore& CurrentUserStore(UserStoreSlot& slot) {
         slot.owner = getpid();
     }
     return *slot.store;
+}
+
+bool IsDamage(int result) { return (result & 0xff) == SQLITE_CORRUPT || (result & 0xff) == SQLITE_NOTADB; }
+
+// Why the store at `database` is damaged: its file is no SQLite database, a
+// page of it is malformed, or its settings table is of another layout, which
+// a new store mends. Nothing for a sound store, one not made yet, or one
+// without the table, which opening it adds. Read through a connection that
+// writes nothing, so that a damaged store is kept as it was; a store that
+// cannot be reached (no permission, held past the wait) raises as a read does.
+std::optional<std::string> DamageOf(const fs::path& database) {
+    std::error_code error;
+    if (!fs::exists(database, error)) return std::nullopt;
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(database.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(opened, &sqlite3_close_v2);
+    const auto failure = [&db, &database](int code) -> std::optional<std::string> {
+        std::string reason = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code);
+        if (IsDamage(code)) return reason;
+        RaiseStoreError(kCannotOpen, database, reason);
+    };
+    if (result != SQLITE_OK) return failure(result);
+    std::chrono::steady_clock::time_point busyDeadline;
+    sqlite3_busy_handler(db.get(), WaitWhileBusy, &busyDeadline);
+
+    std::string verdict;
+    const auto firstRow = [](void* out, int columns, char** values, char**) {
+        auto& text = *static_cast<std::string*>(out);
+        if (text.empty() && columns > 0 && values[0]) text = values[0];
+        return 0;
+    };
+    const auto firstRowOf = [&](const char* sql) {
+        return RetriedWhileBusy([&] {
+            verdict.clear();
+            return sqlite3_exec(db.get(), sql, firstRow, &verdict, nullptr);
+        });
+    };
+    if (const int checked = firstRowOf("PRAGMA quick_check"); checked != SQLITE_OK) return failure(checked);
+    if (verdict != "ok") return verdict;
+    if (const int found = firstRowOf("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'");
+        found != SQLITE_OK) {
+        return failure(found);
+    }
+    if (verdict.empty()) return std::nullopt;
+    // The table is there: the statements of every connection must fit it.
+    for (const char* sql : {kReadSql, kWriteSql}) {
+        sqlite3_stmt* statement = nullptr;
+        const int prepared =
+            RetriedWhileBusy([&] { return sqlite3_prepare_v2(db.get(), sql, -1, &statement, nullptr); });
+        sqlite3_finalize(statement);
+        if ((prepared & 0xff) == SQLITE_ERROR) return std::string(sqlite3_errmsg(db.get()));
+        if (prepared != SQLITE_OK) return failure(prepared);
+    }
+    return std::nullopt;
+}
+
+// An exclusive lock on the store's folder while a damaged store is moved
+// aside: two programs that start together and both find the store damaged
+// must not move aside the new store that the first one made.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) RaiseStoreError(kCannotOpen, folder, std::system_category().message(errno));
+        while (flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            close(fd_);
+            RaiseStoreError(kCannotOpen, folder, std::system_category().message(error));
+        }
+    }
+    ~FolderLock() { close(fd_); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// The store's files: its write-ahead log and the log's index, which belong to
+// it and to no other database, then the database itself. The log goes first:
+// one left behind would be replayed into the new store.
+constexpr const char* kStoreFileSuffixes[] = {"-wal", "-shm", ""};
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) { return fs::path(path.string() + suffix); }
+
+// Renames the store's files to a name of their own beside them,
+// "settings.damaged-<yyyymmddhhmmss>.db" (with "-2", "-3", ... when that is
+// taken), and gives the new path of the database.
+fs::path MoveAside(const fs::path& database) {
+    const std::string stem = (database.parent_path() / database.stem()).string() + ".damaged-" + CompactStamp(Now());
+    fs::path kept;
+    for (int n = 1;; ++n) {
+        kept = stem + (n > 1 ? "-" + std::to_string(n) : "") + database.extension().string();
+        const bool taken = std::ranges::any_of(kStoreFileSuffixes, [&kept](const char* suffix) {
+            std::error_code error;
+            return fs::symlink_status(WithSuffix(kept, suffix), error).type() != fs::file_type::not_found;
+        });
+        if (!taken) break;
+    }
+    for (const char* suffix : kStoreFileSuffixes) {
+        std::error_code error;
+        if (fs::symlink_status(WithSuffix(database, suffix), error).type() == fs::file_type::not_found) continue;
+        fs::rename(WithSuffix(database, suffix), WithSuffix(kept, suffix), error);
+        if (error) RaiseStoreError(kCannotOpen, database, error.message());
+    }
+    return kept;
 }
 
 template <typename Action>
@@ -259,6 +372,26 @@ std::string ReadUserSetting(std::string_view application, std::string_view secti
 void WriteUserSetting(std::string_view application, std::string_view section, std::string_view key,
                       std::string_view value) {
     WithUserStore([&](SettingsStore& store) { store.Write(application, section, key, value); });
+}
+
+std::optional<HealedStore> HealDamagedUserStore() {
+    UserStoreSlot& slot = TheUserStoreSlot();
+    const std::lock_guard<std::mutex> held(slot.lock);
+    // No connection of this process may hold the store that is moved.
+    AbandonInheritedConnection(slot);
+    slot.store.reset();
+    const fs::path database = CurrentSettingsPath();
+    std::error_code error;
+    fs::create_directories(database.parent_path(), error);
+    if (error) RaiseStoreError(kCannotOpen, database, error.message());
+    const FolderLock folder(database.parent_path());
+    std::optional<HealedStore> healed;
+    if (std::optional<std::string> damage = DamageOf(database)) {
+        healed = HealedStore{database, MoveAside(database), std::move(*damage)};
+    }
+    slot.store = std::make_unique<SettingsStore>(database);
+    slot.owner = getpid();
+    return healed;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,5 +58,23 @@ std::filesystem::path UserSettingsPath();
 std::string ReadUserSetting(std::string_view application, std::string_view section, std::string_view key);
 void WriteUserSetting(std::string_view application, std::string_view section, std::string_view key,
                       std::string_view value);
+
+// A damaged store that HealDamagedUserStore moved aside.
+struct HealedStore {
+    std::filesystem::path store;  // where the new store is
+    std::filesystem::path kept;   // the damaged store, kept beside it
+    std::string reason;           // SQLite's reason
+};
+
+// Opens the process-wide store after reading it whole. A store whose file is
+// no SQLite database, is malformed, or holds a settings table of another
+// layout is renamed, with its log files and every byte as it was, to a name
+// of its own beside it (never deleted), and a new empty store takes its
+// place: the answer says where the damaged one is kept. Nothing when the
+// store is sound; a store that cannot be reached (no permission, held by
+// another process past the wait) raises TrappedError as a read does. Only
+// the user's own start heals: a process of a run fails on a damaged store
+// instead, while its program works on.
+std::optional<HealedStore> HealDamagedUserStore();
 
 }  // namespace platform

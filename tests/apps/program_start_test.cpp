@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/wait.h>
+#include <thread>
+#include <vector>
 
 #include "common/settings/settings.h"
 #include "common/state/env_rec.h"
@@ -10,6 +14,7 @@
 #include "common/tasks/child_mode.h"
 #include "common/tasks/run_env.h"
 #include "common/tasks/task_files.h"
+#include "platform/files/settings_backend.h"
 #include "platform/text/cp932.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
@@ -114,6 +119,72 @@ TEST_P(RealProgram, FirstStartWritesDefaultsAndEndsCleanlyWhenAsked) {
     EXPECT_FALSE(Setting("MirControl\\Kesen\\EnvTdai").empty());
     EXPECT_EQ(Setting("MirControl\\Counter\\DateTrlCdm"), "");
     EXPECT_TRUE(fs::is_directory(dir_.path() / "Apps" / "HpData" / "Chart"));
+}
+
+// A settings store that cannot be read (overwritten, its log left beside it)
+// is kept beside it under a name of its own, every byte as it was, and the
+// start goes on with a new store as a first start does: the defaults written
+// and the settings-group files read. A box says so and names the kept copy;
+// the next start finds the new store sound and shows none.
+TEST_P(RealProgram, DamagedSettingsStoreIsKeptAndANewOneMade) {
+    WriteMarket();
+    {
+        // This process lets go of the store, as a program that has ended has.
+        testsupport::ScopedEnv elsewhere("XDG_CONFIG_HOME", (dir_.path() / "elsewhere").string());
+        common::ReadSetting("MirControl\\Common\\Init");
+    }
+    const fs::path store = dir_.path() / "config" / "MirControl" / "settings.db";
+    const std::string damaged(8192, 'x');
+    testsupport::WriteBytes(store, damaged);
+    testsupport::WriteBytes(fs::path(store.string() + "-wal"), "log");
+    const fs::path groups = dir_.path() / "Apps" / "HpData" / "DispData";
+    fs::create_directories(groups);
+    testsupport::WriteBytes(groups / "DspSaveNo06.dat", "MirControl_Common_ListMax=777\r\n");
+    // Read only once the program has moved the damaged store aside: a
+    // connection of this process would make the store's log its own.
+    const auto keptCopies = [&store] {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(store.parent_path())) {
+            if (entry.path().filename().string().starts_with("settings.damaged-")) kept.push_back(entry.path());
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    };
+    const auto listMax = [&store] { return platform::SettingsStore(store).Read("MirControl", "Common", "ListMax"); };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        auto program = Start();
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (keptCopies().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+        ASSERT_FALSE(keptCopies().empty()) << Boxes();
+        while (listMax() != "777" && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(listMax(), "777");
+        // Up and waiting for its user, as a start ends.
+        ASSERT_EQ(program->WaitForExit(2s), std::nullopt) << Boxes();
+        ASSERT_EQ(kill(program->pid(), SIGTERM), 0);
+        ASSERT_TRUE(program->WaitForExit(20s).has_value());
+        platform::SettingsStore(store).Write("MirControl", "Common", "ListMax", "");
+    }
+    const std::vector<fs::path> kept = keptCopies();
+    // The database and its log; the log's index, which SQLite makes anew
+    // from the log, may stand beside them.
+    ASSERT_GE(kept.size(), 2u);
+    EXPECT_EQ(testsupport::ReadBytes(kept[0]), damaged);
+    EXPECT_EQ(kept.back(), fs::path(kept[0].string() + "-wal"));
+    EXPECT_EQ(testsupport::ReadBytes(kept.back()), "log");
+    EXPECT_EQ(Boxes(),
+              "48\t設定ストアを読み込めない為、新しい設定ストアを作成しました。　\\r\\n\\r\\n" + store.string() +
+                  "\\r\\nfile is not a database\\r\\n\\r\\n読み込めなかった設定ストアは、次の名前で残してあります。　"
+                  "\\r\\n" +
+                  kept[0].string() +
+                  "\\r\\n\\r\\n設定は初期値に戻り、保存してある設定ファイル（DispData）があればその値を読み"
+                  "込みます。　\n");
+    EXPECT_EQ(platform::SettingsStore(store).Read("MirControl", "Common", "Init"), "1");
+    EXPECT_FALSE(platform::SettingsStore(store).Read("MirControl", "Kesen", "EnvTdai").empty());
+    const std::string errors = platform::FromCp932(testsupport::ReadBytes(program_ / "Log" / "ErrLog.txt")).text;
+    EXPECT_NE(errors.find("設定ストアを読み込めない為、新しい設定ストアを作成しました。　" + store.string()),
+              std::string::npos)
+        << errors;
 }
 
 TEST_P(RealProgram, SecondCopyIsRefusedButAChildIsNot) {

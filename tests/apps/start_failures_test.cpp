@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -49,27 +50,40 @@ TEST_F(StartFailure, InstanceLockThatCannotBeOpenedIsReportedAsSuch) {
 }
 
 // A child whose settings store cannot be opened shows no box, logs the
-// error and fails its task, so that its parent counts it.
+// error and fails its task, so that its parent counts it. A damaged store is
+// not the child's to mend while the program that started it works on: it is
+// left as it is.
 TEST_F(StartFailure, ChildWithoutItsSettingsStoreFailsItsTask) {
-    common::EnvRec env;
-    common::CCENV00M(env);
-    common::TSCRec control;
-    common::InitTaskControlRec(21, 1, env, control);
-    common::TSDRec task;
-    common::InitTaskDetailRec(21, 1, env, control, task);
-    common::CFTSD50M(21, 1, env, task);
     const fs::path notAFolder = folder_.root() / "config-file";
     testsupport::WriteBytes(notAFolder, "x");
+    const fs::path damaged = folder_.root() / "damaged";
+    const fs::path store = damaged / "MirControl" / "settings.db";
+    fs::create_directories(store.parent_path());
+    testsupport::WriteBytes(store, std::string(8192, 'x'));
+    for (const fs::path& config : {notAFolder, damaged}) {
+        SCOPED_TRACE(config);
+        common::EnvRec env;
+        common::CCENV00M(env);
+        common::TSCRec control;
+        common::InitTaskControlRec(21, 1, env, control);
+        common::TSDRec task;
+        common::InitTaskDetailRec(21, 1, env, control, task);
+        common::CFTSD50M(21, 1, env, task);
+        const fs::path errors = folder_.program() / "Log" / "ErrLog021001.txt";
+        fs::remove(errors);
+        fs::remove(folder_.program() / "Temp" / "TSDRUN021001S.dat");
 
-    ASSERT_TRUE(RunToEnd({common::kChildModeToken, "021", "001"}, notAFolder.string()));
-    EXPECT_EQ(Boxes(), "");
-    common::TSDRec report;
-    ASSERT_TRUE(common::CFTSD10M(111, "", 21, 1, "S", env, report));
-    EXPECT_EQ(report.TaskStatus, "E");
-    const fs::path errors = folder_.program() / "Log" / "ErrLog021001.txt";
-    ASSERT_TRUE(fs::exists(errors));
-    EXPECT_NE(platform::FromCp932(testsupport::ReadBytes(errors)).text.find("設定ストアを開けません"),
-              std::string::npos);
+        ASSERT_TRUE(RunToEnd({common::kChildModeToken, "021", "001"}, config.string()));
+        EXPECT_EQ(Boxes(), "");
+        common::TSDRec report;
+        ASSERT_TRUE(common::CFTSD10M(111, "", 21, 1, "S", env, report));
+        EXPECT_EQ(report.TaskStatus, "E");
+        ASSERT_TRUE(fs::exists(errors));
+        EXPECT_NE(platform::FromCp932(testsupport::ReadBytes(errors)).text.find("設定ストアを開けません"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(testsupport::ReadBytes(store), std::string(8192, 'x'));
+    EXPECT_EQ(std::distance(fs::directory_iterator(store.parent_path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

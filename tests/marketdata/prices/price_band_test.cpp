@@ -89,17 +89,91 @@ TEST_F(PriceBand, Lookup) {
     EXPECT_EQ(marketdata::FindPriceBand({}, Currency(1)), nullptr);
 }
 
-// The user's rows in file order; the lookup takes the first row from the top
-// whose low is at most the price, whatever its high.
+// The user's rows are used from the highest band down whatever their order
+// in the file: a lookup in file order would give every price of a table
+// written from low to high its lowest band.
 TEST_F(PriceBand, UserTable) {
     WriteTable({"", "100\t199\t10\t1", "  ", "1000\t1999\t20\t1\textra", "50\t99\t5\t1", ""});
     const std::vector<marketdata::PriceLimitRec> table = Load();
     ASSERT_EQ(table.size(), 3u);
-    EXPECT_EQ(table[1].BandLowText, "1000");
-    EXPECT_EQ(table[1].TickText, "1");
-    EXPECT_EQ(marketdata::FindPriceBand(table, Currency(1500))->Width, Currency(10));
+    EXPECT_EQ(table[0].BandLowText, "1000");
+    EXPECT_EQ(table[0].TickText, "1");
+    EXPECT_EQ(marketdata::FindPriceBand(table, Currency(1500))->Width, Currency(20));
+    EXPECT_EQ(marketdata::FindPriceBand(table, Currency(150))->Width, Currency(10));
     EXPECT_EQ(marketdata::FindPriceBand(table, Currency(60))->Width, Currency(5));
     EXPECT_EQ(marketdata::FindPriceBand(table, Currency(10))->Width, Currency(5));
+    EXPECT_TRUE(ui_.presenter->boxes.empty());
+}
+
+// The built-in bands saved from low to high, shuffled, or with full-width
+// digits (as a Japanese editor may type them) are the built-in table, and
+// no line of them is warned about.
+TEST_F(PriceBand, AnyOrderAndFullWidthDigitsGiveTheSameBands) {
+    std::vector<marketdata::PriceLimitRec> builtIn;
+    marketdata::BuildBuiltInPriceBands(builtIn);
+    std::vector<std::string> lines;
+    for (const marketdata::PriceLimitRec& band : builtIn) {
+        lines.push_back(band.BandLowText + "\t" + band.BandHighText + "\t" + band.WidthText + "\t" + band.TickText);
+    }
+    std::vector<std::string> lowToHigh(lines.rbegin(), lines.rend());
+    std::vector<std::string> shuffled;
+    for (std::size_t k = 0; k < lines.size(); ++k) shuffled.push_back(lines[(k * 37) % lines.size()]);
+    std::vector<std::string> fullWidth;
+    for (const std::string& line : lines) {
+        std::string wide;
+        for (const char c : line)
+            wide +=
+                c >= '0' && c <= '9' ? std::string("０１２３４５６７８９").substr((c - '0') * 3, 3) : std::string(1, c);
+        fullWidth.push_back(wide);
+    }
+    for (const auto& file : {lowToHigh, shuffled, fullWidth}) {
+        WriteTable(file);
+        const std::vector<marketdata::PriceLimitRec> table = Load();
+        ASSERT_EQ(table.size(), builtIn.size()) << file[0];
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            EXPECT_EQ(table[k].BandLow, builtIn[k].BandLow) << file[0] << " row " << k + 1;
+            EXPECT_EQ(table[k].BandHigh, builtIn[k].BandHigh) << file[0] << " row " << k + 1;
+            EXPECT_EQ(table[k].Width, builtIn[k].Width) << file[0] << " row " << k + 1;
+            EXPECT_EQ(table[k].Tick, builtIn[k].Tick) << file[0] << " row " << k + 1;
+        }
+    }
+    EXPECT_TRUE(ui_.presenter->boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(common::State().errorLogPath));
+}
+
+// Bands that share prices leave some price without one band whatever their
+// order: the table is refused, naming both lines. Bands that only touch (a
+// high equal to the next low, as ranges are often written) are a table.
+TEST_F(PriceBand, OverlappingBandsAreRefused) {
+    const struct {
+        std::vector<std::string> lines;
+        const char* named;  // "" for a table that is taken
+    } cases[] = {
+        {{"1\t49\t4\t1", "1000\t1999\t20\t1", "40\t99\t5\t1"}, "1行目と3行目"},
+        {{"100\t199\t10\t1", "100\t149\t6\t1"}, "1行目と2行目"},
+        {{"100\t100\t10\t1", "", "50\t150\t5\t1"}, "1行目と3行目"},
+        {{"1\t1000\t4\t1", "1000\t2000\t20\t1"}, ""},
+    };
+    for (const auto& c : cases) {
+        WriteTable(c.lines);
+        std::vector<marketdata::PriceLimitRec> table(1);
+        std::string refusal;
+        const bool taken = marketdata::CFNHB10M(marketdata::kPriceBandFileNumber, "", env_, table, refusal);
+        if (*c.named == '\0') {
+            EXPECT_TRUE(taken) << refusal;
+            ASSERT_EQ(table.size(), 2u);
+            EXPECT_EQ(marketdata::FindPriceBand(table, Currency(1000))->Width, Currency(20));
+            EXPECT_EQ(marketdata::FindPriceBand(table, Currency(999))->Width, Currency(4));
+            continue;
+        }
+        EXPECT_FALSE(taken) << c.named;
+        EXPECT_TRUE(table.empty()) << c.named;
+        EXPECT_TRUE(refusal.starts_with("次の値幅表には価格の帯が重なる行があります。　\r\n\r\n" + TablePath() +
+                                        "\r\n" + c.named))
+            << refusal;
+        EXPECT_NE(ErrorLog().find("値幅表の帯が重なっています。　" + TablePath() + "　" + c.named), std::string::npos)
+            << ErrorLog();
+    }
     EXPECT_TRUE(ui_.presenter->boxes.empty());
 }
 
@@ -138,12 +212,40 @@ TEST_F(PriceBand, UnreadableLinesSkipped) {
     for (const char* line : {"2行目　abc", "4行目　100", "5行目　1\\x0949"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     }
+}
 
-    // A file with no readable row falls back on the built-in bands.
-    WriteTable({"x\ty\tz\tw"});
+// A table of which no line gives a row (saved as CSV, written in words, or
+// every line refused) is the user's table all the same: it cannot be read,
+// and the built-in bands do not stand in for it. Only a table holding
+// nothing but blank lines gives them.
+TEST_F(PriceBand, TableWithoutAReadableRowIsRefused) {
+    const struct {
+        std::string bytes;
+        const char* refusal;  // the start of the text the box shows after the table's box
+    } cases[] = {
+        {"100000000,999999999,2000000,100000\r\n1,49,4,1\r\n", "次の値幅表には読める行がありません。　"},
+        {"下限\t上限\t値幅\t呼値\r\n", "次の値幅表には読める行がありません。　"},
+        {"1\t49\t0\t1\r\n49\t1\t4\t1\r\n", "次の値幅表には読める行がありません。　"},
+        {"\xEF\xBB\xBF\xEE\x80\x80\t49\t4\t1\r\n", "次のファイルには日本語の文書にない文字"},
+    };
+    for (const auto& c : cases) {
+        testsupport::WriteBytes(TablePath(), c.bytes);
+        std::vector<marketdata::PriceLimitRec> table(1);
+        std::string refusal;
+        EXPECT_FALSE(marketdata::CFNHB10M(marketdata::kPriceBandFileNumber, "", env_, table, refusal)) << c.bytes;
+        EXPECT_TRUE(table.empty()) << c.bytes;
+        EXPECT_TRUE(refusal.starts_with(c.refusal)) << refusal;
+        EXPECT_NE(refusal.find(TablePath() + (c.bytes.starts_with("\xEF") ? "　" : "\r\n") + "1行目"),
+                  std::string::npos)
+            << refusal;
+        EXPECT_EQ(testsupport::ReadBytes(TablePath()), c.bytes);
+    }
+    // The table's own box says why; no box of skipped lines comes before it.
+    EXPECT_TRUE(ui_.presenter->boxes.empty());
+    EXPECT_NE(ErrorLog().find("値幅表に読める行がありません。　" + TablePath()), std::string::npos);
+
+    testsupport::WriteBytes(TablePath(), "\r\n  \r\n");
     EXPECT_EQ(Load().size(), 96u);
-    ASSERT_EQ(ui_.presenter->boxes.size(), 2u);
-    EXPECT_TRUE(ui_.presenter->boxes[1].text.ends_with("\r\n1行目")) << ui_.presenter->boxes[1].text;
 }
 
 // A band width of 0 or less would make every day of the band a turn
@@ -162,10 +264,6 @@ TEST_F(PriceBand, WidthOfZeroOrLessRefused) {
     for (const char* line : {"2行目　100\\x09999\\x090\\x091", "3行目　10\\x0999\\x09-0.5\\x091"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     }
-
-    // With every line refused the built-in bands stand in.
-    WriteTable({"1\t49\t0\t1"});
-    EXPECT_EQ(Load().size(), 96u);
 }
 
 // An editor may end the lines with a lone CR.

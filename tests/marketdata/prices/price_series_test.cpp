@@ -259,6 +259,39 @@ TEST_F(PriceSeries, SortedRewrite) {
               "2004/01/05\t1\t1\t1\t1\t1\t1\r\n2004/01/06\t2\t2\t2\t2\t2\t2\r\n2004/01/07\t3\t3\t3\t3\t3\t3\r\n");
 }
 
+// A series held newest first is read in date order, and of rows of one date
+// the file's last one is read: each is logged once, naming the file, which
+// the reader leaves as it is. A series in order logs nothing.
+TEST_F(PriceSeries, RowsComeInDateOrderOneADay) {
+    WriteSeries(StockKey("1000"), {"2004/01/08\t8\t8\t8\t8\t8\t8", "2004/01/07\t7\t7\t7\t7\t7\t7",
+                                   "2004/01/06\t6\t6\t6\t6\t6\t6", "2004/01/07\t9\t9\t9\t9\t9\t9"});
+    const std::string path = common::BuildDataFilePath(
+        marketdata::kPriceSeriesFileNumber, 0, 0, marketdata::PriceFileNamePart(StockKey("1000"), "D"), ".txt", env_);
+    const std::string bytes = testsupport::ReadBytes(path);
+    std::vector<marketdata::PriceRec> rows;
+    ASSERT_TRUE(Load("1000", rows));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].Text[0], "2004/01/06");
+    EXPECT_EQ(rows[1].Text[0], "2004/01/07");
+    EXPECT_EQ(rows[1].Close, Currency(9));
+    EXPECT_EQ(rows[1].Text[4], "9");
+    EXPECT_EQ(rows[2].Date, (platform::Date{2004, 1, 8}));
+    EXPECT_EQ(testsupport::ReadBytes(path), bytes);
+    const std::string log = ErrorLog();
+    const std::string sorted = "株価時系列の行が日付順でない為、日付順に並べ替えて読み込みました。　" + path;
+    const std::string doubled = "株価時系列に同じ日付の行がある為、その日付の最後の行だけを読み込みました。　" + path +
+                                "　2004/01/07　読み飛ばした行数=1";
+    EXPECT_NE(log.find(sorted), std::string::npos) << log;
+    EXPECT_EQ(log.find(sorted, log.find(sorted) + 1), std::string::npos) << log;
+    EXPECT_NE(log.find(doubled), std::string::npos) << log;
+
+    std::filesystem::remove(common::State().errorLogPath);
+    WriteSeries(StockKey("1000"), {"2004/01/06\t6\t6\t6\t6\t6\t6", "2004/01/07\t7\t7\t7\t7\t7\t7"});
+    ASSERT_TRUE(Load("1000", rows));
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(common::State().errorLogPath));
+}
+
 class AnalysisPriceSeries : public PriceSeries {
 protected:
     AnalysisPriceSeries() : PriceSeries(true) {}

@@ -80,9 +80,11 @@ protected:
     std::size_t logSeen_ = 0;
 };
 
-// A good line of `count` columns: the fixed seven (or their first ones), then "c7", "c8" ...
-std::string Columns(std::size_t count) {
-    const char* const fixed[] = {"2004/01/05", "100", "110", "90", "105", "5000", "104"};
+// A good line of `count` columns dated the `day`th of January 2004: the
+// fixed seven (or their first ones), then "c7", "c8" ...
+std::string Columns(std::size_t count, int day) {
+    const std::string date = "2004/01/" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+    const char* const fixed[] = {date.c_str(), "100", "110", "90", "105", "5000", "104"};
     std::string line;
     for (std::size_t n = 0; n < count; ++n) {
         if (n > 0) line += '\t';
@@ -100,9 +102,10 @@ TEST_F(PriceSeriesValues, FormatCasesMatchTheTextLoad) {
         std::vector<std::string> logged;
     } cases[] = {
         {"accepted column counts",
-         Columns(7) + "\r\n" + Columns(8) + "\r\n" + Columns(12) + "\r\n" + Columns(16) + "\r\n" + Columns(20) +
-             "\r\n" + Columns(23) + "\r\n" + Columns(6) + "\r\n" + Columns(9) + "\r\n" + Columns(19) + "\r\n",
-         {"2004/01/05", "2004/01/05", "2004/01/05", "2004/01/05", "2004/01/05"},
+         Columns(7, 5) + "\r\n" + Columns(8, 6) + "\r\n" + Columns(12, 7) + "\r\n" + Columns(16, 8) + "\r\n" +
+             Columns(20, 9) + "\r\n" + Columns(23, 10) + "\r\n" + Columns(6, 11) + "\r\n" + Columns(9, 12) + "\r\n" +
+             Columns(19, 13) + "\r\n",
+         {"2004/01/05", "2004/01/06", "2004/01/07", "2004/01/08", "2004/01/09"},
          {"6行目　項目数=23", "7行目　項目数=6", "8行目　項目数=9", "9行目　項目数=19"}},
         {"validity filter and unreadable numbers",
          "2004/01/05\t100\t110\t90\t105\t5000\t0\r\n"
@@ -137,9 +140,15 @@ TEST_F(PriceSeriesValues, FormatCasesMatchTheTextLoad) {
          "2004/01/13\t100\t110\t90\t105\t5000\t-104\r\n"
          "2004/01/15\t12345678\t123456789\t1234567\t00000000105\t99999999\t104\r\n"
          "2004/01/14\t1\t1\t1\t1\t1\t1\r",
-         {"2004/01/05", "2004/01/06", "2004/01/07", "2004/01/08", "2004/01/09", "2004/01/13", "2004/01/15",
-          "2004/01/14"},
-         {}},
+         {"2004/01/05", "2004/01/06", "2004/01/07", "2004/01/08", "2004/01/09", "2004/01/13", "2004/01/14",
+          "2004/01/15"},
+         {"日付順でない為、日付順に並べ替えて読み込みました"}},
+        {"newest first, a day twice",
+         "2004/01/07\t7\t7\t7\t7\t7\t7\r\n2004/01/06\t6\t6\t6\t6\t6\t6\r\n2004/01/07\t8\t8\t8\t8\t8\t8\r\n"
+         "2004/01/05\t5\t5\t5\t5\t5\t5\r\n2004/01/05\t4\t4\t4\t4\t4\t0\r\n",
+         {"2004/01/05", "2004/01/06", "2004/01/07"},
+         {"日付順でない為、日付順に並べ替えて読み込みました。　", "その日付の最後の行だけを読み込みました。　",
+          "2004/01/05　読み飛ばした行数=2"}},
         {"a byte CP932 cannot read",
          good + "\t\x81\x20x\r\n",
          {"2004/01/05"},

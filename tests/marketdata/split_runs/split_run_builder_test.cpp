@@ -15,6 +15,7 @@
 #include "marketdata/companies/code_master.h"
 #include "platform/numbers/date.h"
 #include "platform/text/cp932.h"
+#include "platform/text/utf8_text.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
@@ -171,6 +172,40 @@ TEST_F(SplitRunBuilder, PartsHoldTheMarketsCompaniesInOrder) {
     EXPECT_EQ(next, identities.size());
     EXPECT_FALSE(fs::exists(ctrl / "CdmTrial0110003.txt"));
     for (const char* step : {"Step01", "Step02", "Step03", "Step04", "Step05"}) EXPECT_TRUE(Logged(step)) << step;
+}
+
+// A code that stands twice in the master goes into one part once, logged:
+// run twice, it would be judged or collected twice and its results written
+// twice. The same code of another category is another entry.
+TEST_F(SplitRunBuilder, CodeTwiceInTheMasterIsRunOnce) {
+    Start("2");
+    marketdata::CdmTbl master = Companies(6);
+    master.push_back(Company("JPN", "1000", "0001"));
+    master.push_back(Company("JPN", "1000", "0001"));
+    master.push_back(Company("JPN", "2000", "0001"));
+    master.push_back(Company("JPN", "2000", "0003"));
+    WriteMaster(master);
+    const std::string masterBytes =
+        testsupport::ReadBytes(fs::path(env_.folder(common::Folder::Ctrl)) / "CdmTrial.txt");
+
+    ASSERT_TRUE(Run());
+
+    std::vector<std::string> codes;
+    for (long sequence : {1, 2}) {
+        for (const marketdata::CdmRec& rec : Part(sequence)) {
+            codes.push_back(rec.Key.Category + "-" + platform::TrimBlanks(rec.Key.CorpCode));
+        }
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"0010-0002", "0010-0005", "1000-0001", "1000-0004", "2000-0000",
+                                               "2000-0001", "2000-0003"}));
+    EXPECT_EQ(testsupport::ReadBytes(fs::path(env_.folder(common::Folder::Ctrl)) / "CdmTrial.txt"), masterBytes);
+    const std::string errors = platform::FromCp932(testsupport::ReadBytes(common::State().errorLogPath)).text;
+    const std::string once = "コードマスターに同じコードが重複している為、最初の行だけを処理します。　JPN-1000-0001";
+    const std::string twice = "コードマスターに同じコードが重複している為、最初の行だけを処理します。　JPN-2000-0003";
+    EXPECT_NE(errors.find(once), std::string::npos) << errors;
+    EXPECT_NE(errors.find(once, errors.find(once) + 1), std::string::npos) << errors;
+    EXPECT_NE(errors.find(twice), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("JPN-2000-0001"), std::string::npos) << errors;
 }
 
 struct PartCase {

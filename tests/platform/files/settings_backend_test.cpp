@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -230,6 +232,178 @@ TEST_F(SettingsStoreTest, UnusableStoreRaisesTrappedError) {
         }
     }
     EXPECT_EQ(testsupport::ReadBytes(plainFile), "not a folder");
+    // A read never mends a store: the damaged file stays where it is.
+    EXPECT_EQ(testsupport::ReadBytes(notADatabase), std::string(4096, 'x'));
+    EXPECT_EQ(std::distance(fs::directory_iterator(notADatabase.parent_path()), fs::directory_iterator()), 1);
+}
+
+// The files of the store's folder by name.
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Lets go of the process's connection, as a program that has ended has: the
+// damage a test makes is then the only thing done to the store's files.
+void LetGoOfTheStore() {
+    testsupport::TempDir elsewhere;
+    testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", elsewhere.path().string());
+    ReadUserSetting("MirControl", "Common", "Exec");
+}
+
+// A store overwritten, cut short or of another layout is moved aside with
+// its log files, every byte kept, under a name of its own beside it, and a
+// new store takes its place; a sound store is left as it is.
+TEST_F(SettingsStoreTest, HealMovesADamagedStoreAsideAndMakesANewOne) {
+    const auto writeMany = [this] {
+        SettingsStore store(database_);
+        for (int i = 0; i < 2000; ++i) store.Write("MirControl", "Task", "Key" + std::to_string(i), "value");
+    };
+    const auto withTable = [this](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database_.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        const char* reason;
+    } cases[] = {
+        {"overwritten", [this] { testsupport::WriteBytes(database_, std::string(8192, 'x')); },
+         "file is not a database"},
+        {"overwritten with its log left",
+         [this] {
+             testsupport::WriteBytes(database_, std::string(8192, 'x'));
+             testsupport::WriteBytes(fs::path(database_.string() + "-wal"), "log");
+             testsupport::WriteBytes(fs::path(database_.string() + "-shm"), "index");
+         },
+         "file is not a database"},
+        {"cut short",
+         [&] {
+             writeMany();
+             fs::resize_file(database_, fs::file_size(database_) / 2);
+         },
+         "malformed"},
+        {"another layout", [&] { withTable("CREATE TABLE settings(name TEXT, value TEXT)"); }, "no such column"},
+        {"no key to replace by",
+         [&] { withTable("CREATE TABLE settings(app TEXT, section TEXT, key TEXT, value TEXT)"); }, "ON CONFLICT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetGoOfTheStore();
+        fs::remove_all(database_.parent_path());
+        fs::create_directories(database_.parent_path());
+        c.damage();
+        const std::vector<std::string> damaged = FilesIn(database_.parent_path());
+        std::map<std::string, std::string> bytes;
+        for (const std::string& name : damaged) bytes[name] = testsupport::ReadBytes(database_.parent_path() / name);
+
+        const std::optional<HealedStore> healed = HealDamagedUserStore();
+        ASSERT_TRUE(healed);
+        EXPECT_EQ(healed->store, database_);
+        EXPECT_NE(healed->reason.find(c.reason), std::string::npos) << healed->reason;
+        EXPECT_EQ(healed->kept.parent_path(), database_.parent_path());
+        const std::string kept = healed->kept.filename().string();
+        EXPECT_TRUE(kept.starts_with("settings.damaged-") && kept.ends_with(".db")) << kept;
+        for (const std::string& name : damaged) {
+            // The log's index is SQLite's own, made anew from the log by
+            // every connection that opens the store: the one that found the
+            // damage remade it.
+            if (name.ends_with("-shm")) continue;
+            const fs::path moved = database_.parent_path() / (kept + name.substr(std::string("settings.db").size()));
+            ASSERT_TRUE(fs::exists(moved)) << moved;
+            EXPECT_EQ(testsupport::ReadBytes(moved), bytes[name]) << moved;
+        }
+        EXPECT_EQ(ReadUserSetting("MirControl", "Task", "Key1"), "");
+        WriteUserSetting("MirControl", "Common", "Init", "1");
+        EXPECT_EQ(SettingsStore(database_).Read("MirControl", "Common", "Init"), "1");
+        // Sound now, it stays as it is.
+        const std::vector<std::string> after = FilesIn(database_.parent_path());
+        EXPECT_FALSE(HealDamagedUserStore());
+        EXPECT_EQ(FilesIn(database_.parent_path()), after);
+        EXPECT_EQ(ReadUserSetting("MirControl", "Common", "Init"), "1");
+    }
+    // Moved aside again within the same second, the second copy gets a name of its own.
+    LetGoOfTheStore();
+    testsupport::WriteBytes(database_, std::string(8192, 'y'));
+    const std::optional<HealedStore> first = HealDamagedUserStore();
+    LetGoOfTheStore();
+    testsupport::WriteBytes(database_, std::string(8192, 'z'));
+    const std::optional<HealedStore> second = HealDamagedUserStore();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->kept, second->kept);
+    EXPECT_EQ(testsupport::ReadBytes(first->kept), std::string(8192, 'y'));
+    EXPECT_EQ(testsupport::ReadBytes(second->kept), std::string(8192, 'z'));
+}
+
+// A store that another process holds is waited for, not taken for a damaged one.
+TEST_F(SettingsStoreTest, HealWaitsForAStoreAnotherProcessHolds) {
+    SettingsStore(database_).Write("MirControl", "Common", "Exec", "1");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(database_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    EXPECT_FALSE(HealDamagedUserStore());
+    release.join();
+    EXPECT_EQ(ReadUserSetting("MirControl", "Common", "Exec"), "1");
+    for (const std::string& name : FilesIn(database_.parent_path())) EXPECT_FALSE(name.starts_with("settings.damaged"));
+}
+
+// Programs that start together on a damaged store: one moves it aside and
+// makes the new store, the others find that one sound and keep it; what each
+// writes then stays.
+TEST_F(SettingsStoreTest, ProgramsStartingTogetherHealOnce) {
+    constexpr int kProcesses = 6;
+    testsupport::WriteBytes(database_, std::string(8192, 'x'));
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(gate[1]);
+            char released = 0;
+            static_cast<void>(read(gate[0], &released, 1));
+            int code = 3;
+            try {
+                code = HealDamagedUserStore() ? 1 : 0;
+                WriteUserSetting("MirControl", "Task", "Key" + std::to_string(p), "written");
+            } catch (const TrappedError&) {
+                code = 2;
+            }
+            _exit(code);
+        }
+        children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    int healers = 0;
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_LE(WEXITSTATUS(status), 1);
+        healers += WEXITSTATUS(status) == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(healers, 1);
+    int kept = 0;
+    for (const std::string& name : FilesIn(database_.parent_path()))
+        kept += name.starts_with("settings.damaged") ? 1 : 0;
+    EXPECT_EQ(kept, 1);
+    SettingsStore store(database_);
+    for (int p = 0; p < kProcesses; ++p)
+        EXPECT_EQ(store.Read("MirControl", "Task", "Key" + std::to_string(p)), "written");
 }
 
 }  // namespace
