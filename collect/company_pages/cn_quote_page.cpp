@@ -158,6 +158,8 @@ void ParseChinaQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
     for (std::string* figure : {&f[10], &f[14], &f[20], &f[21], &f[22], &volume}) *figure = common::ToNarrow(*figure);
 
     ReadQuoteTime(quoteTime, rpi);
+    // The quote's day is also its rate's: both go.
+    RefuseQuoteDatedAhead(company, {4, 9}, platform::Now().date, rpi);
     const std::string name = NameOfTitle(f[1]);
     f[2] = name.empty() ? Trim(marketdata::CompanyName(company)) : name;
     f[7] = Trim(TextAfterUntil(rateCell, "レート：", ""));

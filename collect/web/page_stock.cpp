@@ -209,13 +209,4 @@ std::optional<std::string> AnotherStockStated(std::span<const CodePlace> places,
         [&](const std::string& stated) { return IsSameStockCode(stated, code, market); });
 }
 
-std::optional<std::string> AnotherCurrencyStated(std::span<const CodePlace> places, const std::string& currencyCode) {
-    const auto stated = [](const CodePlace& place) {
-        std::vector<std::string> codes = Candidates(common::ToNarrow(place.text), {"(", ")"}, place.words);
-        std::erase_if(codes, [](const std::string& code) { return common::FindCurrency(code) == nullptr; });
-        return codes;
-    };
-    return FirstOtherStated(places, stated, [&](const std::string& code) { return code == currencyCode; });
-}
-
 }  // namespace collect

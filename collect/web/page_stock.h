@@ -71,9 +71,4 @@ bool IsSameStockCode(std::string_view a, std::string_view b, const common::Marke
 std::optional<std::string> AnotherStockStated(std::span<const CodePlace> places, const std::string& code,
                                               const common::Market& market);
 
-// The same for the pages of one currency's rates, which state its code
-// ("USD の為替レート推移", "(USD)"): the code of another currency of the
-// currency table stated at `places`.
-std::optional<std::string> AnotherCurrencyStated(std::span<const CodePlace> places, const std::string& currencyCode);
-
 }  // namespace collect
