@@ -465,7 +465,7 @@ const QuoteCase kQuoteCases[] = {
     {"JPN", "1504", {}, true},
     {"JPN", "1505", {}, false, QuoteDay::kAhead},
     {"JPN", "1506", {{"安値", "1,23"}}, false},  // no thousands comma
-    {"JPN", "1507", {{"出来高", "１，２３４，５６７"}, {"始値", " 1,000 "}}, true},
+    {"JPN", "1507", {{"出来高", "１，２３４，５６７"}, {"前日終値", " 1,000 "}}, true},
     {"CHN", "600501", {{"高値", "NaN"}}, false},
     {"CHN", "600502", {{"安値", "9999.10"}}, false},  // above the open
     {"CHN", "600503", {}, true},
