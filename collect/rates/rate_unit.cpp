@@ -108,8 +108,10 @@ PageRates ReadPageRates(std::span<const std::string> places, const common::Curre
             }
             return page;
         }
+        // A place naming several currencies (a menu of the site's pages)
+        // says nothing of whose this page is.
         const std::vector<const common::CurrencyRow*> named = NamedCurrencies(place);
-        if (!named.empty() && std::find(named.begin(), named.end(), &asked) == named.end()) {
+        if (named.size() == 1 && named.front() != &asked) {
             page.otherCurrency = named.front()->code;
             return page;
         }

@@ -43,10 +43,11 @@ struct PageRates {
 
 // A place that states a unit (StatedRateUnit) decides by it: a unit of
 // another currency makes the page that currency's, one that cannot be read
-// leaves it unknown, one of `asked` gives `per`. A place that names
-// currencies (NamedCurrencies), none of them `asked`, makes the page the
-// first one's. The first place that decides wins; a page whose places state
-// nothing is the asked currency's, per unit.
+// leaves it unknown, one of `asked` gives `per`. A place that names one
+// currency (NamedCurrencies) other than `asked` makes the page that one's;
+// one naming several, as a menu of a site's pages does, says nothing. The
+// first place that decides wins; a page whose places state nothing is the
+// asked currency's, per unit.
 PageRates ReadPageRates(std::span<const std::string> places, const common::CurrencyRow& asked);
 
 }  // namespace collect

@@ -74,6 +74,8 @@ TEST(RateUnit, PageRatesOfTheTitleAndHeading) {
         {{"為替レート", "英ポンド（100XYZあたり）の推移"}, "GBP", "", "英ポンド（100XYZあたり）の推移", 1},
         {{"ユーロ（１，０００ＸＥＵあたり）", "XEU の為替レート推移"}, "XEU", "", "", 1000},
         {{"日本円の推移", "USD の為替レート推移"}, "JPY", "USD", "", 1},
+        {{"米ドル・ユーロ・人民元の為替レート", "HKD の為替レート推移"}, "HKD", "", "", 1},
+        {{"為替レート", "USD/HKD の為替レート推移"}, "JPY", "", "", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.places[0] + " / " + c.places[1] + " asked " + c.asked);
