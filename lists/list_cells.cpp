@@ -46,7 +46,6 @@ struct NumberStyle {
 
 // Indexed by NumberCell.
 constexpr NumberStyle kNumberStyles[] = {
-    {"+###,###,##0.000000;-###,###,##0.000000", Value::Double, "%", true},
     {"+###,###,##0.00;-###,###,##0.00", Value::Double, "%", true},
     {"###,##0.00000;-###,##0.00000", Value::Double, "", false},
     {"###,###,###,###,##0.000", Value::Fixed, "", false},

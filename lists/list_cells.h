@@ -20,7 +20,6 @@ void SetNextCellText(ListRow& row, std::int32_t& counter, std::string_view text)
 
 // The number cells, each with its own format.
 enum class NumberCell {
-    kPctFine,     // "+1,234.567890%" / "-0.500000%", coloured
     kPct,         // "+12.50%" / "-1.50%", coloured
     kDec5,        // "1,234.56789"; a negative value keeps its minus sign
     kDec3,        // "1,234.500"

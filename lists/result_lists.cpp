@@ -168,7 +168,7 @@ void WriteDetailRow(ListData& list, const KagiJudgeRec& rec, long j) {
     SetNextCellText(row, counter, rec.TurnState == "1" ? "同時" : "連続");
     SetNextCellNumber(row, counter, rec.Signal.SignalPrice, NumberCell::kDec3);
     SetNextCellNumber(row, counter, rec.Signal.SignalGain, NumberCell::kDec3Signed);
-    SetNextCellNumber(row, counter, rec.Signal.SignalGainPct, NumberCell::kPctFine);
+    SetNextCellNumber(row, counter, rec.Signal.SignalGainPct, NumberCell::kPct);
     SetCellText(row, list.KeyCell(), Digits(j, "000000"));
 }
 

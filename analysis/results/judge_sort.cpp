@@ -18,6 +18,7 @@
 #include "platform/files/file_system.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
 
@@ -41,7 +42,7 @@ std::string Format(long value, const char* format) {
 std::optional<double> SequenceOf(std::string_view line) {
     if (line.size() < kSequenceDigits) return std::nullopt;
     const std::string_view digits = line.substr(line.size() - kSequenceDigits);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!platform::IsAsciiDigits(digits)) {
         return platform::ParseDouble(digits);
     }
     long value = 0;

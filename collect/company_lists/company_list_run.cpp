@@ -105,12 +105,15 @@ void EnterCompanies(marketdata::SplitRun& run, const ListCollectorKind& files) {
                                    run.env, run.msg);
 }
 
-// Step 04: the gathered lines merged into the country's list by company, the
-// parts' files deleted, and the list carried into the code master. Every
-// stage works from the files the stage before left, so a repeat of the step
-// gives the same result.
+// Step 04: the gathered lines merged into the country's list by company, a
+// company the list holds keeping its code's spelling, the parts' files
+// deleted, and the list carried into the code master. Every stage works
+// from the files the stage before left, so a repeat of the step gives the
+// same result.
 bool BuildCodeMaster(marketdata::SplitRun& run) {
     const ListCollectorKind& files = FilesOfCountry();
+    KeepHeldSpellings(common::BuildDataFilePath(files.home.companyListFile, 0, 0, "", ".tmp", run.env),
+                      common::BuildDataFilePath(files.home.companyListFile, 0, 0, "", "", run.env), files);
     std::vector<std::string> merged;
     marketdata::RecoverInCompanyOrder(files.home.companyListFile, 0, 0, "", ".tmp",
                                       common::CFFIL03M(files.home.companyListFile), run.env, run.msg, merged);

@@ -104,8 +104,8 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
         if (page == 1 && run.StopRequested()) return IndustryEnd::Cancelled;
         std::int32_t start = 0;
         std::int32_t col = 0;
-        const IndustryEnd end = run.ReadCompanyTable(IndustryPageUrl(industry.Text[23], page), FindJpTableStart,
-                                                     "コード", fetch, start, col);
+        const IndustryEnd end = run.ReadCompanyTable(industry, IndustryPageUrl(industry.Text[23], page),
+                                                     FindJpTableStart, "コード", fetch, start, col);
         if (end != IndustryEnd::Finished) return end;
         if (start == 0) break;
         ++run.pageCounter;

@@ -1,7 +1,9 @@
 #include "collect/company_lists/list_collector_run.h"
 
+#include "collect/company_lists/list_page_industry.h"
 #include "collect/company_lists/list_task_recovery.h"
 #include "collect/web/html_tag_table.h"
+#include "collect/web/page_stock.h"
 #include "common/files/data_file.h"
 #include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
@@ -104,7 +106,10 @@ bool ListCollectorRun::LoadIndustries() {
     request.CategoryFilter = kind_.category;
     request.FlagFilter = "1";
     marketdata::SetKeyLayout3(request.SortKeys);
-    if (marketdata::LoadIndustryList(request, env_, industries_)) return true;
+    if (marketdata::LoadIndustryList(request, env_, industries_)) {
+        LoadIndustryNames();
+        return true;
+    }
 
     request.FlagFilter.clear();
     std::vector<marketdata::IndustryRec> all;
@@ -121,6 +126,19 @@ bool ListCollectorRun::LoadIndustries() {
     common::WriteErrorLog(common::State().errorLogOn, kind_.id, common::log_tag::kErrApl, "01", kNoIndustry);
     common::ShowAppErrorMessage(kNoIndustry, 16);
     return false;
+}
+
+// The names by which a list page says whose list it is: those of the
+// market's industry source, the whole of it, not the task's part alone.
+void ListCollectorRun::LoadIndustryNames() {
+    marketdata::IndustryLoadReq request;
+    request.FNameIdx = kind_.home.industryFile;
+    request.Concati = kind_.industryNamePart;
+    request.MarketFilter = kind_.market;
+    request.CategoryFilter = kind_.category;
+    std::vector<marketdata::IndustryRec> rows;
+    marketdata::LoadIndustryList(request, env_, rows);
+    for (const marketdata::IndustryRec& row : rows) industryNames_.push_back(platform::TrimBlanks(row.Text[17]));
 }
 
 bool ListCollectorRun::CollectIndustries() {
@@ -148,6 +166,7 @@ bool ListCollectorRun::CollectIndustries() {
                 result_ = false;
                 DeletePagedIndustry();
                 return false;
+            case IndustryEnd::OtherIndustry: break;
         }
     }
     return true;
@@ -184,16 +203,19 @@ std::int32_t ListCollectorRun::Fetch(FetchRec& fetch, const std::string& url) {
     return CWHTM12M("4", "CWUCP00M(1)：", fetch, PageText(), PageLink(), false);
 }
 
-IndustryEnd ListCollectorRun::ReadCompanyTable(const std::string& url, TableStartFinder findStart,
-                                               const std::string& label, FetchRec& fetch, std::int32_t& row,
-                                               std::int32_t& col) {
+IndustryEnd ListCollectorRun::ReadCompanyTable(const marketdata::IndustryRec& industry, const std::string& url,
+                                               TableStartFinder findStart, const std::string& label, FetchRec& fetch,
+                                               std::int32_t& row, std::int32_t& col) {
     const std::int32_t result = Fetch(fetch, url);
     if (result == kPageNotFound && kind_.pagesUntilNotFound) {
         row = 0;
         return IndustryEnd::Finished;
     }
     if (result < 1) return IndustryEnd::FetchFailed;
-    if (findStart(label, row, col, fetch)) return IndustryEnd::Finished;
+    if (findStart(label, row, col, fetch)) {
+        if (row > 0 && IsAnotherIndustrysPage(industry, fetch, label, row)) return IndustryEnd::OtherIndustry;
+        return IndustryEnd::Finished;
+    }
     const std::string notFound = ListName(kind_) + "の開始位置が特定出来ません。";
     common::WriteErrorLog(common::State().errorLogOn, kind_.id, common::log_tag::kErrApl, "00",
                           notFound + "    URL=" + fetch.Url);
@@ -201,12 +223,36 @@ IndustryEnd ListCollectorRun::ReadCompanyTable(const std::string& url, TableStar
     return IndustryEnd::NoTable;
 }
 
+// Its companies would be filed under the asked industry's codes, and their
+// true lines dropped later as the same companies listed twice. The page
+// names its industry in its title and in the heading above the table's
+// header, the nearest row above the first company that holds `label`.
+bool ListCollectorRun::IsAnotherIndustrysPage(const marketdata::IndustryRec& industry, const FetchRec& fetch,
+                                              const std::string& label, std::int32_t row) {
+    std::int32_t header = row - 1;
+    const auto holdsLabel = [&](std::int32_t r) {
+        for (const PageCellTable::Cell& cell : PageText().CellsOf(r)) {
+            if (PageText().Text(cell).find(label) != std::string_view::npos) return true;
+        }
+        return false;
+    };
+    while (header > 1 && !holdsLabel(header)) --header;
+    const std::string asked = platform::TrimBlanks(industry.Text[17]);
+    const std::string places[] = {fetch.Title, HeadingPlace(PageText(), header).text};
+    const std::optional<std::string> other = AnotherIndustryStated(places, asked, industryNames_);
+    if (!other) return false;
+    common::WriteInfoLog(common::LogSwitch(1), kind_.id, common::log_tag::kWarning, "00",
+                         ListName(kind_) + "のページが別の業種です。　業種=<" + asked + ">　ページの業種=<" + *other +
+                             ">    URL=" + common::ShownInLog(fetch.Url));
+    return true;
+}
+
 IndustryEnd ListCollectorRun::FetchCompanyTable(const marketdata::IndustryRec& industry, TableStartFinder findStart,
                                                 const std::string& label, FetchRec& fetch, std::int32_t& row,
                                                 std::int32_t& col) {
     ShowIndustryProgress(position_, industry, 0);
     if (StopRequested()) return IndustryEnd::Cancelled;
-    return ReadCompanyTable(industry.Text[23], findStart, label, fetch, row, col);
+    return ReadCompanyTable(industry, industry.Text[23], findStart, label, fetch, row, col);
 }
 
 void ListCollectorRun::KeepPagedIndustry(marketdata::IndustryRec& industry) {

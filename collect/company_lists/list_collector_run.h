@@ -21,6 +21,9 @@ enum class IndustryEnd {
     Cancelled,    // a cancel or suspension was asked for before its first fetch
     FetchFailed,  // its page could not be fetched: the task fails
     NoTable,      // its page holds no company table: the run ends, the task left as it is
+    // Its page is another industry's list: refused with a warning, the
+    // industry is left unfinished and the run goes on.
+    OtherIndustry,
 };
 
 class ListCollectorRun;
@@ -69,14 +72,16 @@ public:
     // header cell holds `label`).
     using TableStartFinder = bool (*)(const std::string& label, std::int32_t& row, std::int32_t& col,
                                       const FetchRec& fetch);
-    // The page at `url` with its company table: Finished with the table's
-    // first company in the page cell tables (row 0 for a page the site does
-    // not have, past the industry's last). A page that could not be fetched
-    // is FetchFailed; a page without the table, such as a site's busy or
-    // error page, is NoTable, logged as the list's start not found. Every
-    // market's list pages are judged here.
-    IndustryEnd ReadCompanyTable(const std::string& url, TableStartFinder findStart, const std::string& label,
-                                 FetchRec& fetch, std::int32_t& row, std::int32_t& col);
+    // The page at `url` of `industry` with its company table: Finished with
+    // the table's first company in the page cell tables (row 0 for a page the
+    // site does not have, past the industry's last). A page that could not be
+    // fetched is FetchFailed; a page without the table, such as a site's busy
+    // or error page, is NoTable, logged as the list's start not found; a page
+    // whose title or heading names another industry of the market is
+    // OtherIndustry, logged. Every market's list pages are judged here.
+    IndustryEnd ReadCompanyTable(const marketdata::IndustryRec& industry, const std::string& url,
+                                 TableStartFinder findStart, const std::string& label, FetchRec& fetch,
+                                 std::int32_t& row, std::int32_t& col);
     // The one page of an industry whose page address is the whole address:
     // the progress shown and the cancel check (Cancelled), then
     // ReadCompanyTable.
@@ -99,6 +104,9 @@ private:
     void RecordFinished(marketdata::IndustryRec& industry);
     void Report(long fileNumber, const std::string& status);
     void DeletePagedIndustry();
+    void LoadIndustryNames();
+    bool IsAnotherIndustrysPage(const marketdata::IndustryRec& industry, const FetchRec& fetch,
+                                const std::string& label, std::int32_t row);
 
     const ListCollectorKind& kind_;
     common::EnvRec& env_;
@@ -108,7 +116,8 @@ private:
     std::string finishedPath_;
     std::string pagedPath_;
     std::vector<marketdata::IndustryRec> industries_;
-    long position_ = 0;  // b of n
+    std::vector<std::string> industryNames_;  // every industry of the market's industry source
+    long position_ = 0;                       // b of n
     bool result_ = true;
 };
 

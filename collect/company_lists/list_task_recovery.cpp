@@ -72,4 +72,31 @@ void KeepFirstLinePerCompany(const std::string& path, const ListCollectorKind& k
     common::CFFIL30M(kept, path);
 }
 
+void KeepHeldSpellings(const std::string& path, const std::string& heldPath, const ListCollectorKind& kind) {
+    std::vector<std::string> heldLines;
+    std::vector<std::string> lines;
+    if (!common::CFFIL21M(heldPath, heldLines) || !common::CFFIL21M(path, lines)) return;
+    std::map<std::string, marketdata::ListRec> held;
+    for (const std::string& line : heldLines) {
+        marketdata::ListRec company;
+        if (marketdata::LineToListRec(line, company)) held.try_emplace(CompanyIdentity(company), company);
+    }
+    bool respelled = false;
+    for (std::string& line : lines) {
+        marketdata::ListRec company;
+        if (!marketdata::LineToListRec(line, company)) continue;
+        const auto found = held.find(CompanyIdentity(company));
+        if (found == held.end()) continue;
+        const std::string heldCode = platform::TrimBlanks(found->second.Key.CorpCode);
+        if (platform::TrimBlanks(company.Key.CorpCode) == heldCode) continue;
+        common::WriteInfoLog(common::LogSwitch(1), kind.id, common::log_tag::kWarning, "00",
+                             ListName(kind) + "で保有の企業のコードを別の表記で読みました（保有の表記を残します）。　" +
+                                 common::ShownInLog(Shown(found->second) + "　" + Shown(company)));
+        company.Key.CorpCode = heldCode;
+        marketdata::ListRecToLine(company, line);
+        respelled = true;
+    }
+    if (respelled) common::CFFIL30M(lines, path);
+}
+
 }  // namespace collect

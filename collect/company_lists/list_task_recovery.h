@@ -22,4 +22,12 @@ void RecoverListTask(long fileNumber, long procIdx, long taskSeq, common::EnvRec
 // lines keep their order.
 void KeepFirstLinePerCompany(const std::string& path, const ListCollectorKind& kind);
 
+// Gives each company of the gathered company list at `path` (of `kind`)
+// that the list held at `heldPath` holds under another spelling of its code
+// ("BF.B" where the list holds "BF-B") the held spelling, so that the merge
+// by code keeps one company, with the files and the entries its code already
+// names. One warning of the run log for each. Repeatable: a list respelled
+// once is not respelled again.
+void KeepHeldSpellings(const std::string& path, const std::string& heldPath, const ListCollectorKind& kind);
+
 }  // namespace collect

@@ -72,7 +72,7 @@ void BuildUsListRec(std::int32_t row, std::int32_t col, const marketdata::Indust
     const std::string cell = CellText(row, col);
     const std::size_t open = cell.rfind('(');
     const std::string code = common::CleanField(true, open == std::string::npos ? cell : cell.substr(open), "", "", "");
-    rec.Key.CorpCode = marketdata::TrimCodeText(code);
+    rec.Key.CorpCode = marketdata::ListedUsTicker(marketdata::TrimCodeText(code));
     rec.ListText[1] = open == std::string::npos || open == 0 ? code : platform::TrimBlanks(cell.substr(0, open));
     rec.ListText[4] = rec.ListText[1];
 }

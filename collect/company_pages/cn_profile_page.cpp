@@ -126,11 +126,13 @@ void SplitParValue(marketdata::CpiRec& profile) {
 
 constexpr ProfileDate kDates[] = {{19, "設立年月"}, {35, "上場年月"}};
 
-// The amounts, each in the unit its label or field 29 gives.
+// The amounts, each in the unit its label or field 29 gives, and the trading
+// unit, a number of shares.
 constexpr ProfileNumber kNumbers[] = {
     {30, "額面", "", "", {}},
     {32, "資本金", "", "", {}},
     {34, "発行価格", "", "", {}},
+    {28, "売買単位", "", "", kShareCountUnits},
 };
 
 std::string ListingDate(const std::string& text) {
@@ -167,9 +169,9 @@ void ParseChinaProfile(const marketdata::CdmRec& company, marketdata::CpiRec& pr
     SplitShortName(profile);
     SplitRelatedListing(profile);
     SplitParValue(profile);
-    BlankProfileDatesAhead(kDates, company, "ACPCN30M", platform::Now().date, profile);
+    BlankProfileDatesAhead(kDates, company, "ACPCN30M", platform::Now().date, profile.Text);
     profile.Text[35] = ListingDate(profile.Text[35]);
-    ReadProfileNumbers(kNumbers, company, "ACPCN30M", profile);
+    ReadProfileNumbers(kNumbers, company, "ACPCN30M", profile.Text);
 }
 
 }  // namespace collect

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "collect/company_pages/profile_numbers.h"
 #include "collect/company_pages/quote_dates.h"
 #include "collect/company_pages/quote_label_scan.h"
 #include "collect/company_pages/report_to_code_master.h"
 #include "collect/web/label_lookup.h"
 #include "collect/web/report_numbers.h"
+#include "common/logs/logs.h"
+#include "common/state/run_state.h"
 #include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
@@ -130,6 +133,29 @@ std::string SharePercent(const std::string& part, const std::string& whole) {
     return percent ? platform::FormatNumber(*percent, "0.000") : "0";
 }
 
+// An amount of the financials (`field`, full-width digits read) with its
+// multiplier and currency in the two fields after it, as its label states
+// them; the amount is blank, logged, when the label's unit is no scale and
+// currency: taken for yuan, an amount in thousands would be stored at a
+// thousandth.
+void ReadAmount(const marketdata::CdmRec& company, const ValueAndLabel& amount, std::size_t field,
+                marketdata::RpiRec& rpi) {
+    rpi.Text[field] = common::ToNarrow(amount.value);
+    if (CurrencyFromUnitText(amount.label, rpi.Text[field + 1], rpi.Text[field + 2])) return;
+    common::WriteInfoLog(common::LogSwitch(1), "ARPCH30M", common::log_tag::kWarning, "00",
+                         common::State().context.processName + "の単位が読めない為、空欄にしました。　" +
+                             Trim(company.Key.CorpCode) + ":" + marketdata::CompanyName(company) + "　" +
+                             Trim(amount.label) + "=<" + common::ShownInLog(amount.value) + ">");
+    rpi.Text[field].clear();
+}
+
+// The share counts, each after its marker, in shares as their unit says.
+constexpr ProfileNumber kShareCounts[] = {
+    {32, "発行済み株数", "", "", kShareCountUnits},
+    {35, "流通Ａ株", "", "", kShareCountUnits},
+    {36, "流通Ｂ株", "", "", kShareCountUnits},
+};
+
 }  // namespace
 
 std::int32_t CheckChinaQuotePage(const PageCellTable& table, std::int32_t& row, std::int32_t& col) {
@@ -153,9 +179,11 @@ void ParseChinaQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
         {"高値", false, kRight, &f[21]},           {"安値", false, kRight, &f[22]},
     };
     ScanQuoteLabels(table, row, col, labels);
-    // Full-width digits in the prices and the volume are digits, as on the
-    // price pages.
-    for (std::string* figure : {&f[10], &f[14], &f[20], &f[21], &f[22], &volume}) *figure = common::ToNarrow(*figure);
+    // Full-width digits in the prices, the volume, PER and the market value
+    // are digits, as on the price pages.
+    for (std::string* figure : {&f[10], &f[14], &f[20], &f[21], &f[22], &f[44], &volume, &marketValue}) {
+        *figure = common::ToNarrow(*figure);
+    }
 
     ReadQuoteTime(quoteTime, rpi);
     // The quote's day is also its rate's: both go.
@@ -168,11 +196,9 @@ void ParseChinaQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
     SplitTrailingUnit(volume, f[15], f[16]);
     f[44] = common::NumberTextOrZero(f[44]);
     f[8] = unitShares;
-    if (!platform::IsNumericText(f[8])) {
-        common::ReplaceInPlace(f[8], "＊売買数量単位：", "");
-        common::ReplaceInPlace(f[8], "株", "");
-        f[8] = Trim(f[8]);
-    }
+    common::ReplaceInPlace(f[8], "＊売買数量単位：", "");
+    static constexpr ProfileNumber kUnitShares[] = {{8, "売買単位", "", "", kShareCountUnits}};
+    ReadProfileNumbers(kUnitShares, company, "ARPCH30M", f);
     SplitTrailingUnit(marketValue, f[18], f[19]);
     ZeroNumbersBeyondRange(rpi);
     if (platform::IsNumericText(f[7])) ConvertReportCurrency(*platform::ParseCurrency(f[7]), rpi);
@@ -182,7 +208,8 @@ std::int32_t CheckChinaFinancialsPage(const PageCellTable& table, std::int32_t& 
     return FindQuoteStart(table, "決算年月", kNoData, row, col);
 }
 
-void ParseChinaFinancials(marketdata::RpiRec& rpi, const PageCellTable& table, std::int32_t row, std::int32_t col) {
+void ParseChinaFinancials(const marketdata::CdmRec& company, marketdata::RpiRec& rpi, const PageCellTable& table,
+                          std::int32_t row, std::int32_t col) {
     auto& f = rpi.Text;
     std::string period, roe, dividendValue, dividendLabel, issued, tradableA, tradableB;
     ValueAndLabel sales, profit, eps, assets, bps, total;
@@ -201,25 +228,21 @@ void ParseChinaFinancials(marketdata::RpiRec& rpi, const PageCellTable& table, s
     ScanQuoteLabels(table, row, col, labels);
 
     ReadFiscalPeriod(period, rpi);
-    f[72] = sales.value;
-    CurrencyFromUnitText(sales.label, f[73], f[74]);
-    f[75] = profit.value;
-    CurrencyFromUnitText(profit.label, f[76], f[77]);
-    f[47] = eps.value;
+    ReadAmount(company, sales, 72, rpi);
+    ReadAmount(company, profit, 75, rpi);
+    f[47] = common::ToNarrow(eps.value);
     f[48] = UnitText(eps.label);
-    f[49] = assets.value;
-    CurrencyFromUnitText(assets.label, f[50], f[51]);
-    f[55] = bps.value;
-    CurrencyFromUnitText(bps.label, f[56], f[57]);
-    f[61] = WithoutPercent(roe);
-    f[62] = total.value;
-    CurrencyFromUnitText(total.label, f[63], f[64]);
+    ReadAmount(company, assets, 49, rpi);
+    ReadAmount(company, bps, 55, rpi);
+    f[61] = WithoutPercent(common::ToNarrow(roe));
+    ReadAmount(company, total, 62, rpi);
     f[42] = UnitText(dividendLabel);
     ReadDividend(dividendValue, rpi);
     f[150] = issued;
-    f[32] = ValueAfterMarker(issued, "発行済み株数：");
-    f[35] = ValueAfterMarker(tradableA, "流通Ａ株：");
-    f[36] = ValueAfterMarker(tradableB, "流通Ｂ株：");
+    f[32] = TextAfterUntil(issued, "発行済み株数：", "");
+    f[35] = TextAfterUntil(tradableA, "流通Ａ株：", "");
+    f[36] = TextAfterUntil(tradableB, "流通Ｂ株：", "");
+    ReadProfileNumbers(kShareCounts, company, "ARPCH30M", f);
     f[37] = SharePercent(f[35], f[32]);
     f[38] = SharePercent(f[36], f[32]);
     ZeroNumbersBeyondRange(rpi);

@@ -27,8 +27,12 @@ std::int32_t CheckChinaFinancialsPage(const PageCellTable& table, std::int32_t& 
 // Reads the financial figures into the report: fiscal period (69, 70), sales,
 // profit, net assets, total assets and their units and currencies, per-share
 // figures with units (47, 48, 55-57), ROE (61), dividend (40-42), shares
-// issued and tradable A and B shares (32, 35, 36, the raw cell in 150) and
-// the A and B ratios in percent (37, 38).
-void ParseChinaFinancials(marketdata::RpiRec& rpi, const PageCellTable& table, std::int32_t row, std::int32_t col);
+// issued and tradable A and B shares in shares, as the unit after each count
+// says (32, 35, 36, the raw cell in 150) and the A and B ratios in percent
+// (37, 38). An amount whose label states a unit that is no scale and
+// currency, and a share count in no unit of shares, stay blank with a
+// warning that names `company`.
+void ParseChinaFinancials(const marketdata::CdmRec& company, marketdata::RpiRec& rpi, const PageCellTable& table,
+                          std::int32_t row, std::int32_t col);
 
 }  // namespace collect

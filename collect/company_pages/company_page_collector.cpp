@@ -129,7 +129,9 @@ void CompanyPageRun::LogMissing(const char* which, const marketdata::CdmRec& com
 bool CompanyPageRun::IsAnotherStocksPage(const FetchRec& fetch, std::span<const CodePlace> places,
                                          const std::string& code, const marketdata::CdmRec& company) {
     const common::ProcessContext& context = common::State().context;
-    const std::optional<std::string> other = AnotherStockStated(places, code, CodeMarketOf(context.countryCode));
+    const common::Market& market = CodeMarketOf(context.countryCode);
+    const std::optional<std::string> other =
+        AnotherStockStated(places, AskedStockCode(code, marketdata::StoredMarketSuffix(company), market), market);
     if (!other) return false;
     common::WriteInfoLog(common::LogSwitch(1), kind_.id, common::log_tag::kWarning, "00",
                          context.processName + "のページが別の銘柄です。　" + CompanyText(company) +

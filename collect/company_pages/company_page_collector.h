@@ -56,9 +56,10 @@ public:
     void LogMissing(const char* which, const marketdata::CdmRec& company);
     // Whether the page in the cell tables, asked for `code` as `fetch`,
     // states another stock's code at the places where it says whose page it
-    // is (collect/web/page_stock.h): a site that mixed up its answers. Then
-    // nothing of the page may become the company's; one warning names the
-    // company, the page's stock and the page.
+    // is (collect/web/page_stock.h), the exchange the company's record keeps
+    // counted: a site that mixed up its answers. Then nothing of the page
+    // may become the company's; one warning names the company, the page's
+    // stock and the page.
     bool IsAnotherStocksPage(const FetchRec& fetch, std::span<const CodePlace> places, const std::string& code,
                              const marketdata::CdmRec& company);
 

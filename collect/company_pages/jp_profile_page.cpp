@@ -93,7 +93,6 @@ void Normalise(marketdata::CpiRec& profile) {
 }
 
 constexpr NumberUnit kPersons[] = {{"人"}};
-constexpr NumberUnit kShares[] = {{"株"}};
 constexpr NumberUnit kYears[] = {{"歳"}};
 // Thousands of yen; a page may give millions.
 constexpr NumberUnit kThousandYen[] = {{"千円"}, {"百万円", 1000}};
@@ -101,8 +100,10 @@ constexpr NumberUnit kThousandYen[] = {{"千円"}, {"百万円", 1000}};
 constexpr ProfileDate kDates[] = {{19, "設立年月日"}, {35, "上場年月日"}};
 
 constexpr ProfileNumber kNumbers[] = {
-    {22, "従業員数（単独）", "", "", kPersons},       {23, "従業員数（連結）", "", "", kPersons},
-    {28, "単元株数", "単元株制度なし", "1", kShares}, {36, "平均年齢", "", "", kYears},
+    {22, "従業員数（単独）", "", "", kPersons},
+    {23, "従業員数（連結）", "", "", kPersons},
+    {28, "単元株数", "単元株制度なし", "1", kShareCountUnits},
+    {36, "平均年齢", "", "", kYears},
     {37, "平均年収", "", "", kThousandYen},
 };
 
@@ -147,9 +148,9 @@ void ParseJapanProfile(const marketdata::CdmRec& company, marketdata::CpiRec& pr
         return filled < static_cast<std::int32_t>(kLookups.size());
     };
     ScanPageCells(pageText, startRow, startCol, read);
-    BlankProfileDatesAhead(kDates, company, "ACPJP30M", platform::Now().date, profile);
+    BlankProfileDatesAhead(kDates, company, "ACPJP30M", platform::Now().date, profile.Text);
     Normalise(profile);
-    ReadProfileNumbers(kNumbers, company, "ACPJP30M", profile);
+    ReadProfileNumbers(kNumbers, company, "ACPJP30M", profile.Text);
 }
 
 }  // namespace collect

@@ -118,12 +118,13 @@ void ReadTrade(std::string text, marketdata::RpiRec& rpi) {
 // on the price pages.
 std::string Figure(const std::string& text) { return Clean(common::ToNarrow(text), "---", "0"); }
 
-// A figure with its kind ("(連) 15.2倍"): the kind and the value without `unit`.
+// A figure with its kind ("(連) 15.2倍"): the kind and the value without
+// `unit`, full-width digits and blanks read as narrow ones.
 void ReadKindAndValue(const std::string& text, std::string_view marker, std::string_view unit, std::string& kind,
                       std::string& value) {
     kind = "-";
     value = "0";
-    common::SplitPair(true, text, marker, "-", "0", " ", unit, kind, value);
+    common::SplitPair(true, common::ToNarrow(text), marker, "-", "0", " ", unit, kind, value);
 }
 
 }  // namespace
@@ -170,17 +171,18 @@ void ParseJapanQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
     f[12] = common::NumberTextOrZero(change);
     f[14] = Figure(raw[kPrevClose]);
     f[15] = Figure(raw[kVolume]);
-    SplitNumberAndRest(raw[kMarketValue], f[18], f[19]);
+    SplitNumberAndRest(common::ToNarrow(raw[kMarketValue]), f[18], f[19]);
     f[20] = Figure(raw[kOpen]);
     f[21] = Figure(raw[kHigh]);
     f[22] = Figure(raw[kLow]);
     f[83] = Figure(raw[kOffer]);
     f[86] = Figure(raw[kBid]);
-    f[32] = Clean(raw[kShares], "---株", "-", "株");
+    // The counts and per-share figures in full-width digits are numbers too.
+    f[32] = Clean(common::ToNarrow(raw[kShares]), "---株", "-", "株");
     common::NumericOrZero(f[32]);
-    f[39] = Clean(raw[kYield], "---%", "0", "%");
-    f[40] = Clean(raw[kDividend], "---円", "0", "円");
-    f[8] = Clean(raw[kUnitShares], "---株", "1", "株");
+    f[39] = Clean(common::ToNarrow(raw[kYield]), "---%", "0", "%");
+    f[40] = Clean(common::ToNarrow(raw[kDividend]), "---円", "0", "円");
+    f[8] = Clean(common::ToNarrow(raw[kUnitShares]), "---株", "1", "株");
     if (f[8] == "---") f[8] = "1";
     ReadKindAndValue(raw[kPer], "---倍", "倍", f[43], f[44]);
     ReadKindAndValue(raw[kEps], "---円", "円", f[46], f[47]);

@@ -61,9 +61,9 @@ std::optional<std::string> ReadProfileNumber(std::string_view text, std::span<co
 }
 
 void ReadProfileNumbers(std::span<const ProfileNumber> numbers, const marketdata::CdmRec& company,
-                        const char* procedureId, marketdata::CpiRec& profile) {
+                        const char* procedureId, std::span<std::string> texts) {
     for (const ProfileNumber& number : numbers) {
-        std::string& text = profile.Text[number.field];
+        std::string& text = texts[number.field];
         const std::string trimmed = platform::TrimBlanks(text);
         if (!number.noneMarker.empty() && trimmed == number.noneMarker) {
             text = number.noneValue;
@@ -95,9 +95,9 @@ std::optional<platform::Date> StatedProfileDay(std::string_view text) {
 }
 
 void BlankProfileDatesAhead(std::span<const ProfileDate> dates, const marketdata::CdmRec& company,
-                            const char* procedureId, const platform::Date& today, marketdata::CpiRec& profile) {
+                            const char* procedureId, const platform::Date& today, std::span<std::string> texts) {
     for (const ProfileDate& date : dates) {
-        std::string& text = profile.Text[date.field];
+        std::string& text = texts[date.field];
         const std::optional<platform::Date> day = StatedProfileDay(text);
         if (!day || *day <= today) continue;
         WarnBlanked(procedureId, company, "の日付が収集日より後の為、空欄にしました。", date.label,

@@ -12,15 +12,15 @@
 
 namespace collect {
 
-// A unit a profile page may give a number in, and what brings the number to
-// the unit of its field: × times / per.
+// A unit a company's page may give a number in, and what brings the number
+// to the unit of its field: × times / per.
 struct NumberUnit {
     std::string_view unit;
     std::int64_t times = 1;
     std::int64_t per = 1;
 };
 
-// A numeric field of a profile and how its page writes it.
+// A numeric field of a profile or a market report and how its page writes it.
 struct ProfileNumber {
     std::size_t field;
     const char* label;            // names the field in the warning
@@ -38,11 +38,19 @@ struct ProfileNumber {
 // unit ("41歳6ヶ月"), a sign, or no number.
 std::optional<std::string> ReadProfileNumber(std::string_view text, std::span<const NumberUnit> units);
 
-// Reads each of `numbers` in `profile` with ReadProfileNumber: a field that
-// is no number as its field means it stays blank, with one warning of the
-// run log under `procedureId` that names the company, the field and the text.
+// The units of a share count: shares, or thousands, ten thousands, millions,
+// ten millions or hundred millions of them (the longer words first: "株"
+// ends each of them).
+inline constexpr NumberUnit kShareCountUnits[] = {
+    {"百万株", 1000000}, {"千万株", 10000000}, {"億株", 100000000}, {"千株", 1000}, {"万株", 10000}, {"株"},
+};
+
+// Reads each of `numbers` among the text fields `texts` of a profile or a
+// report with ReadProfileNumber: a field that is no number as its field means
+// stays blank, with one warning of the run log under `procedureId` that names
+// the company, the field and the text.
 void ReadProfileNumbers(std::span<const ProfileNumber> numbers, const marketdata::CdmRec& company,
-                        const char* procedureId, marketdata::CpiRec& profile);
+                        const char* procedureId, std::span<std::string> texts);
 
 // A date field of a profile (founding, listing) and its name in the warning.
 struct ProfileDate {
@@ -55,11 +63,11 @@ struct ProfileDate {
 // digits counting as narrow ones; nullopt for a text that states none.
 std::optional<platform::Date> StatedProfileDay(std::string_view text);
 
-// Blanks each of `dates` in `profile` whose text states a day after `today`:
-// a company is not founded or listed after its page was read, so the date is
-// false. One warning of the run log under `procedureId` names the company,
-// the field and the text.
+// Blanks each of `dates` among the text fields `texts` of a profile whose
+// text states a day after `today`: a company is not founded or listed after
+// its page was read, so the date is false. One warning of the run log under
+// `procedureId` names the company, the field and the text.
 void BlankProfileDatesAhead(std::span<const ProfileDate> dates, const marketdata::CdmRec& company,
-                            const char* procedureId, const platform::Date& today, marketdata::CpiRec& profile);
+                            const char* procedureId, const platform::Date& today, std::span<std::string> texts);
 
 }  // namespace collect

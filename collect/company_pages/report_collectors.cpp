@@ -15,7 +15,6 @@
 #include "common/text/web_text.h"
 #include "marketdata/companies/industry_list.h"
 #include "marketdata/companies/market_report.h"
-#include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -120,9 +119,7 @@ bool CollectJapan(CompanyPageRun& run, CdmRec& company, std::string& resultLine)
     ParseJapanQuote(company, rpi, PageText(), row, col);
     ApplyStoredRate(rpi);
     marketdata::MarketName(company) = rpi.Text[3];
-    const std::string& price = rpi.Text[10];
-    const bool priced = platform::IsNumericText(price) && *platform::ParseCurrency(price) != platform::Currency();
-    FinishCompany(run, company, rpi, false, priced, quote.Url, resultLine);
+    FinishCompany(run, company, rpi, false, QuoteGivesPrice(rpi), quote.Url, resultLine);
     return true;
 }
 
@@ -144,7 +141,7 @@ bool CollectChina(CompanyPageRun& run, CdmRec& company, std::string& resultLine)
     // Without its financials the quote is still written.
     FetchRec financials;
     if (ReadQuotePage(run, company, kChinaFinancials, context.urlTemplate2, code, financials, row, col)) {
-        ParseChinaFinancials(rpi, PageText(), row, col);
+        ParseChinaFinancials(company, rpi, PageText(), row, col);
     }
     FinishCompany(run, company, rpi, true, true, quote.Url, resultLine);
     return true;

@@ -20,7 +20,6 @@
 #include "marketdata/prices/possible_prices.h"
 #include "platform/files/unreadable_file.h"
 #include "platform/numbers/date.h"
-#include "platform/numbers/number_format.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
 
@@ -47,7 +46,7 @@ enum class From {
     kField,    // the field as it stands
     kTrimmed,  // the field trimmed
     kScaled,   // ScaleByUnit(field, unit field)
-    kShares,   // China: ScaleByUnit(field, 50); others: field 32 only
+    kShares,   // China: the field; others: field 32 only
 };
 
 enum class Area { kRpt, kInfo };
@@ -59,8 +58,6 @@ struct ReportValue {
     std::size_t field = 0;
     std::size_t unitField = 0;
 };
-
-constexpr std::size_t kShareUnitField = 50;
 
 // Report values to code-master fields, in the order they are copied.
 constexpr ReportValue kReportValues[] = {
@@ -140,8 +137,15 @@ void ConvertReportCurrency(const Currency& rate, RpiRec& rpi) {
     }
 }
 
+bool QuoteGivesPrice(const RpiRec& rpi) {
+    const std::optional<Currency> price = platform::ParseCurrencyInRange(rpi.Text[10]);
+    return price && *price > Currency();
+}
+
 void ReportToCdmRec(CdmRec& cdm, const RpiRec& rpi, bool china) {
+    const bool priced = QuoteGivesPrice(rpi);
     for (const ReportValue& value : kReportValues) {
+        if (value.area == Area::kRpt && !priced) continue;
         const std::string& field = rpi.Text[value.field];
         std::string& target = FieldOf(cdm, value.area, value.index);
         switch (value.from) {
@@ -152,11 +156,7 @@ void ReportToCdmRec(CdmRec& cdm, const RpiRec& rpi, bool china) {
             case From::kTrimmed: target = Trim(field); break;
             case From::kScaled: target = ScaleByUnit(field, rpi.Text[value.unitField]); break;
             case From::kShares:
-                if (china) {
-                    target = ScaleByUnit(field, rpi.Text[kShareUnitField]);
-                } else if (value.field == 32) {
-                    target = field;
-                }
+                if (china || value.field == 32) target = field;
                 break;
         }
     }
@@ -169,9 +169,9 @@ void ReportToCdmRec(CdmRec& cdm, const RpiRec& rpi, bool china) {
 
 bool PriceRowFromReport(const CdmRec& cdm, const RpiRec& rpi, bool china, PriceRec& row) {
     const std::optional<std::string> date = QuoteDateText(rpi.Text[9]);
-    const std::optional<Currency> price =
-        platform::IsNumericText(rpi.Text[10]) ? platform::ParseCurrency(rpi.Text[10]) : std::nullopt;
-    // A quote without its day or price (0: no trade that day) is no row.
+    const std::optional<Currency> price = platform::ParseCurrencyInRange(rpi.Text[10]);
+    // A quote without its day or price (0: no trade that day) is no row; a
+    // price below 0 is left to the check of the prices, which logs it.
     if (!date || *date == kNoQuoteDate || !price || *price == Currency()) return false;
     std::string volume = "0";
     if (Trim(cdm.Key.Category) == "1000") {
@@ -283,11 +283,8 @@ void ConvertFigure(const Currency& rate, const Currency& divisor, const std::str
         const Currency product = *platform::ParseCurrency(source) * rate;
         return divided ? product / divisor : product;
     });
-    if (!value) {
-        target = "0";
-        return;
-    }
-    target = platform::FormatNumber(*value, divided ? "0.00" : "0");
+    // Rounded here to whole yen, 0.15 yuan at 20.35 would be listed as 3.00000.
+    target = value ? value->ToText() : "0";
 }
 
 }  // namespace collect

@@ -14,9 +14,17 @@ namespace collect {
 // only when its source is a number; none with a rate of 0 or below.
 void ConvertReportCurrency(const platform::Currency& rate, marketdata::RpiRec& rpi);
 
+// Whether the quote gives a price: its price (field 10) a number above 0
+// within the range of amounts. A page of dashes, or a price of 0 or beyond
+// the range, gives none.
+bool QuoteGivesPrice(const marketdata::RpiRec& rpi);
+
 // Copies the report into the company's code-master record and recomputes
-// the derived values. `china` takes the share counts in the unit of the net
-// assets (field 50) and fills the tradable A and B shares as well.
+// the derived values. A quote that gives no price (QuoteGivesPrice) fills
+// none of the figures of the quote (the RptText values): the stock keeps the
+// price, change and ratio it had, from its series or an earlier quote, as a
+// stock without a quote does; the company figures are copied all the same.
+// `china` fills the tradable A and B shares as well.
 //
 //   report                          code master
 //   "1" (report present)            RptText01
@@ -72,8 +80,9 @@ bool UpdatePriceFromReport(common::EnvRec& env, marketdata::CdmRec& cdm, const m
 // both are logged once per currency.
 void ConvertReportFigures(marketdata::CdmRec& cdm);
 
-// source x rate, divided by `divisor` as "0.00" when it is above 1, else
-// whole ("0"); "" for a source that is not a number, "0" beyond the range.
+// source x rate, divided by `divisor`, at the full precision of an amount
+// (the lists format it as their column says); "" for a source that is not a
+// number, "0" beyond the range.
 void ConvertFigure(const platform::Currency& rate, const platform::Currency& divisor, const std::string& source,
                    std::string& target);
 

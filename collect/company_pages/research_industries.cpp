@@ -22,6 +22,7 @@
 #include "marketdata/records/key_layout.h"
 #include "marketdata/split_runs/split_run_frame.h"
 #include "platform/numbers/number_format.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -100,7 +101,7 @@ long NextIndustryCode(const std::vector<IndustryRec>& rows) {
     long highest = static_cast<long>(rows.size());
     for (const IndustryRec& row : rows) {
         const std::string code = platform::TrimBlanks(row.Key.IndCode0060);
-        if (!code.empty() && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (platform::IsAsciiDigits(code)) {
             highest = std::max(highest, std::stol(code));
         }
     }

@@ -113,8 +113,18 @@ StockRows& RoomOfRows() {
 // One pass over a stock; a split found after the data held asks for another.
 enum class Outcome { Done, Failed, Cancelled, Restart };
 
-// How the paging of a stock ended.
-enum class Paging { Complete, Cancelled, PageFailed };
+// How the paging of a stock ended: the data ran out or reached the first
+// date asked for; the site said it has no data (further); the paging
+// stopped early; cancelled; a page failed or was not whole.
+enum class Paging { Complete, NoData, Short, Cancelled, PageFailed };
+
+// Days between two dates, both included; none when `first` is after `last`.
+struct DateSpan {
+    platform::Date first;
+    platform::Date last;
+    bool Empty() const { return first > last; }
+    std::string Text() const { return platform::DateText(first) + "～" + platform::DateText(last); }
+};
 
 // One pass over a stock. The pass after a new split recollects the whole
 // history while the files held stay in place: they give way only to a
@@ -146,14 +156,14 @@ private:
     void ChoosePeriod();
     void ProbeMarketSuffix();
     bool StopRequested() const;
-    bool IsAnotherStocksPage(std::int32_t tableRow);
+    bool IsAnotherStocksPage(std::int32_t tableRow, const std::string& suffix);
     void ShowPageProgress(const std::string& extra);
     Paging CollectPages();
     std::optional<Paging> FoldPage();
     Paging EndPagingShort(const std::string& reason);
-    Paging StoppedShort();
-    Paging LastPageOfTheSite();
-    bool JoinsHeldSeries() const;
+    Paging JoinHeldSeries(Paging paging);
+    DateSpan Gap() const;
+    Paging AskForTheGap(const DateSpan& gap);
     Paging RefuseGap(const std::string& why);
     bool HandleEventRows(Rows& splitRows);
     void StartAgainAfterSplit();
@@ -184,7 +194,8 @@ private:
     // nothing new is written.
     marketdata::TermRec seriesTerm_{kNoDate, kNoDate};
     // The date the collected rows have to reach to join the series held
-    // without a gap; none while nothing is held.
+    // without a gap, the day before the first date asked for when that lies
+    // after the data held; none while nothing is held.
     std::optional<platform::Date> joinDate_;
 };
 
@@ -213,7 +224,7 @@ Outcome StockCollection::Run() {
     collected_.reserve(kPagedRowRoom);
     if (request_.MarketSuffix.empty() && ExchangeCount(request_.Country) > 0) ProbeMarketSuffix();
 
-    switch (CollectPages()) {
+    switch (JoinHeldSeries(CollectPages())) {
         case Paging::Cancelled:
             common::SetTaskDetailStatus(common::file_number::kEndReport, "S", "S", env_, task_);
             return Outcome::Cancelled;
@@ -222,7 +233,9 @@ Outcome StockCollection::Run() {
             // the data held: the stock keeps its files.
             KeepSeriesTerm();
             return Outcome::Failed;
-        case Paging::Complete: break;
+        case Paging::Complete:
+        case Paging::NoData:
+        case Paging::Short: break;
     }
     Rows splitRows = heldSplits_;
     if (HandleEventRows(splitRows)) return Outcome::Restart;
@@ -323,7 +336,7 @@ void StockCollection::ChoosePeriod() {
     }
     // A period asked for after the data held leaves the days between out by
     // the user's choice.
-    if (joinDate_) joinDate_ = std::max(*joinDate_, request_.FromDate);
+    if (joinDate_) joinDate_ = std::max(*joinDate_, platform::AddDays(request_.FromDate, -1));
 }
 
 // Tries the market's exchanges in turn; the first whose page shows a price
@@ -338,7 +351,7 @@ void StockCollection::ProbeMarketSuffix() {
             continue;
         }
         const std::int32_t header = ParsePriceTable(request_.Category, columns_, fetch_, PageText());
-        if (header > 0 && !IsAnotherStocksPage(header)) {
+        if (header > 0 && !IsAnotherStocksPage(header, suffix)) {
             request_.MarketSuffix = Trim(suffix);
             marketdata::StoredMarketSuffix(company_) = request_.MarketSuffix;
             return;
@@ -348,9 +361,13 @@ void StockCollection::ProbeMarketSuffix() {
 
 // A page that names another stock than the one asked for (a site that mixed
 // up its answers) is not taken as this stock's: logged, it fails the fetch.
-bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow) {
+// The page of the exchange whose `suffix` the address carries must be that
+// exchange's stock.
+bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow, const std::string& suffix) {
     const CodePlace places[] = {TitlePlace(fetch_), HeadingPlace(PageText(), tableRow)};
-    const std::optional<std::string> other = AnotherStockStated(places, request_.Code, CodeMarketOf(request_.Country));
+    const common::Market& market = CodeMarketOf(request_.Country);
+    const std::optional<std::string> other =
+        AnotherStockStated(places, AskedStockCode(request_.Code, suffix, market), market);
     if (!other) return false;
     RunLog(common::log_tag::kWarning, "07",
            "株価時系列データのページが別の銘柄です。　" + PriceStockText(company_) + "　ページの銘柄=<" + *other + ">");
@@ -384,7 +401,9 @@ Paging StockCollection::CollectPages() {
             collected_.resize(kPagedRowRoom);
             return EndPagingShort(kRowRoomWarning);
         }
-        if (request_.PageRows < request_.GetLine) return LastPageOfTheSite();
+        // A page of fewer rows than a full one, the table's header alone
+        // included, is the site's last.
+        if (request_.PageRows < request_.GetLine) return Paging::Complete;
         request_.GetPosition += request_.GetLine;
         if (!collected_.empty() && platform::LeadingDateText(collected_.back().Text[0]) <= firstWanted)
             return Paging::Complete;
@@ -396,37 +415,68 @@ Paging StockCollection::EndPagingShort(const std::string& reason) {
     RunLog(common::log_tag::kWarning, "06", reason + PriceStockText(company_));
     RunLog(common::log_tag::kWarning, "06", fetch_.Url);
     request_.TotalRows = static_cast<long>(collected_.size());
-    return StoppedShort();
+    return Paging::Short;
 }
 
-// Paging that stopped before the data ran out or reached the first wanted
-// date: the rows are merged when they join the data held. A recollection
-// after a split would replace the whole history with them: it keeps the
-// files.
-Paging StockCollection::StoppedShort() {
-    if (collected_.empty() || recollecting_) return Paging::PageFailed;
-    return JoinsHeldSeries() ? Paging::Complete : RefuseGap("ページ送りの中断");
+// The days between the data held and the oldest date the pages reached (by
+// a row collected, or by one left out as its prices cannot be true: the site
+// has the day all the same); up to the last date asked for when they reached
+// none.
+DateSpan StockCollection::Gap() const {
+    platform::Date oldest = request_.PositionDate;
+    if (!collected_.empty()) {
+        platform::Date last;
+        if (platform::ParseDateInto(platform::LeadingDateText(collected_.back().Text[0]), last))
+            oldest = std::min(oldest, last);
+        oldest = platform::AddDays(oldest, -1);
+    }
+    return {platform::AddDays(*joinDate_, 1), oldest};
 }
 
-// A page of fewer rows than a full one, the table's header alone included,
-// looks like the site's last page; when its rows stop short of the data
-// held, the site has left out the days between (a site that lies cannot be
-// told from one whose data end there), and they would be a gap that no later
-// run fills, as it asks only from the newest date held. A stock that holds
-// nothing takes what the site has.
-Paging StockCollection::LastPageOfTheSite() {
-    if (recollecting_ || JoinsHeldSeries()) return Paging::Complete;
-    return RefuseGap("最終ページの行数=" + std::to_string(request_.PageRows) + "/" + std::to_string(request_.GetLine));
+// Whether the rows collected join the series held. Paging that ended
+// anywhere but at the data held (a last page, the site's no-data page after a
+// full one, a page that ended early) leaves days between them and the data
+// held, which would be a gap that no later run fills, as it asks only from
+// the newest date held: the site is asked for them once more. A stock that
+// holds nothing takes what the site has, unless paging stopped before any
+// row; a recollection after a split would replace the whole history, and
+// keeps the files held unless its data ran out.
+Paging StockCollection::JoinHeldSeries(Paging paging) {
+    if (paging == Paging::Cancelled || paging == Paging::PageFailed) return paging;
+    if (recollecting_ || !joinDate_) {
+        const bool stoppedShort = paging == Paging::Short && (recollecting_ || collected_.empty());
+        return stoppedShort ? Paging::PageFailed : Paging::Complete;
+    }
+    // Nothing for the dates asked: there is nothing to join.
+    if (paging == Paging::NoData && collected_.empty()) return Paging::Complete;
+    const DateSpan gap = Gap();
+    return gap.Empty() ? Paging::Complete : AskForTheGap(gap);
 }
 
-// Whether the pages reached the join date: by a row collected, or by one
-// left out as its prices cannot be true (the site has the day all the same).
-bool StockCollection::JoinsHeldSeries() const {
-    if (!joinDate_) return true;
-    const std::string join = platform::DateText(*joinDate_);
-    if (platform::DateText(request_.PositionDate) <= join) return true;
-    return std::any_of(collected_.begin(), collected_.end(),
-                       [&](const marketdata::PriceRec& row) { return platform::LeadingDateText(row.Text[0]) <= join; });
+// Asks the site for the days of `gap` alone, through the period of the
+// request (the oldest date reached stays that of the pages before). Their
+// rows are collected as any other; what the site still leaves out when it
+// has no more rows for them is its own gap, merged with a warning that names
+// it. An answer that fails, or stops short, fails the stock.
+Paging StockCollection::AskForTheGap(const DateSpan& gap) {
+    const PriceRequest asked = request_;
+    request_.FromDate = gap.first;
+    request_.ToDate = gap.last;
+    request_.GetPosition = 0;
+    const Paging answer = CollectPages();
+    // The dates of the stock's request (a split is new up to its To date).
+    request_.FromDate = asked.FromDate;
+    request_.ToDate = asked.ToDate;
+    if (answer == Paging::Cancelled) return answer;
+    if (answer == Paging::PageFailed || answer == Paging::Short)
+        return RefuseGap("空白期間" + gap.Text() + "の確認失敗");
+    if (const DateSpan left = Gap(); !left.Empty()) {
+        RunLog(common::log_tag::kWarning, "10",
+               "株価時系列データの空白期間はサイトにデータがありません。　" + PriceStockText(company_) +
+                   "　期間=" + left.Text());
+        RunLog(common::log_tag::kWarning, "10", fetch_.Url);
+    }
+    return Paging::Complete;
 }
 
 // Names the stock, the page and `why` its rows are not written.
@@ -447,7 +497,7 @@ std::optional<Paging> StockCollection::FoldPage() {
             return Paging::PageFailed;
         }
         std::int32_t header = ParsePriceTable(request_.Category, columns_, fetch_, PageText());
-        if (header < 0) return Paging::Complete;
+        if (header < 0) return Paging::NoData;
         if (header == 0) {
             header = FindPriceTableByShape(request_.Category, columns_, fetch_, PageText());
             if (header > 0) {
@@ -456,12 +506,15 @@ std::optional<Paging> StockCollection::FoldPage() {
             }
         }
         if (header > 0) {
-            if (IsAnotherStocksPage(header)) return Paging::PageFailed;
+            if (IsAnotherStocksPage(header, request_.MarketSuffix)) return Paging::PageFailed;
             request_.RowIndex = header + 1;
-            if (AHPJP44M(company_, request_, columns_, collected_, fetch_, PageText())) return std::nullopt;
-            return StoppedShort();
+            switch (AHPJP44M(company_, request_, columns_, collected_, fetch_, PageText())) {
+                case PageFold::Whole: return std::nullopt;
+                case PageFold::EndedEarly: return Paging::Short;
+                case PageFold::NotWhole: return Paging::PageFailed;
+            }
         }
-        if (header < 0) return Paging::Complete;
+        if (header < 0) return Paging::NoData;
         if (recovery > kMaxRecoveries) {
             RunLog(common::log_tag::kWarning, "04",
                    "編集位置の特定・補正不能　" + PriceStockText(company_) + "  R=" + std::to_string(recovery));

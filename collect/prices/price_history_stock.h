@@ -18,11 +18,14 @@ namespace collect {
 // with the moving averages. Rows held that are dated after the run's day are
 // dropped, with a warning. Updates the record's price-history term (and, on a
 // split or a probe, its stamps and market suffix); the caller writes it back.
-// Failed when the stock's pages could not be had whole enough to join the
-// series held (a page not fetched, without its table or of another stock,
-// paging that stopped short of the data held, a short last page among them
-// unless the site said it has no data): the stock then keeps its files, and
-// warnings name it, the page and why. Whenever nothing is written the term
+// When the rows collected stop short of the series held, the site is asked
+// once more for the days between: its rows fill them, and the days it has
+// no rows for are merged as its own gap, with a warning that names them.
+// Failed when the stock's pages could not be had whole (a page not fetched,
+// without its table, of another stock or of another candle, with rows whose
+// dates cannot be read, or an answer for the days between that failed or
+// stopped short): the stock then keeps its files, and warnings name it, the
+// page and why. Whenever nothing is written the term
 // is that of the series file held ("1900/01/01" without one; an empty one
 // holds no rows). Failed as well, before any page is asked for, when its
 // series or split file is there but cannot be read (a folder, a link loop,

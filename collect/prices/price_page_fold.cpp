@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "collect/prices/price_log_lines.h"
+#include "collect/prices/price_page_candle.h"
 #include "collect/prices/price_sites.h"
 #include "collect/web/report_numbers.h"
 #include "common/logs/logs.h"
@@ -45,33 +46,50 @@ constexpr int kInfoSwitch = 15;
 // two-digit year belongs to the latest century in which it is not after
 // this year.
 constexpr std::string_view kMonthLabel[] = {"b y"};
-constexpr std::string_view kDayFirst[] = {"b y", "d-b-y", "d-b-y-*"};
-constexpr std::string_view kMonthFirst[] = {"b y", "b-d-y", "b-d-y-*"};
+constexpr std::string_view kDayFirst[] = {"d-b-y", "d-b-y-*"};
+constexpr std::string_view kMonthFirst[] = {"b-d-y", "b-d-y-*"};
 
-std::optional<platform::Date> ReadRowDate(const std::string& country, std::string_view text) {
-    const int thisYear = platform::Now().date.year;
+// A row's date as the page wrote it; `monthOnly` when it named a month alone.
+struct RowDate {
+    platform::Date date;
+    bool monthOnly = false;
+};
+
+bool HasThreeDigitRuns(std::string_view text) {
+    int runs = 0;
+    bool inRun = false;
+    for (const char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        if (digit && !inRun) ++runs;
+        inRun = digit;
+    }
+    return runs >= 3;
+}
+
+// `thisYear`: the year of the run's day, the latest a two-digit year stands for.
+std::optional<RowDate> ReadRowDate(const std::string& country, std::string_view text, int thisYear) {
+    if (const std::optional<platform::Date> month = platform::ParseDateForms(text, kMonthLabel, thisYear)) {
+        return RowDate{*month, true};
+    }
     const PriceSite* site = PriceSiteOf(country);
     if (site != nullptr && site->japaneseDates) {
-        if (const std::optional<platform::Date> month = platform::ParseDateForms(text, kMonthLabel, thisYear)) {
-            return month;
+        if (const std::optional<platform::Date> parsed = platform::ParseDate(text)) {
+            return RowDate{*parsed, !HasThreeDigitRuns(text)};
         }
-        if (const std::optional<platform::Date> parsed = platform::ParseDate(text)) return parsed;
-        return platform::ParseDigitRunsDate(text, thisYear);
+        const std::optional<platform::Date> runs = platform::ParseDigitRunsDate(text, thisYear);
+        return runs ? std::optional<RowDate>(RowDate{*runs}) : std::nullopt;
     }
     // The sites of other families write the day first; a country without
     // price pages is read month first.
     const bool dayFirst = site != nullptr;
-    return platform::ParseDateForms(text, dayFirst ? std::span(kDayFirst) : std::span(kMonthFirst), thisYear);
+    const std::optional<platform::Date> date =
+        platform::ParseDateForms(text, dayFirst ? std::span(kDayFirst) : std::span(kMonthFirst), thisYear);
+    return date ? std::optional<RowDate>(RowDate{*date}) : std::nullopt;
 }
 
-// The row date, or nullopt after logging that it cannot be read.
-std::optional<platform::Date> ConvertRowDate(const std::string& country, const std::string& dateText) {
-    const std::optional<platform::Date> date = ReadRowDate(country, platform::TrimBlanks(dateText));
-    if (!date) {
-        common::WriteErrorLog(common::State().errorLogOn, kConvertId, common::log_tag::kErrApl, "00",
-                              "株価時系列の日付変換不能　日付=<" + dateText + ">");
-    }
-    return date;
+void LogUnreadableDate(const std::string& dateText) {
+    common::WriteErrorLog(common::State().errorLogOn, kConvertId, common::log_tag::kErrApl, "00",
+                          "株価時系列の日付変換不能　日付=<" + dateText + ">");
 }
 
 std::string RowLine(const PriceRec& row) {
@@ -119,112 +137,222 @@ void Inform(const std::string& code, const std::string& message) {
     common::WriteInfoLog(common::LogSwitch(kInfoSwitch), kFoldId, common::log_tag::kInfo, code, message);
 }
 
+}  // namespace
+
+std::string AHPJP441(const std::string& country, const std::string& dateText) {
+    const std::optional<RowDate> date = ReadRowDate(country, platform::TrimBlanks(dateText), platform::Now().date.year);
+    if (!date) LogUnreadableDate(dateText);
+    return date ? platform::DateText(date->date) : "";
+}
+
+namespace {
+
+// Why a row of a page is taken or left out: each row is classified once.
+enum class RowKind {
+    NoRow,        // no date, or a note in the date column above no prices
+    Unreadable,   // a row of prices whose date cannot be read
+    EndOfDates,   // dated 1969 or earlier: the sources' rows without a date
+    Impossible,   // prices that cannot be true
+    AfterLatest,  // a price row after the run's day or the last date asked for
+    Repeated,     // a row of a date collected on this page or the page before
+    Taken,
+};
+
+struct PageRow {
+    RowKind kind = RowKind::NoRow;
+    std::string dateText;
+    RowDate date;
+    platform::Date key;  // the date the row is kept under
+    PriceRec rec;
+    const PriceRec* first = nullptr;  // the row a Repeated row repeats
+};
+
+// Folds the rows of one page into the stock's rows.
+class PageFolder {
+public:
+    PageFolder(const marketdata::CdmRec& company, PriceRequest& request, const PriceColumnMap& map,
+               std::vector<PriceRec>& rows, const FetchRec& fetch, const PageCellTable& pageText)
+        : company_(company),
+          request_(request),
+          map_(map),
+          rows_(rows),
+          fetch_(fetch),
+          pageText_(pageText),
+          before_(rows.size()),
+          // A date repeated across pages is looked for among the rows of
+          // this page and the page before: a site whose pages shift while
+          // the run pages repeats rows at their border.
+          searchFrom_(before_ - std::min(before_, static_cast<std::size_t>(std::max(0L, request.PageRows)))),
+          stock_(request.Category == kStockCategory),
+          today_(platform::Now().date),
+          latest_(std::min(request.ToDate, today_)),
+          candle_(request.Candle) {}
+
+    PageFold Fold();
+
+private:
+    PageRow Classify(std::int32_t row) const;
+    std::string CellValue(std::int32_t row, std::int32_t col) const;
+
+    const marketdata::CdmRec& company_;
+    PriceRequest& request_;
+    const PriceColumnMap& map_;
+    std::vector<PriceRec>& rows_;
+    const FetchRec& fetch_;
+    const PageCellTable& pageText_;
+    std::size_t before_;
+    std::size_t searchFrom_;
+    bool stock_;
+    platform::Date today_;
+    platform::Date latest_;
+    PageCandle candle_;
+};
+
 // A number beyond the range of amounts reads "0": kept, it would stop every
 // later reading of the series. Full-width digits are digits.
-std::string CellValue(const PageCellTable& pageText, std::int32_t row, std::int32_t col) {
-    return WithinRangeOrZero("株価", common::NumberTextOrSame(common::ToNarrow(pageText.At(row, col))));
+std::string PageFolder::CellValue(std::int32_t row, std::int32_t col) const {
+    return WithinRangeOrZero("株価", common::NumberTextOrSame(common::ToNarrow(pageText_.At(row, col))));
+}
+
+PageRow PageFolder::Classify(std::int32_t row) const {
+    PageRow out;
+    out.dateText = platform::TrimBlanks(pageText_.At(row, map_.DateCol));
+    if (out.dateText.empty()) return out;
+    PriceRec& rec = out.rec;
+    const std::optional<RowDate> date = ReadRowDate(request_.Country, out.dateText, today_.year);
+    if (!date) {
+        // A note under the table stands in the date column alone.
+        const std::int32_t prices[] = {map_.OpenCol, map_.HighCol, map_.LowCol, map_.CloseCol};
+        for (const std::int32_t col : prices) {
+            if (!platform::TrimBlanks(pageText_.At(row, col)).empty()) {
+                out.kind = RowKind::Unreadable;
+                break;
+            }
+        }
+        return out;
+    }
+    out.date = *date;
+    const platform::Date& day = out.date.date;
+    if (day.year <= kLastImpossibleYear) {
+        out.kind = RowKind::EndOfDates;
+        return out;
+    }
+    rec.Text[1] = CellValue(row, map_.OpenCol);
+    rec.Text[2] = CellValue(row, map_.HighCol);
+    rec.Text[3] = CellValue(row, map_.LowCol);
+    rec.Text[4] = CellValue(row, map_.CloseCol);
+    rec.Text[5] = stock_ ? CellValue(row, map_.VolumeCol) : "0";
+    rec.Text[6] = stock_ ? CellValue(row, map_.AdjCloseCol) : "0";
+    // A monthly row stands for its month, whichever trading day the page
+    // names; dividend and split notes (no high) keep their own day.
+    out.key = day;
+    if (stock_ && request_.Candle == "M" && !rec.Text[2].empty()) out.key.day = 1;
+    if (!PossibleRow(rec)) {
+        out.kind = RowKind::Impossible;
+        return out;
+    }
+    // A price row after the run's day or the last date asked for would end
+    // the series past days the site has not given yet, and the next run
+    // would ask only from it. A note may announce a coming split.
+    if (out.key > latest_ && !IsEventRow(rec)) {
+        out.kind = RowKind::AfterLatest;
+        return out;
+    }
+    rec.Text[0] = platform::DateText(out.key);
+    // One row a date: the first read, the newer page's, stays.
+    out.first = RepeatedRow(rows_, searchFrom_, rec);
+    out.kind = out.first != nullptr ? RowKind::Repeated : RowKind::Taken;
+    return out;
+}
+
+PageFold PageFolder::Fold() {
+    const std::int32_t firstRow = static_cast<std::int32_t>(request_.RowIndex);
+    candle_.ReadStatements(fetch_, pageText_, firstRow - 1, map_);
+    bool endedEarly = false;
+    // Rows of the table that were left out still fill the page: a full page
+    // with one of them is not the last page.
+    long skippedRows = 0;
+    std::string unreadable;
+    long unreadableRows = 0;
+    request_.RepeatedRows = 0;
+    for (std::int32_t row = firstRow; row <= fetch_.RowCount && !endedEarly; ++row) {
+        PageRow page = Classify(row);
+        if (page.kind != RowKind::NoRow && page.kind != RowKind::Unreadable && page.kind != RowKind::EndOfDates &&
+            !IsEventRow(page.rec)) {
+            candle_.AddRow(page.date.date, page.date.monthOnly);
+        }
+        switch (page.kind) {
+            case RowKind::NoRow: continue;
+            case RowKind::Unreadable:
+                LogUnreadableDate(page.dateText);
+                unreadable += (unreadable.empty() ? "" : ",") + std::to_string(row - firstRow + 1);
+                ++unreadableRows;
+                break;
+            case RowKind::EndOfDates:
+                Warn("05", "株価時系列データの日付が不正です。　　" + PriceStockText(company_) + "　日付=<" +
+                               page.dateText + ">");
+                Warn("06", fetch_.Url);
+                endedEarly = true;
+                continue;
+            case RowKind::Impossible:
+                LogImpossiblePriceRow(kFoldId, company_, page.dateText, fetch_.Url);
+                // The page reached its day all the same.
+                if (page.key <= latest_) request_.PositionDate = page.key;
+                break;
+            case RowKind::AfterLatest:
+                Warn("07", "株価時系列データの日付が収集期間外です（除外）。　　" + PriceStockText(company_) +
+                               "　日付=<" + page.dateText + ">");
+                Warn("08", fetch_.Url);
+                break;
+            case RowKind::Repeated: {
+                request_.PositionDate = page.key;
+                ++request_.RepeatedRows;
+                const std::string held = RowLine(*page.first);
+                const std::string current = RowLine(page.rec);
+                if (held != current) {
+                    common::WriteSetting(common::SettingKeyPath("HpGet", "HpDupSts"), "1");
+                    Warn("01", "株価時系列データの日付が重複しています。　　" + PriceStockText(company_));
+                    Warn("02", fetch_.Url);
+                    Warn("03", held);
+                    Warn("04", current);
+                } else {
+                    Inform("01", "株価時系列データの重複データを補正。　　" + PriceStockText(company_));
+                    Inform("02", fetch_.Url);
+                    Inform("03", held);
+                }
+                break;
+            }
+            case RowKind::Taken:
+                request_.PositionDate = page.key;
+                rows_.push_back(std::move(page.rec));
+                continue;
+        }
+        ++skippedRows;
+    }
+    request_.PageRows = static_cast<long>(rows_.size() - before_) + skippedRows;
+    request_.TotalRows = static_cast<long>(rows_.size());
+    // Rows of prices whose dates cannot be read (read in another charset,
+    // for one) leave days out that no later run asks for again.
+    if (unreadableRows > 0) {
+        Warn("09", "株価時系列データの日付が読めません。　　" + PriceStockText(company_) +
+                       "　件数=" + std::to_string(unreadableRows) + "　行=<" + unreadable + ">");
+        Warn("10", fetch_.Url);
+        return PageFold::NotWhole;
+    }
+    if (const std::optional<std::string>& why = candle_.Mismatch()) {
+        Warn("11", "株価時系列データのページが" + CandleName(request_.Candle) + "ではありません。　　" +
+                       PriceStockText(company_) + "　理由=" + *why);
+        Warn("12", fetch_.Url);
+        return PageFold::NotWhole;
+    }
+    return endedEarly ? PageFold::EndedEarly : PageFold::Whole;
 }
 
 }  // namespace
 
-std::string AHPJP441(const std::string& country, const std::string& dateText) {
-    const std::optional<platform::Date> date = ConvertRowDate(country, dateText);
-    return date ? platform::DateText(*date) : "";
-}
-
-bool AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const PriceColumnMap& map,
-              std::vector<PriceRec>& rows, const FetchRec& fetch, const PageCellTable& pageText) {
-    const std::size_t before = rows.size();
-    // A date repeated across pages is looked for among the rows of this page
-    // and the page before: a site whose pages shift while the run pages
-    // repeats rows at their border.
-    const std::size_t searchFrom = before - std::min(before, static_cast<std::size_t>(std::max(0L, request.PageRows)));
-    const bool stock = request.Category == kStockCategory;
-    const platform::Date latest = std::min(request.ToDate, platform::Now().date);
-    bool whole = true;
-    // Rows of the table that were skipped still fill the page: a full page
-    // with one of them is not the last page.
-    long skippedRows = 0;
-    long datedRows = 0;
-    request.RepeatedRows = 0;
-    for (std::int32_t row = static_cast<std::int32_t>(request.RowIndex); row <= fetch.RowCount; ++row) {
-        const std::string dateText = platform::TrimBlanks(pageText.At(row, map.DateCol));
-        if (dateText.empty()) continue;
-        std::optional<platform::Date> date = ConvertRowDate(request.Country, dateText);
-        if (!date) {
-            ++skippedRows;
-            continue;
-        }
-        ++datedRows;
-        if (date->year <= kLastImpossibleYear) {
-            Warn("05",
-                 "株価時系列データの日付が不正です。　　" + PriceStockText(company) + "　日付=<" + dateText + ">");
-            Warn("06", fetch.Url);
-            whole = false;
-            break;
-        }
-        PriceRec rec;
-        rec.Text[1] = CellValue(pageText, row, map.OpenCol);
-        rec.Text[2] = CellValue(pageText, row, map.HighCol);
-        rec.Text[3] = CellValue(pageText, row, map.LowCol);
-        rec.Text[4] = CellValue(pageText, row, map.CloseCol);
-        rec.Text[5] = stock ? CellValue(pageText, row, map.VolumeCol) : "0";
-        rec.Text[6] = stock ? CellValue(pageText, row, map.AdjCloseCol) : "0";
-        // A monthly row stands for its month, whichever trading day the page
-        // names; dividend and split notes (no high) keep their own day.
-        if (stock && request.Candle == "M" && !rec.Text[2].empty()) date->day = 1;
-        if (!PossibleRow(rec)) {
-            LogImpossiblePriceRow(kFoldId, company, dateText, fetch.Url);
-            // The page reached its day all the same.
-            if (*date <= latest) request.PositionDate = *date;
-            ++skippedRows;
-            continue;
-        }
-        // A price row after the run's day or the last date asked for would
-        // end the series past days the site has not given yet, and the next
-        // run would ask only from it. A note may announce a coming split.
-        if (*date > latest && !IsEventRow(rec)) {
-            Warn("07", "株価時系列データの日付が収集期間外です（除外）。　　" + PriceStockText(company) + "　日付=<" +
-                           dateText + ">");
-            Warn("08", fetch.Url);
-            ++skippedRows;
-            continue;
-        }
-        rec.Text[0] = platform::DateText(*date);
-        request.PositionDate = *date;
-
-        // One row a date: the first read, the newer page's, stays.
-        if (const PriceRec* first = RepeatedRow(rows, searchFrom, rec)) {
-            ++request.RepeatedRows;
-            const std::string held = RowLine(*first);
-            const std::string current = RowLine(rec);
-            if (held != current) {
-                common::WriteSetting(common::SettingKeyPath("HpGet", "HpDupSts"), "1");
-                Warn("01", "株価時系列データの日付が重複しています。　　" + PriceStockText(company));
-                Warn("02", fetch.Url);
-                Warn("03", held);
-                Warn("04", current);
-            } else {
-                Inform("01", "株価時系列データの重複データを補正。　　" + PriceStockText(company));
-                Inform("02", fetch.Url);
-                Inform("03", held);
-            }
-            ++skippedRows;
-            continue;
-        }
-        rows.push_back(std::move(rec));
-    }
-    // A page none of whose dates could be read (read in another charset, for
-    // one) is no page of the site's last rows.
-    if (whole && datedRows == 0 && skippedRows > 0) {
-        Warn("09", "株価時系列データの日付が読めません。　　" + PriceStockText(company) +
-                       "　件数=" + std::to_string(skippedRows));
-        Warn("10", fetch.Url);
-        whole = false;
-    }
-    request.PageRows = static_cast<long>(rows.size() - before) + skippedRows;
-    request.TotalRows = static_cast<long>(rows.size());
-    return whole;
+PageFold AHPJP44M(const marketdata::CdmRec& company, PriceRequest& request, const PriceColumnMap& map,
+                  std::vector<PriceRec>& rows, const FetchRec& fetch, const PageCellTable& pageText) {
+    return PageFolder(company, request, map, rows, fetch, pageText).Fold();
 }
 
 }  // namespace collect

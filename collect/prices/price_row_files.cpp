@@ -4,6 +4,7 @@
 #include "common/files/master_merge.h"
 #include "common/files/text_file_read.h"
 #include "common/state/procedure_guard.h"
+#include "platform/numbers/date.h"
 
 namespace collect {
 
@@ -27,7 +28,7 @@ void CFHPJR0M(const std::string& base, const std::string& workExt, const std::st
     common::MergeKeyRec keys;
     keys.KeyCount = 1;
     keys.KeyStart[1] = 1;
-    keys.KeyLength[1] = 10;  // the date
+    keys.KeyLength[1] = static_cast<long>(platform::kDateTextLength);
     keys.ReplaceMode = "9";
     common::MSGRec msg;
     common::MergeCounterRec counter;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/logs/logs.h"
+#include "platform/text/ascii.h"
 
 namespace collect {
 namespace {
@@ -22,7 +23,7 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view word) {
     if (word.size() > text.size()) return std::string_view::npos;
     for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
         std::size_t n = 0;
-        while (n < word.size() && LowerAscii(text[at + n]) == word[n]) ++n;
+        while (n < word.size() && platform::AsciiLower(text[at + n]) == word[n]) ++n;
         if (n == word.size()) return at;
     }
     return std::string_view::npos;
@@ -154,7 +155,7 @@ void CWHTMU11(std::string_view str, HtmlItem& item) {
     item.NameStart = pos;
     std::int32_t row = 0;
     if (pos <= kLastNamePosition && pos <= length) {
-        item.LetterCode = static_cast<unsigned char>(LowerAscii(str[pos - 1]));
+        item.LetterCode = static_cast<unsigned char>(platform::AsciiLower(str[pos - 1]));
         row = MatchTagRow(str, static_cast<std::size_t>(pos - 1));
     }
     item.TagIdx = row;

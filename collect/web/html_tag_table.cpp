@@ -5,6 +5,7 @@
 #include "collect/web/page_fetch.h"
 #include "common/logs/logs.h"
 #include "common/state/run_state.h"
+#include "platform/text/ascii.h"
 
 namespace collect {
 namespace {
@@ -36,7 +37,7 @@ static_assert(std::size(kTags) == 77);
 // True when `text` is the lower-case `name` in any letter case.
 bool MatchesIgnoringCase(std::string_view text, std::string_view name) {
     return std::equal(text.begin(), text.end(), name.begin(), name.end(),
-                      [](char t, char n) { return LowerAscii(t) == n; });
+                      [](char t, char n) { return platform::AsciiLower(t) == n; });
 }
 
 constexpr std::string_view kNoCloseForm[] = {"!-", "!!-", "!doctype", "area", "basefont", "br", "hr", "input", "img"};
@@ -94,7 +95,7 @@ bool IsNameDelimiter(std::string_view rest) {
 std::int32_t MatchTagRow(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) return 0;
     const HtmlTagTable& table = TagTable();
-    const LetterRows& letter = table.FirstLetterIndex[static_cast<unsigned char>(LowerAscii(text[pos]))];
+    const LetterRows& letter = table.FirstLetterIndex[static_cast<unsigned char>(platform::AsciiLower(text[pos]))];
     if (letter.count == 0) return 0;
     for (std::int32_t rowNo = letter.first; rowNo <= letter.last; ++rowNo) {
         const std::string& name = table.Row(rowNo).Name;

@@ -55,10 +55,6 @@ HtmlTagTable& TagTable();
 // index and the layout rows. Every collector calls it at its start.
 void BuildHtmlTagTable();
 
-// `c`, an ASCII capital letter in lower case: tag and attribute names are
-// compared in any letter case.
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True when `rest` begins with a character that ends a tag name: CR, LF,
 // tab, blank, ">", "-" or a double quote ("/" does not).
 bool IsNameDelimiter(std::string_view rest);

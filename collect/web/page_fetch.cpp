@@ -16,6 +16,7 @@
 #include "common/tasks/waits.h"
 #include "platform/http/w3getv.h"
 #include "platform/numbers/number_format.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -38,11 +39,7 @@ const std::string& WorkPath(long fileNumber) {
 
 bool IsResearchCaller(const std::string& callerText) {
     if (callerText.size() != 8) return false;
-    std::string upper = callerText;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper == "AMLTX30M";
+    return platform::AsciiUpperText(callerText) == "AMLTX30M";
 }
 
 void LogRetrySuccess(const char* procedureId, const std::string& callerName, int attempt, std::int32_t result,

@@ -7,6 +7,7 @@
 #include "common/markets/currencies.h"
 #include "common/text/narrow_text.h"
 #include "marketdata/records/company_code.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -22,14 +23,21 @@ struct Brackets {
 // codes in.
 constexpr std::array<std::string_view, 10> kWordBrackets{"(", ")", "[", "]", "【", "】", "「", "」", "<", ">"};
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+// The ends of labels that name a quantity, not a listing: the number such a
+// label gives ("出来高 12000", "(単位:1000)", "終値:2500") is no code. Alone,
+// the units of such numbers ("2024 年", "2500 円").
+constexpr std::array<std::string_view, 23> kQuantityMarks{"単位", "円", "株", "値",   "価", "高", "安",  "比",
+                                                          "数",   "額", "率", "量",   "年", "月", "日",  "時",
+                                                          "倍",   "%",  "元", "ドル", "件", "人", "千株"};
+// The same in English labels, as whole words in any letter case.
+constexpr std::array<std::string_view, 13> kQuantityWords{"VOLUME", "VOL",  "PRICE", "CLOSE",  "OPEN", "HIGH",  "LOW",
+                                                          "LAST",   "YEAR", "UNIT",  "SHARES", "CAP",  "CHANGE"};
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return upper;
-}
+// A text found where a code may stand, and where it starts in the text.
+struct Candidate {
+    std::size_t at;
+    std::string text;
+};
 
 // The text after the last colon, trimmed.
 std::string AfterLastColon(std::string_view text) {
@@ -37,89 +45,186 @@ std::string AfterLastColon(std::string_view text) {
     return platform::TrimBlanks(colon == std::string_view::npos ? text : text.substr(colon + 1));
 }
 
-// The words of a text between blanks.
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (!word.empty()) words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
+// A word of a text between blanks, and where it starts.
+struct Word {
+    std::size_t at;
+    std::string text;
+};
+
+std::vector<Word> Words(std::string_view text) {
+    std::vector<Word> words;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool blank = i == text.size() || text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n';
+        if (!blank) continue;
+        if (i > start) words.push_back({start, std::string(text.substr(start, i - start))});
+        start = i + 1;
     }
-    if (!word.empty()) words.push_back(std::move(word));
     return words;
 }
 
-// A word without brackets: the pieces between them.
-std::vector<std::string> Pieces(const std::string& word) {
-    std::vector<std::string> pieces{word};
+// A word without brackets: the pieces between them, with where each starts
+// in the word.
+std::vector<Candidate> Pieces(const std::string& word) {
+    std::vector<Candidate> pieces{{0, word}};
     for (const std::string_view bracket : kWordBrackets) {
-        std::vector<std::string> cut;
-        for (const std::string& piece : pieces) {
+        std::vector<Candidate> cut;
+        for (const Candidate& piece : pieces) {
             std::size_t start = 0;
-            for (std::size_t at = piece.find(bracket); at != std::string::npos; at = piece.find(bracket, start)) {
-                cut.push_back(piece.substr(start, at - start));
+            for (std::size_t at = piece.text.find(bracket); at != std::string::npos;
+                 at = piece.text.find(bracket, start)) {
+                cut.push_back({piece.at + start, piece.text.substr(start, at - start)});
                 start = at + bracket.size();
             }
-            cut.push_back(piece.substr(start));
+            cut.push_back({piece.at + start, piece.text.substr(start)});
         }
         pieces.swap(cut);
     }
-    std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
+    std::erase_if(pieces, [](const Candidate& piece) { return piece.text.empty(); });
     return pieces;
 }
 
-// What a narrowed text may state as a code, in order: the plain statements
-// in brackets and after colons, then, with `words`, every word.
-std::vector<std::string> Candidates(std::string_view text, const Brackets& brackets, bool words) {
-    std::vector<std::string> found;
+// Whether a label names a quantity: the label of a price, a volume, a unit,
+// in any of its pieces between brackets ("出来高(株)", "(単位"). The "(株)" of
+// a company's name ("第一工業(株)") is none.
+bool NamesQuantity(std::string_view label) {
+    return std::ranges::any_of(Pieces(std::string(label)), [](const Candidate& piece) {
+        if (piece.text == "株") return false;
+        return std::any_of(kQuantityMarks.begin(), kQuantityMarks.end(),
+                           [&](std::string_view mark) { return piece.text.ends_with(mark); }) ||
+               std::find(kQuantityWords.begin(), kQuantityWords.end(), platform::AsciiUpperText(piece.text)) !=
+                   kQuantityWords.end();
+    });
+}
+
+// Whether a word after a number gives its unit ("2500 円", "2024 年", "12000 株").
+bool IsUnit(std::string_view word) {
+    const std::vector<Candidate> pieces = Pieces(std::string(word));
+    if (pieces.empty()) return false;
+    const std::string& first = pieces.front().text;
+    return common::FindCurrency(first) != nullptr ||
+           std::find(kQuantityMarks.begin(), kQuantityMarks.end(), first) != kQuantityMarks.end() ||
+           std::find(kQuantityWords.begin(), kQuantityWords.end(), platform::AsciiUpperText(first)) !=
+               kQuantityWords.end();
+}
+
+bool StartsWithDigit(std::string_view text) { return !text.empty() && platform::IsAsciiDigit(text.front()); }
+
+// The statement "label:code" in `text` (from `at`): the code, unless it is
+// a number whose label names a quantity.
+void AddColonStatement(std::string_view text, std::size_t at, std::vector<Candidate>& found) {
+    const std::size_t colon = text.rfind(':');
+    const std::vector<Candidate> pieces = Pieces(AfterLastColon(text));
+    if (pieces.empty()) return;
+    if (colon != std::string_view::npos && StartsWithDigit(pieces.front().text) &&
+        NamesQuantity(text.substr(0, colon))) {
+        return;
+    }
+    found.push_back({at + (colon == std::string_view::npos ? 0 : colon + 1), pieces.front().text});
+}
+
+// What a narrowed text may state as a code, in the order of the text: the
+// plain statements in brackets and after colons, and, with `words`, every
+// word that is no quantity's number.
+std::vector<Candidate> Candidates(std::string_view text, const Brackets& brackets, bool words) {
+    std::vector<Candidate> found;
     for (std::size_t open = text.find(brackets.open); open != std::string_view::npos;
          open = text.find(brackets.open, open + brackets.open.size())) {
         const std::size_t start = open + brackets.open.size();
         const std::size_t close = text.find(brackets.close, start);
         if (close == std::string_view::npos) break;
-        found.push_back(AfterLastColon(text.substr(start, close - start)));
+        AddColonStatement(text.substr(start, close - start), start, found);
     }
-    const std::vector<std::string> blankWords = Words(text);
-    for (const std::string& word : blankWords) {
-        if (word.find(':') == std::string::npos) continue;
-        const std::vector<std::string> pieces = Pieces(AfterLastColon(word));
-        if (!pieces.empty()) found.push_back(pieces.front());
-    }
-    if (words) {
-        for (const std::string& word : blankWords) {
-            for (std::string& piece : Pieces(word)) found.push_back(std::move(piece));
+    const std::vector<Word> blankWords = Words(text);
+    for (std::size_t w = 0; w < blankWords.size(); ++w) {
+        const Word& word = blankWords[w];
+        if (word.text.find(':') != std::string::npos) {
+            AddColonStatement(word.text, word.at, found);
+            continue;
         }
+        if (!words) continue;
+        // A number after a quantity's label or before its unit is that quantity.
+        if (StartsWithDigit(word.text) && ((w > 0 && NamesQuantity(blankWords[w - 1].text)) ||
+                                           (w + 1 < blankWords.size() && IsUnit(blankWords[w + 1].text)))) {
+            continue;
+        }
+        for (Candidate& piece : Pieces(word.text)) found.push_back({word.at + piece.at, std::move(piece.text)});
     }
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.at < b.at; });
     return found;
-}
-
-// The code without one of the market's exchange suffixes (any letter case).
-std::string_view WithoutExchange(std::string_view code, const common::Market& market) {
-    for (const std::string_view suffix : market.exchangeSuffixes) {
-        if (code.size() > suffix.size() &&
-            platform::EqualsIgnoringAsciiCase(code.substr(code.size() - suffix.size()), suffix)) {
-            return code.substr(0, code.size() - suffix.size());
-        }
-    }
-    return code;
 }
 
 std::string_view WithoutIndexMark(std::string_view code) { return code.starts_with('^') ? code.substr(1) : code; }
 
+// The exchange whose suffix ends the code (any letter case), if one does.
+const common::Exchange* SuffixExchange(std::string_view code, const common::Market& market) {
+    for (const common::Exchange& exchange : market.exchanges) {
+        const std::string_view suffix = exchange.suffix;
+        if (code.size() > suffix.size() &&
+            platform::EqualsIgnoringAsciiCase(code.substr(code.size() - suffix.size()), suffix)) {
+            return &exchange;
+        }
+    }
+    return nullptr;
+}
+
+bool IsDigitsAndCapitals(std::string_view code) {
+    return !code.empty() && platform::IsAsciiDigit(code.front()) && std::all_of(code.begin(), code.end(), [](char c) {
+        return platform::IsAsciiDigit(c) || platform::IsAsciiUpper(c);
+    });
+}
+
+// Whether the code, as written, is one of the exchange's.
+bool FitsExchange(std::string_view code, const common::Exchange& exchange) {
+    return code.size() >= exchange.shortestCode && code.size() <= exchange.longestCode && IsDigitsAndCapitals(code);
+}
+
+// A spelling of a code taken apart: the code as it compares, whether it
+// names an exchange by its suffix, and the exchanges whose listing it can
+// name (none for a market without exchanges, or a code of none's width).
+struct Spelling {
+    std::string code;
+    bool suffixed = false;
+    std::vector<const common::Exchange*> exchanges;
+};
+
+Spelling SpellingOf(std::string_view text, const common::Market& market) {
+    const std::string upper = platform::AsciiUpperText(platform::TrimBlanks(common::ToNarrow(text)));
+    std::string_view code = WithoutIndexMark(upper);
+    Spelling spelling;
+    if (const common::Exchange* exchange = SuffixExchange(code, market)) {
+        code.remove_suffix(std::string_view(exchange->suffix).size());
+        spelling.suffixed = true;
+        if (FitsExchange(code, *exchange)) spelling.exchanges.push_back(exchange);
+    } else {
+        for (const common::Exchange& exchange : market.exchanges) {
+            if (FitsExchange(code, exchange)) spelling.exchanges.push_back(&exchange);
+        }
+    }
+    spelling.code = code;
+    std::replace(spelling.code.begin(), spelling.code.end(), '-', '.');
+    std::replace(spelling.code.begin(), spelling.code.end(), '/', '.');
+    if (platform::IsAsciiDigits(spelling.code)) {
+        spelling.code.erase(0, std::min(spelling.code.find_first_not_of('0'), spelling.code.size() - 1));
+    }
+    return spelling;
+}
+
 bool HasCodeForm(std::string_view text, const common::Market& market) {
-    const std::string_view code = WithoutExchange(WithoutIndexMark(text), market);
+    const std::string_view code = WithoutIndexMark(text);
     if (common::FindCurrency(code) != nullptr) return false;
     if (market.codeForm == common::StockCodeForm::kCapitals) {
         std::string ticker(text);
         std::replace(ticker.begin(), ticker.end(), '/', '.');
         return marketdata::IsUsTicker(ticker);
     }
-    return code.size() >= 4 && code.size() <= 6 && IsAsciiDigit(code.front()) &&
-           std::all_of(code.begin(), code.end(), [](char c) { return IsAsciiDigit(c) || IsCapital(c); });
+    if (!market.exchanges.empty()) {
+        // Capitals as written: "3SBio" is a name.
+        const common::Exchange* exchange = SuffixExchange(code, market);
+        const std::size_t suffix = exchange != nullptr ? std::string_view(exchange->suffix).size() : 0;
+        return IsDigitsAndCapitals(code.substr(0, code.size() - suffix)) && !SpellingOf(code, market).exchanges.empty();
+    }
+    return code.size() >= 4 && code.size() <= 6 && IsDigitsAndCapitals(code);
 }
 
 Brackets BracketsOf(const common::Market& market) { return {market.codeBrackets[0], market.codeBrackets[1]}; }
@@ -135,6 +240,12 @@ std::optional<std::string> FirstOtherStated(std::span<const CodePlace> places, S
     return std::nullopt;
 }
 
+std::vector<std::string> Texts(std::vector<Candidate> candidates) {
+    std::vector<std::string> texts;
+    for (Candidate& candidate : candidates) texts.push_back(std::move(candidate.text));
+    return texts;
+}
+
 }  // namespace
 
 CodePlace TitlePlace(const FetchRec& fetch) { return {platform::TrimBlanks(fetch.Title), false}; }
@@ -148,7 +259,7 @@ CodePlace HeadingPlace(const PageCellTable& table, std::int32_t tableRow) {
     std::int32_t headingRow = 0;
     ScanPageCells(table, 1, 1, [&](std::int32_t row, std::int32_t, const std::string& text) {
         if (row >= tableRow) return false;
-        if (row != headingRow) heading.text = text;
+        heading.text = row != headingRow ? text : heading.text + " " + text;
         headingRow = row;
         return true;
     });
@@ -177,9 +288,8 @@ const common::Market& CodeMarketOf(std::string_view country) {
 std::vector<std::string> StatedStockCodes(const CodePlace& place, const common::Market& market) {
     // Tickers are capitals, as are many words of the names around them.
     const bool words = place.words && market.codeForm == common::StockCodeForm::kDigits;
-    std::vector<std::string> codes = Candidates(common::ToNarrow(place.text), BracketsOf(market), words);
     std::vector<std::string> stated;
-    for (std::string& code : codes) {
+    for (std::string& code : Texts(Candidates(common::ToNarrow(place.text), BracketsOf(market), words))) {
         if (HasCodeForm(code, market) && std::find(stated.begin(), stated.end(), code) == stated.end()) {
             stated.push_back(std::move(code));
         }
@@ -188,25 +298,42 @@ std::vector<std::string> StatedStockCodes(const CodePlace& place, const common::
 }
 
 std::string ComparableStockCode(std::string_view code, const common::Market& market) {
-    std::string upper = Upper(platform::TrimBlanks(common::ToNarrow(code)));
-    std::string bare(WithoutExchange(WithoutIndexMark(upper), market));
-    std::replace(bare.begin(), bare.end(), '-', '.');
-    std::replace(bare.begin(), bare.end(), '/', '.');
-    if (!bare.empty() && std::all_of(bare.begin(), bare.end(), IsAsciiDigit)) {
-        bare.erase(0, std::min(bare.find_first_not_of('0'), bare.size() - 1));
-    }
-    return bare;
+    Spelling spelling = SpellingOf(code, market);
+    for (const common::Exchange* exchange : spelling.exchanges) spelling.code += exchange->suffix;
+    return spelling.code;
 }
 
 bool IsSameStockCode(std::string_view a, std::string_view b, const common::Market& market) {
-    return ComparableStockCode(a, market) == ComparableStockCode(b, market);
+    const Spelling first = SpellingOf(a, market);
+    const Spelling second = SpellingOf(b, market);
+    if (first.code != second.code) return false;
+    // Codes of no exchange's form (an index's) compare as codes alone.
+    const auto unknown = [](const Spelling& spelling) { return !spelling.suffixed && spelling.exchanges.empty(); };
+    if (market.exchanges.empty() || (unknown(first) && unknown(second))) return true;
+    return std::any_of(first.exchanges.begin(), first.exchanges.end(), [&](const common::Exchange* exchange) {
+        return std::find(second.exchanges.begin(), second.exchanges.end(), exchange) != second.exchanges.end();
+    });
 }
 
 std::optional<std::string> AnotherStockStated(std::span<const CodePlace> places, const std::string& code,
                                               const common::Market& market) {
-    return FirstOtherStated(
-        places, [&](const CodePlace& place) { return StatedStockCodes(place, market); },
-        [&](const std::string& stated) { return IsSameStockCode(stated, code, market); });
+    // A place is read for the stock it is about: the first code it states,
+    // the one its name carries; a related stock may follow it.
+    const auto own = [&](const CodePlace& place) {
+        std::vector<std::string> codes = StatedStockCodes(place, market);
+        if (codes.size() > 1) codes.resize(1);
+        return codes;
+    };
+    return FirstOtherStated(places, own,
+                            [&](const std::string& stated) { return IsSameStockCode(stated, code, market); });
+}
+
+std::string AskedStockCode(const std::string& code, std::string_view exchangeText, const common::Market& market) {
+    const common::Exchange* exchange = common::NamedExchange(market, platform::TrimmedBlanks(exchangeText));
+    if (exchange == nullptr) return code;
+    // A suffix kept for a code of another exchange's width says nothing of it.
+    const std::string asked = code + exchange->suffix;
+    return SpellingOf(asked, market).exchanges.empty() ? code : asked;
 }
 
 }  // namespace collect

@@ -1,5 +1,9 @@
 #include "collect/web/report_numbers.h"
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "common/logs/logs.h"
 #include "common/markets/currencies.h"
 #include "common/state/run_state.h"
@@ -24,6 +28,27 @@ std::optional<std::string> SecondUnitItem(std::string_view text) {
     std::string_view item = text.substr(open + kUnitOpen.size());
     item = item.substr(0, item.find(kUnitOpen));
     return std::string(item);
+}
+
+// The factor of a scale word before a unit ("千" of "千元"); "1" for none,
+// nullopt for a word that is no scale.
+std::optional<std::string_view> ScaleOfWord(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> kScales[] = {
+        {"", "1"},
+        {"千", "1000"},
+        {"万", "10000"},
+        {"十万", "100000"},
+        {"百万", "1000000"},
+        {"千万", "10000000"},
+        {"億", "100000000"},
+        {"亿", "100000000"},
+        {"十億", "1000000000"},
+        {"十亿", "1000000000"},
+    };
+    for (const auto& [name, factor] : kScales) {
+        if (word == name) return factor;
+    }
+    return std::nullopt;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -103,28 +128,36 @@ std::string TextAfterUntil(std::string_view text, std::string_view startMarker, 
     return end == std::string_view::npos ? "" : std::string(rest.substr(0, end));
 }
 
-std::string ValueAfterMarker(std::string_view text, std::string_view marker) {
-    const std::size_t at = text.find(marker);
-    if (at == std::string_view::npos) return "";
-    const std::string_view rest = text.substr(at + marker.size());
-    return std::string(rest.substr(0, rest.find(' ')));
-}
-
 std::string UnitText(std::string_view labelText) {
     const std::optional<std::string> item = SecondUnitItem(labelText);
     return item ? common::CleanField(true, *item, "", "", "") : "";
 }
 
-void CurrencyFromUnitText(std::string_view labelText, std::string& multiplier, std::string& currency) {
-    const std::string item = SecondUnitItem(labelText).value_or("");
-    multiplier = item.find("百万") != std::string::npos ? "1000000" : "1";
+bool CurrencyFromUnitText(std::string_view labelText, std::string& multiplier, std::string& currency) {
+    const std::string unit = UnitText(labelText);
+    multiplier = "1";
+    currency.clear();
+    if (unit.empty()) return true;
     for (const common::CurrencyRow& known : common::kCurrencies) {
-        if (known.unitName != nullptr && item.find(known.unitName) != std::string::npos) {
+        // Its full names first: "人民元" is 元 after no scale word.
+        for (const char* name : {known.name, known.rateName, known.unitName}) {
+            if (name == nullptr || !unit.ends_with(name)) continue;
+            const std::optional<std::string_view> scale =
+                ScaleOfWord(std::string_view(unit).substr(0, unit.size() - std::string_view(name).size()));
+            if (!scale) continue;
+            multiplier = *scale;
             currency = known.code;
-            return;
+            return true;
         }
     }
-    currency = UnitText(labelText);
+    // A scale alone leaves the currency to the page, as no unit does.
+    if (const std::optional<std::string_view> scale = ScaleOfWord(unit)) {
+        multiplier = *scale;
+        return true;
+    }
+    multiplier.clear();
+    currency = unit;
+    return false;
 }
 
 }  // namespace collect

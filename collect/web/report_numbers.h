@@ -34,17 +34,17 @@ void SplitNumberAndRest(std::string_view text, std::string& number, std::string&
 // (the whole rest when `endMarker` is empty); empty when a marker is missing.
 std::string TextAfterUntil(std::string_view text, std::string_view startMarker, std::string_view endMarker);
 
-// The text after the first `marker` up to the first blank; empty without it.
-std::string ValueAfterMarker(std::string_view text, std::string_view marker);
-
 // The unit a label carries after "（": "１株利益（元）" gives "元"; empty
 // when there is none.
 std::string UnitText(std::string_view labelText);
 
-// The multiplier ("1000000" for a unit with "百万", else "1") and the currency
-// code of a label's unit ("売上高（百万元）": "1000000", "CNY"); an unknown
-// currency is given as the unit itself.
-void CurrencyFromUnitText(std::string_view labelText, std::string& multiplier, std::string& currency);
+// The multiplier and the currency code of a label's unit: a currency's name,
+// after a scale word or none ("売上高（千元）": "1000", "CNY";
+// "（百万香港ドル）": "1000000", "HKD"; "（亿元）": "100000000"); a scale
+// word alone gives its factor and "", a label without a unit "1" and "".
+// False for any other unit: the multiplier is then "" and the currency the
+// unit itself.
+bool CurrencyFromUnitText(std::string_view labelText, std::string& multiplier, std::string& currency);
 
 // Logs that `what` of `source` lies beyond the Currency range.
 void LogBeyondRange(std::string_view what, std::string_view source);

@@ -8,6 +8,7 @@
 #include "common/logs/logs.h"
 #include "common/logs/message_box.h"
 #include "common/screens/ui_seam.h"
+#include "platform/text/ascii.h"
 #include "platform/trapped_error.h"
 
 namespace common {
@@ -20,7 +21,7 @@ void CCRND000() {
         char previous = 1;
         while (text.size() < 1000) {
             const char c = static_cast<char>(static_cast<int>(uniform(random) * 75 + 48));
-            const bool usable = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            const bool usable = platform::IsAsciiAlnum(c);
             if (!usable || c == previous) continue;
             text += c;
             previous = c;

@@ -20,13 +20,18 @@ enum class PriceFamily {
 // or capital letters ("IBM").
 enum class StockCodeForm { kDigits, kCapitals };
 
-// One exchange of a market whose stocks its price pages address as code plus
-// the exchange's suffix ("600000.ss"). Suffix and listing name are written
-// in their compared form (common/text/text_compare.h: small letters).
+// One exchange of a market, as pages name its stocks: code plus the
+// exchange's suffix ("600000.ss", "7203.t"). Suffix and listing name are
+// written in their compared form (common/text/text_compare.h: small
+// letters). Its codes are written with `shortestCode` to `longestCode`
+// characters, a shorter number padded with zeros ("0700", "00700"): a code
+// of another width is another exchange's.
 struct Exchange {
     const char* suffix;       // ".hk"
     const char* listingName;  // the start of the market names the sites give its stocks ("香港メインボード")
     const char* currencyCountry;  // the country whose currency its stocks trade in ("HKG")
+    std::size_t shortestCode;
+    std::size_t longestCode;
 };
 
 // One country of the system. The stock markets, those with a screen place,
@@ -42,9 +47,10 @@ struct Market {
     StockCodeForm codeForm;
     // The brackets around a stock's code in its pages' titles and headings.
     std::array<const char*, 2> codeBrackets;
-    // Its exchanges, in the order its price pages try their suffixes, and
-    // those suffixes alone, for a market whose stocks the portal addresses
-    // as code plus exchange.
+    // Its exchanges; for a market whose stocks the portal's price pages
+    // address as code plus exchange, in the order those pages try them, and
+    // their suffixes alone, which the pages try (none for a market whose
+    // price site takes the code alone).
     std::span<const Exchange> exchanges;
     std::span<const char* const> exchangeSuffixes;
     bool sectorFromIndustry;  // a found industry (level 0050) also gives its sector (0040)
@@ -55,13 +61,20 @@ struct Market {
     long industryFile;  // the industry rows its company-list collector reads
 };
 
-// Hong Kong first, then Shanghai, then Shenzhen.
-inline constexpr Exchange kChinaExchanges[] = {{".hk", "香港", "HKG"}, {".ss", "上海", "CHN"}, {".sz", "深", "CHN"}};
+// Hong Kong first, then Shanghai, then Shenzhen. A six-digit code is
+// Shanghai's or Shenzhen's, one of four or five Hong Kong's: "000618" and
+// "0618" are two stocks, as are "000001.ss" and "000001.sz".
+inline constexpr Exchange kChinaExchanges[] = {
+    {".hk", "香港", "HKG", 4, 5}, {".ss", "上海", "CHN", 6, 6}, {".sz", "深", "CHN", 6, 6}};
 inline constexpr auto kChinaExchangeSuffixes = [] {
     std::array<const char*, std::size(kChinaExchanges)> suffixes{};
     for (std::size_t i = 0; i < suffixes.size(); ++i) suffixes[i] = kChinaExchanges[i].suffix;
     return suffixes;
 }();
+
+// Japan's securities code names a stock on every exchange of the country.
+inline constexpr Exchange kJapanExchanges[] = {
+    {".t", "東証", "JPN", 4, 4}, {".n", "名証", "JPN", 4, 4}, {".s", "札証", "JPN", 4, 4}, {".f", "福証", "JPN", 4, 4}};
 
 // Country index 1 to 7, one row per country in the columns of Market: code,
 // name, currency, screen place, price family, stock codes, code brackets,
@@ -70,7 +83,7 @@ inline constexpr auto kChinaExchangeSuffixes = [] {
 // reports, industries).
 // clang-format off
 inline constexpr std::array<Market, 7> kMarkets{{
-    {"JPN", "国内", "JPY", 1, PriceFamily::kJapanPortal, StockCodeForm::kDigits,   {"【", "】"}, {}, {},
+    {"JPN", "国内", "JPY", 1, PriceFamily::kJapanPortal, StockCodeForm::kDigits,   {"【", "】"}, kJapanExchanges, {},
      false,  true,    1003, 1007,   1011,  3002},
     {"CHN", "中国", "CNY", 3, PriceFamily::kUsPortal,    StockCodeForm::kDigits,   {"(", ")"}, kChinaExchanges, kChinaExchangeSuffixes,
      true,   false,   1004, 1008,   1012,  3004},

@@ -76,6 +76,7 @@ inline std::string& MarketName(CdmRec& rec) { return rec.InfoText[181 - 133]; }
 // A Chinese stock's exchange suffix (".hk", ".ss" or ".sz"), empty until the
 // price-history collection has found it; kept in the carried text field 21.
 inline std::string& StoredMarketSuffix(CdmRec& rec) { return rec.Text1; }
+inline const std::string& StoredMarketSuffix(const CdmRec& rec) { return rec.Text1; }
 
 // The in-memory code master: record n is element n - 1; the count is the size.
 using CdmTbl = std::vector<CdmRec>;

@@ -150,23 +150,27 @@ void CalcReportDerived(CdmRec& cdm) {
     std::string& change = cdm.RptText[16];
     std::string& ratio = cdm.RptText[17];
     std::string& yield = cdm.InfoText[13];
+    // The change and its ratio are known only from a price and a previous
+    // close above 0: a "0" in their place would be listed as no change, and
+    // a price of 0 as a fall of 100 %.
+    const auto aboveZero = [](const std::string& text) {
+        const std::optional<Currency> value = platform::ParseCurrencyInRange(text);
+        return value && *value > Currency();
+    };
+    if (aboveZero(cdm.RptText[9]) && aboveZero(cdm.RptText[18])) {
+        const Currency price = *platform::ParseCurrency(cdm.RptText[9]);
+        const Currency close = *platform::ParseCurrency(cdm.RptText[18]);
+        change = DerivedText(cdm, "RptText16", [&] { return std::optional(price - close); });
+        ratio = DerivedText(cdm, "RptText17", [&] { return std::optional(price / close - Currency(1)); });
+    } else {
+        change.clear();
+        ratio.clear();
+    }
     if (!platform::IsNumericText(cdm.RptText[9])) {
-        marketValue = change = ratio = yield = "0";
+        marketValue = yield = "0";
         return;
     }
     const auto price = [&cdm] { return *platform::ParseCurrency(cdm.RptText[9]); };
-    const auto previousClose = [&cdm]() -> std::optional<Currency> {
-        const std::optional<Currency> close = platform::ParseCurrency(cdm.RptText[18]);
-        return close && *close > Currency() ? close : std::nullopt;
-    };
-    change = DerivedText(cdm, "RptText16", [&]() -> std::optional<Currency> {
-        const std::optional<Currency> close = previousClose();
-        return close ? std::optional(price() - *close) : std::nullopt;
-    });
-    ratio = DerivedText(cdm, "RptText17", [&]() -> std::optional<Currency> {
-        const std::optional<Currency> close = previousClose();
-        return close ? std::optional(price() / *close - Currency(1)) : std::nullopt;
-    });
     marketValue = DerivedText(cdm, "RptText14", [&]() -> std::optional<Currency> {
         const std::optional<Currency> shares = platform::ParseCurrency(cdm.RptText[7]);
         const std::optional<Currency> unit = platform::ParseCurrency(cdm.InfoText[6]);

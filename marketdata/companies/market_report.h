@@ -45,8 +45,10 @@ void CopyRpiRec(RpiRec& target, const RpiRec& work);
 void CheckStockSplit(CdmRec& cdm, std::span<const PriceRec> rows, std::span<const PriceRec> splitRows);
 
 // Recomputes change, change ratio, market value and yield from the texts of
-// the price, previous close, share counts and per-share value. Inputs that
-// are not numbers, and results beyond the Currency range (logged), give "0".
+// the price, previous close, share counts and per-share value. The change and
+// ratio are blank unless the price and the previous close are numbers above
+// 0; other inputs that are not numbers, and results beyond the Currency range
+// (logged), give "0".
 void CalcReportDerived(CdmRec& cdm);
 
 // Whether the stock's texts give CalcReportDerived a yield to compute: a

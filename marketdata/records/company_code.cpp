@@ -5,16 +5,16 @@
 
 #include "common/files/name_part.h"
 #include "common/logs/logs.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace marketdata {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsCapitalOrDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }
+bool IsCapitalOrDigit(char c) { return platform::IsAsciiDigit(c) || platform::IsAsciiUpper(c); }
 
-bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), platform::IsAsciiDigit); }
 
 std::string_view WithoutIndexMark(std::string_view code) { return code.starts_with('^') ? code.substr(1) : code; }
 
@@ -41,6 +41,13 @@ bool IsUsTicker(std::string_view code) {
         }
     }
     return partOpen;
+}
+
+std::string ListedUsTicker(std::string_view code) {
+    std::string ticker(code);
+    std::replace(ticker.begin(), ticker.end(), '/', '-');
+    std::replace(ticker.begin(), ticker.end(), '.', '-');
+    return ticker;
 }
 
 bool IsChineseStockCode(std::string_view code) {

@@ -18,6 +18,11 @@ bool IsJapaneseStockCode(std::string_view code);
 // "^" ("^ZCI"); ten characters at most.
 bool IsUsTicker(std::string_view code);
 
+// A ticker as a US list gives it, in the spelling it is kept in: its share
+// class after "-", whether the list writes ".", "-" or "/" ("BF/B" is kept
+// as "BF-B"), as the portal's price and quote addresses take it.
+std::string ListedUsTicker(std::string_view code);
+
 // China: the six digits of Shanghai and Shenzhen ("600000") or the four or
 // five of Hong Kong ("0700", "00700"), led by "^" where the site marks it so
 // ("^00700").

@@ -13,6 +13,7 @@
 
 #include "platform/files/replace_group.h"
 #include "platform/files/unreadable_file.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
 

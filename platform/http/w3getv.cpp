@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files/file_system.h"
+#include "platform/text/ascii.h"
 #include "platform/text/cp932.h"
 #include "platform/text/page_charset.h"
 #include "platform/text/utf8_text.h"
@@ -97,8 +98,6 @@ bool IsLoopbackAddress(std::string_view url) {
     host = host.substr(0, host.find(':'));
     return host == "localhost" || host.starts_with("127.");
 }
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Where `tag` ("<html", "</html", lower case) next starts at or after `from`, in any letter case.
 std::size_t FindTag(std::string_view page, std::string_view tag, std::size_t from) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/text/ascii.h"
 #include "platform/text/cp932.h"
 #include "platform/text/iconv_run.h"
 #include "platform/text/utf8_text.h"
@@ -135,10 +136,10 @@ Decoded Detect(std::string_view bytes) {
     return DecodeAs("cp932", bytes);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 unsigned long DigitValue(char c) {
-    return IsDigit(c) ? static_cast<unsigned long>(c - '0') : static_cast<unsigned long>(std::tolower(c) - 'a' + 10);
+    return IsAsciiDigit(c) ? static_cast<unsigned long>(c - '0')
+                           : static_cast<unsigned long>(std::tolower(c) - 'a' + 10);
 }
 
 }  // namespace
@@ -150,7 +151,7 @@ std::size_t ParseNumericReference(std::string_view text, std::size_t at, char32_
     if (hex) ++pos;
     const std::size_t digitsStart = pos;
     unsigned long value = 0;
-    while (pos < text.size() && (hex ? IsHexDigit(text[pos]) : IsDigit(text[pos])) && pos - digitsStart < 8) {
+    while (pos < text.size() && (hex ? IsHexDigit(text[pos]) : IsAsciiDigit(text[pos])) && pos - digitsStart < 8) {
         value = value * (hex ? 16 : 10) + DigitValue(text[pos]);
         ++pos;
     }

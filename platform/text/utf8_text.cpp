@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/text/ascii.h"
 #include "platform/text/byte_words.h"
 #include "platform/text/cp932.h"
 

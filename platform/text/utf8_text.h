@@ -63,8 +63,6 @@ inline void AppendHexByte(std::string& out, unsigned char byte) {
     out += kHex[byte & 0x0F];
 }
 
-// A-Z as a-z, every other byte as it is.
-inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 // Equal but for the letter case of A-Z, as the settings store compares keys.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 

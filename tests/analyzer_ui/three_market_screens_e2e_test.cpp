@@ -3,8 +3,9 @@
 // judgement screen by the real Korvane children, then seen through Korvane's
 // screens as a user sees them. Among them are the stocks whose pages told
 // little: Chinese stocks listed in Hong Kong and in Shanghai whose profile
-// and quote the site does not have (no stored currency), a Chinese stock
-// without financials and a Japanese stock whose quote page gave only "---".
+// and quote the site does not have (no stored currency), a Hong Kong stock
+// with a profile but no quote, a Chinese stock without financials and a
+// Japanese stock whose quote page gave only "---".
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,7 +35,9 @@
 #include "list_ui/list_view.h"
 #include "list_ui/stock_list_screen.h"
 #include "lists/column_catalogue.h"
+#include "lists/list_cells.h"
 #include "lists/list_chart_target.h"
+#include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/mirelda_installation.h"
 #include "tests/support/company_site.h"
@@ -55,6 +58,7 @@ constexpr platform::Date kToDate{2026, 12, 4};
 constexpr const char* kHongKong = "00941";
 constexpr const char* kShanghai = "600001";
 constexpr const char* kNoFinancials = "600002";  // its financials page has none
+constexpr const char* kProfileOnly = "00005";    // listed in Hong Kong: a profile, no quote
 constexpr const char* kDashes = "1304";          // its quote page shows "---" for every figure
 
 // The sites of every page the collection fetches; the company site answers
@@ -69,15 +73,19 @@ public:
         lists.AddIndustry("USA", "6001", "Banks", 3);
         lists.AddIndustry("CHN", "7001", "銀行", 3);
         lists.AddCompany("CHN", "7001", kHongKong, "中国移動", "香港メイン");
+        lists.AddCompany("CHN", "7001", kProfileOnly, "匯豊控股", "香港メイン");
+        // Its market and trading unit as the profile page writes them.
+        companies.SetProfileValues(kProfileOnly, {{"上場区分", "香港メインボード"}, {"売買単位", "2,000株"}});
         for (const testsupport::ListedCompany& company : lists.Listed()) {
-            const bool hongKong = company.code == kHongKong;
+            const bool hongKong = company.code == kHongKong || company.code == kProfileOnly;
             prices.AddStock(company.country, company.code, kFirstDate, kToDate,
                             company.country != "CHN" ? ""
                             : hongKong               ? ".hk"
                                                      : ".ss");
-            if (hongKong || company.code == kShanghai) continue;
+            if (company.code == kHongKong || company.code == kShanghai) continue;
             const testsupport::SitePages pages = company.code == kDashes         ? testsupport::SitePages::kQuoteDashes
                                                  : company.code == kNoFinancials ? testsupport::SitePages::kNoFinancials
+                                                 : company.code == kProfileOnly  ? testsupport::SitePages::kNoQuote
                                                                                  : testsupport::SitePages::kAll;
             companies.AddCompany({company.country, company.code, company.name, pages});
         }
@@ -104,6 +112,11 @@ public:
         Request({6, 7, 8, 11, 13, 16, 17, 18, 26, 27, 28});
         Run();
         EXPECT_EQ(common::ReadSetting("MirControl\\Common\\Batch"), std::string(50, '0'));
+        EXPECT_TRUE(ui.presenter->boxes.empty()) << ui.presenter->boxes[0].text;
+        // The market reports once more after the price series, as the day's
+        // reports are collected: each quote now stands over its series.
+        Request({16, 17, 18});
+        Run();
         EXPECT_TRUE(ui.presenter->boxes.empty()) << ui.presenter->boxes[0].text;
 
         fs::copy_file(KORVANE_EXE, folder.program() / "Korvane");
@@ -143,11 +156,27 @@ std::size_t RowOf(const list_ui::ListView& view, const std::string& code) {
         if (lists::TextBeforeColon(rows[r].cells[column].text) == code) return r;
     }
     ADD_FAILURE() << "no row of " << code;
-    return 0;
+    return rows.size();
 }
 
 std::string Cell(const list_ui::ListView& view, const std::string& code, const std::string& caption) {
-    return view.list().rows[RowOf(view, code)].cells[HeaderOf(view, caption)].text;
+    const std::size_t row = RowOf(view, code);
+    return row < view.list().rows.size() ? view.list().rows[row].cells[HeaderOf(view, caption)].text : "";
+}
+
+// A number as a list cell of `kind` shows it.
+std::string Shown(const std::string& number, lists::NumberCell kind) {
+    lists::ListRow row;
+    std::int32_t counter = 0;
+    lists::SetNextCellNumber(row, counter, number, kind);
+    return row.cells[1].text;
+}
+
+// The price a series row gives the code master: its adjusted close, or its
+// close where it has none.
+platform::Currency SeriesPrice(const testsupport::PriceLine& row) {
+    const platform::Currency adjusted = *platform::ParseCurrency(row[6]);
+    return adjusted > platform::Currency() ? adjusted : *platform::ParseCurrency(row[4]);
 }
 
 TEST(ThreeMarketScreensEndToEnd, WhatTheScreensShowIsTrue) {
@@ -219,12 +248,78 @@ TEST(ThreeMarketScreensEndToEnd, WhatTheScreensShowIsTrue) {
          {"決算年月", "レート変更日付", "株価収益率", "純資産倍率", "時価総額(百万)", "一株配当"}) {
         EXPECT_EQ(Cell(list, kDashes, caption), " ") << caption;
     }
-    stocks.Combo03[0]->setCurrentIndex(stocks.Combo03[0]->findText(QStringLiteral("一株配当")));
-    stocks.TextFrom01[0]->setText(QStringLiteral("0"));
+    const auto range = [&](const char* caption, const char* from, const char* to) {
+        stocks.Command4->click();
+        stocks.Combo03[0]->setCurrentIndex(stocks.Combo03[0]->findText(QString::fromUtf8(caption)));
+        stocks.TextFrom01[0]->setText(QString::fromUtf8(from));
+        stocks.TextTo01[0]->setText(QString::fromUtf8(to));
+    };
+    range("一株配当", "0", "");
     screen("three_markets_frmGetList_dividend.png");
     for (const char* code : {kNoFinancials, kDashes, kHongKong}) EXPECT_FALSE(listed(code)) << code;
     EXPECT_TRUE(listed("1301"));
     stocks.Command4->click();
+
+    // A quote that gave no price fills none of the quote's figures: the
+    // stock shows its series' latest day, as a stock without a quote does,
+    // and passes a range only on those values.
+    const std::vector<testsupport::PriceLine> series =
+        run.sites.prices.ExpectedRows("JPN", kDashes, 'D', kFirstDate, kToDate);
+    ASSERT_GE(series.size(), 2u);
+    const testsupport::PriceLine& latest = series.back();
+    const platform::Currency close = SeriesPrice(latest);
+    const platform::Currency previous = SeriesPrice(series[series.size() - 2]);
+    const std::string change = (close - previous).ToText();
+    stocks.Command1->click();
+    EXPECT_EQ(Cell(list, kDashes, "取引値"), Shown(close.ToText(), lists::NumberCell::kDec3));
+    EXPECT_EQ(Cell(list, kDashes, "前日終値"), Shown(previous.ToText(), lists::NumberCell::kDec3));
+    EXPECT_EQ(Cell(list, kDashes, "出来高"), Shown(latest[5], lists::NumberCell::kInt));
+    EXPECT_EQ(Cell(list, kDashes, "前日差額"), Shown(change, lists::NumberCell::kDec3Signed));
+    EXPECT_EQ(Cell(list, kDashes, "前日比率"),
+              Shown((close / previous * platform::Currency(100) - platform::Currency(100)).ToText(),
+                    lists::NumberCell::kPct));
+    // No quote converted the series' figures into yen: blank, as without a quote.
+    EXPECT_EQ(Cell(list, kDashes, "円前日差額"), " ");
+    stocks.ListView1->scrollTo(stocks.ListView1->model()->index(static_cast<int>(RowOf(list, kDashes)),
+                                                                static_cast<int>(HeaderOf(list, "前日終値"))));
+    SaveScreenshot(stocks, "three_markets_frmGetList_no_price.png");
+    range("出来高", "1", "");
+    screen("three_markets_frmGetList_volume.png");
+    EXPECT_TRUE(listed(kDashes));
+    range("前日差額", change.c_str(), change.c_str());
+    screen("three_markets_frmGetList_change.png");
+    EXPECT_TRUE(listed(kDashes));
+
+    // A trading unit is a number whichever page gave it: the Hong Kong
+    // stock's "2,000株" of its profile passes a range from 1000 across all
+    // markets, as the Japanese units of 1000 shares do.
+    range("単元株数", "1000", "");
+    stocks.Command1->click();
+    EXPECT_TRUE(listed(kProfileOnly));
+    EXPECT_EQ(Cell(list, kProfileOnly, "取引通貨"), "HKD");
+    stocks.ListView1->scrollTo(stocks.ListView1->model()->index(0, static_cast<int>(HeaderOf(list, "流通B株"))));
+    SaveScreenshot(stocks, "three_markets_frmGetList_unit_shares.png");
+    EXPECT_EQ(Cell(list, kProfileOnly, "単元株数"), "2,000");
+    for (const lists::ListRow& row : list.list().rows) {
+        const std::string& unit = row.cells[HeaderOf(list, "単元株数")].text;
+        EXPECT_TRUE(unit == " " || platform::ParseCurrency(unit).has_value()) << unit;
+    }
+    stocks.Command4->click();
+
+    // Converted figures at full precision, shown as their columns say: the
+    // financials' 3.40 and 85.06 Hong Kong dollars at the quote's 19.5 yen.
+    std::string chinese;
+    for (const testsupport::SiteCompany& company : run.sites.companies.Companies()) {
+        if (company.country == "CHN" && company.pages == testsupport::SitePages::kAll) chinese = company.code;
+    }
+    ASSERT_FALSE(chinese.empty());
+    stocks.Command1->click();
+    EXPECT_EQ(Cell(list, chinese, "一株配当"), "3.40000");
+    EXPECT_EQ(Cell(list, chinese, "円一株配当"), "66.30000");
+    EXPECT_EQ(Cell(list, chinese, "円一株株主資本"), "1,658.670");
+    stocks.ListView1->scrollTo(stocks.ListView1->model()->index(static_cast<int>(RowOf(list, chinese)),
+                                                                static_cast<int>(HeaderOf(list, "円一株配当"))));
+    SaveScreenshot(stocks, "three_markets_frmGetList_yen_figures.png");
 
     // Multiples as plain numbers, per-share earnings as amounts, rates as percentages.
     stocks.Command1->click();

@@ -237,11 +237,95 @@ TEST(CompanyListEndToEnd, ACodeListedTwiceKeepsItsFirstLine) {
          {"国内・企業一覧で同じコードの企業が重複しています（先の行を残します）。　" + japanese + "=<",
           "国内・企業一覧で同じコードの企業が重複しています（先の行を残します）。　" + fourth + "=<",
           std::string("米国・企業一覧で同じコードの企業が重複しています（先の行を残します）。　BRK-B=<Berkshire "
-                      "Hathaway>　BRK.B=<Bogus Holdings>"),
+                      "Hathaway>　BRK-B=<Bogus Holdings>"),
           std::string("中国・企業一覧で同じコードの企業が重複しています（先の行を残します）。　000618=<本物集団>　"
                       "000618=<偽物集団>")}) {
         EXPECT_NE(log.find(clash), std::string::npos) << clash << "\n" << log;
     }
+}
+
+// A site that answers an industry's address with another industry's list
+// page: in every market the page is refused with a warning, the industry is
+// not counted finished, and no company is filed under the asked industry's
+// codes. True pages that write their industry in another letter case, or
+// name none, are taken.
+TEST(CompanyListEndToEnd, AListPageOfAnotherIndustryIsRefused) {
+    ListInstallation run;
+    run.site.ServeOtherIndustry("JPN", "5002", "5003");
+    run.site.ServeOtherIndustry("USA", "6002", "6001");
+    run.site.ServeOtherIndustry("CHN", "7002", "7001");
+    run.site.SetShownName("JPN", "5001", "");
+    run.site.SetShownName("USA", "6001", "BANKS");
+    run.site.SetShownName("CHN", "7001", "銀行・保険");  // names no other industry of the market
+    run.Run();
+    for (const long process : {kJapan, kUsa, kChina}) EXPECT_EQ(run.CtrStatus(process), "Z/00") << process;
+    EXPECT_EQ(run.ErrorLog().find("E0:ErrApl"), std::string::npos) << run.ErrorLog();
+
+    const std::string log = run.RunLog();
+    for (const std::string& refused :
+         {std::string("国内・企業一覧のページが別の業種です。　業種=<鉱業>　ページの業種=<建設業>    URL="),
+          std::string("米国・企業一覧のページが別の業種です。　業種=<Software>　ページの業種=<Banks>    URL="),
+          std::string("中国・企業一覧のページが別の業種です。　業種=<不動産>　ページの業種=<銀行>    URL=")}) {
+        EXPECT_NE(log.find(refused), std::string::npos) << refused << "\n" << log;
+    }
+    EXPECT_EQ(log.find("業種=鉱業"), std::string::npos) << log;  // no count of a finished industry
+    EXPECT_NE(log.find("業種=建設業"), std::string::npos) << log;
+
+    // Every company listed once, under its own industry; the asked
+    // industries' companies, never served, are not listed.
+    std::set<std::pair<std::string, std::string>> expected;
+    for (const auto& [country, industry] : std::vector<std::pair<std::string, std::string>>{
+             {"JPN", "5001"}, {"JPN", "5003"}, {"JPN", "5004"}, {"USA", "6001"}, {"CHN", "7001"}}) {
+        for (const std::string& code : run.site.Codes(country, industry)) expected.insert({country, code});
+    }
+    EXPECT_EQ(run.MasterStocks(), expected);
+    for (const long file :
+         {common::kJapan.companyListFile, common::kUsa.companyListFile, common::kChina.companyListFile}) {
+        for (const auto& [code, company] : run.CompanyList(file)) {
+            EXPECT_NE(platform::TrimBlanks(company.Key.IndCode0050), "5002") << code;
+            EXPECT_NE(platform::TrimBlanks(company.Key.IndCode0050), "6002") << code;
+            EXPECT_NE(platform::TrimBlanks(company.Key.IndCode0050), "7002") << code;
+        }
+    }
+}
+
+// A US list row writing a share class with a slash lists its company, kept
+// in the spelling the portal's addresses take; a company the list holds,
+// listed by a later run in another spelling of its code (a Hong Kong code
+// padded to five digits), keeps the held spelling: one company in the list
+// and the code master, with one warning.
+TEST(CompanyListEndToEnd, OneCompanyPerCodeAcrossRuns) {
+    ListInstallation run;
+    run.site.AddCompany("USA", "6001", "BF/B", "Brown Fox Class B");
+    run.site.AddCompany("CHN", "7001", "0700", "騰訊控股", "香港メインボード");
+    run.WriteSources();
+    run.Run();
+    for (const long process : {kJapan, kUsa, kChina}) EXPECT_EQ(run.CtrStatus(process), "Z/00") << process;
+    EXPECT_EQ(run.CompanyList(common::kUsa.companyListFile).at("BF-B").ListText[1], "Brown Fox Class B");
+    EXPECT_TRUE(run.MasterStocks().contains({"USA", "BF-B"}));
+    EXPECT_TRUE(run.MasterStocks().contains({"CHN", "0700"}));
+
+    run.site.Respell("CHN", "0700", "00700");
+    run.Request({6, 7, 8});
+    run.Run();
+    for (const long process : {kJapan, kUsa, kChina}) EXPECT_EQ(run.CtrStatus(process), "Z/00") << process;
+    const auto china = run.CompanyList(common::kChina.companyListFile);
+    EXPECT_TRUE(china.contains("0700"));
+    EXPECT_FALSE(china.contains("00700"));
+    std::map<std::pair<std::string, std::string>, int> inMaster;
+    for (const marketdata::CdmRec& rec : run.Master()) {
+        ++inMaster[{platform::TrimBlanks(rec.Key.Market), platform::TrimBlanks(rec.Key.CorpCode)}];
+    }
+    EXPECT_EQ(inMaster[std::make_pair(std::string("CHN"), std::string("0700"))], 1);
+    EXPECT_EQ(inMaster[std::make_pair(std::string("CHN"), std::string("00700"))], 0);
+    EXPECT_EQ(inMaster[std::make_pair(std::string("USA"), std::string("BF-B"))], 1);
+    const std::string log = run.RunLog();
+    const std::string warning =
+        "中国・企業一覧で保有の企業のコードを別の表記で読みました（保有の表記を残します）。　0700=<";
+    const std::size_t at = log.find(warning);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find("　00700=<", at), std::string::npos) << log;
+    EXPECT_EQ(log.find(warning, at + 1), std::string::npos) << log;
 }
 
 // A Japanese industry paged past its last page, which the site answers with

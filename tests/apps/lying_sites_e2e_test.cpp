@@ -1,12 +1,16 @@
 // Whole runs of the real Mirelda, a parent copy running the chain
 // unattended with child copies of its own, against loopback sites that lie
 // in well-formed pages: price pages that end early but look whole, repeat or
-// shift their rows, or show prices that cannot be true, in each market;
+// shift their rows, show prices that cannot be true or the rows of another
+// candle, in each market, and sites whose true history leaves a gap after
+// the data held;
 // exchange rates that cannot be true, on the current-rates page, on the
 // history pages and stored from before; quote pages whose prices cannot be
 // true, in each market where the quote joins the series. Nothing false is
-// stored and no series gets a gap; a stock whose pages stop short fails,
-// keeps its files and is collected whole by the next run.
+// stored and no series gets a gap without a word: the days between the data
+// held and the rows collected are asked for, and a gap the site has is
+// named; a stock whose pages cannot be had whole fails, keeps its files and
+// is collected whole by the next run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,22 +82,69 @@ struct PriceCase {
     const char* logged;  // what the run log or the error log says of it, before its code
 };
 
+// The site's truths that the second run meets besides its faults.
+enum class Truth {
+    None,
+    NoData,         // the site has no rows of the dates asked
+    NothingHeld,    // the stock's series is gone before the run
+    FutureRowHeld,  // the series held has a row after the run's day
+    Withdrawn,      // the site no longer has the last day held, nor the day after it
+    FromLater,      // the site's rows start a month after the last day held
+    FullLastPage,   // the site's rows since the day held fill a page exactly
+    GapAnswerBusy,  // the site is busy from the page after the first on, for every refetch
+    LongHoliday,    // the site has no rows for eight days of November
+};
+
+struct PriceTruth {
+    Truth truth;
+    const char* gap;  // the days the run warns the site has no rows of ("" none; "*" up to the site's first row)
+};
+
 const PriceCase kPriceCases[] = {
-    {"short page", Fault::ShortPage, 1, 1, true,
-     "株価時系列データが保有データまで届かないため書き込みません（最終ページの行数=10/"},
-    {"header alone", Fault::HeaderOnly, 1, 1, true,
-     "株価時系列データが保有データまで届かないため書き込みません（最終ページの行数=0/"},
+    // Pages that look like the last one: the days up to the data held are asked for.
+    {"short page", Fault::ShortPage, 1, 1, false, ""},
+    {"header alone", Fault::HeaderOnly, 1, 1, false, ""},
     {"dates in another charset", Fault::ForeignCharsetDates, 2, 1, true, "株価時系列データの日付が読めません。　　"},
+    {"rows in another charset", Fault::ForeignCharsetRows, 1, 1, true, "株価時系列データの日付が読めません。　　"},
     {"rows shifted", Fault::ShiftedRows, 2, 1, false, ""},
     {"a date twice", Fault::RepeatedDate, 1, 1, false, "株価時系列データの日付が重複しています。　　"},
     {"false prices", Fault::ImpossiblePrices, 1, 2, false, "株価時系列の価格が不正です（除外）。　"},
+    {"weekly rows for days", Fault::WeeklyRows, 1, 1, true, "株価時系列データのページが日足ではありません。　　"},
+    {"monthly rows for days", Fault::MonthlyRows, 1, 1, true, "株価時系列データのページが日足ではありません。　　"},
     {"held row after the run's day", std::nullopt, 0, 0, false, "株価時系列データの日付が収集日より後です（除外）。　"},
     {"no data", std::nullopt, 0, 0, false, ""},
     {"nothing held, short page", Fault::ShortPage, 1, 1, false, ""},
+    {"newest day held withdrawn", std::nullopt, 0, 0, false, ""},
+    {"held before the site's first row", std::nullopt, 0, 0, false, ""},
+    {"history ending on a full page", std::nullopt, 0, 0, false, ""},
+    {"gap answer busy", Fault::ShortPage, 1, 1, true,
+     "株価時系列データが保有データまで届かないため書き込みません（空白期間"},
+    {"a long holiday", std::nullopt, 0, 0, false, ""},
 };
-constexpr std::size_t kFutureRowHeld = 6;
-constexpr std::size_t kNoData = 7;
-constexpr std::size_t kNothingHeld = 8;
+// The truths of the cases, in their order.
+const PriceTruth kPriceTruths[] = {
+    {Truth::None, ""},
+    {Truth::None, ""},
+    {Truth::None, ""},
+    {Truth::None, ""},
+    {Truth::None, ""},
+    {Truth::None, ""},
+    {Truth::None, ""},
+    {Truth::None, ""},
+    {Truth::None, ""},
+    {Truth::FutureRowHeld, ""},
+    {Truth::NoData, ""},
+    {Truth::NothingHeld, ""},
+    {Truth::Withdrawn, "2026/09/01～2026/09/01"},
+    {Truth::FromLater, "2026/09/01～2026/09/30"},
+    {Truth::FullLastPage, "*"},
+    {Truth::GapAnswerBusy, ""},
+    {Truth::LongHoliday, ""},
+};
+static_assert(std::size(kPriceCases) == std::size(kPriceTruths));
+constexpr Date kSiteFromLater{2026, 10, 1};
+
+Truth TruthOf(std::size_t kase) { return kPriceTruths[kase].truth; }
 
 // One stock of each case in each market.
 struct MarketStock {
@@ -102,6 +153,10 @@ struct MarketStock {
     std::string suffix;
     std::size_t kase;
 };
+
+// The first day of a history whose rows since the last day held fill one
+// page of the stock's site exactly.
+Date FullPageFirst(const MarketStock& stock) { return price_e2e::FirstDateFor(stock.country == "JPN" ? 50 : 66); }
 
 std::vector<MarketStock> LyingMarket() {
     std::vector<MarketStock> stocks;
@@ -198,6 +253,8 @@ TEST(LyingSitesEndToEnd, PricePagesThatLieLeaveNoGapAndNoFalseRow) {
     for (marketdata::CdmRec& rec : master) rec.Term[1] = {"1900/01/01", "1900/01/01"};
     marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", static_cast<long>(master.size()),
                                 run.env, master);
+    std::map<std::string, std::vector<PriceLine>> heldRows;
+    for (const MarketStock& stock : run.stocks) heldRows[stock.code] = run.Rows(stock);
     const std::string future = platform::DateText(platform::AddDays(platform::Now().date, 400));
     for (const MarketStock& stock : run.stocks) {
         const PriceCase& c = kPriceCases[stock.kase];
@@ -206,12 +263,33 @@ TEST(LyingSitesEndToEnd, PricePagesThatLieLeaveNoGapAndNoFalseRow) {
             run.site.SetFaultyPages(stock.country, stock.code, *c.fault,
                                     run.site.Requests(stock.country, stock.code) + c.nth, c.count);
         }
-        if (stock.kase == kNoData)
-            run.site.AddStock(stock.country, stock.code, {2027, 1, 4}, {2027, 2, 1}, stock.suffix);
-        if (stock.kase == kNothingHeld) fs::remove(run.Series(stock));
-        if (stock.kase == kFutureRowHeld) {
-            testsupport::WriteBytes(run.Series(stock),
-                                    held[stock.code] + future + "\t100\t110\t90\t105\t5000\t105\r\n");
+        switch (TruthOf(stock.kase)) {
+            case Truth::None: break;
+            case Truth::NoData:
+                run.site.AddStock(stock.country, stock.code, {2027, 1, 4}, {2027, 2, 1}, stock.suffix);
+                break;
+            case Truth::NothingHeld: fs::remove(run.Series(stock)); break;
+            case Truth::FutureRowHeld:
+                testsupport::WriteBytes(run.Series(stock),
+                                        held[stock.code] + future + "\t100\t110\t90\t105\t5000\t105\r\n");
+                break;
+            case Truth::Withdrawn: run.site.AddHolidays(stock.country, stock.code, {kHeldTo, {2026, 9, 1}}); break;
+            case Truth::FromLater:
+                run.site.AddStock(stock.country, stock.code, kSiteFromLater, price_e2e::kToDate, stock.suffix);
+                break;
+            case Truth::FullLastPage:
+                run.site.AddStock(stock.country, stock.code, FullPageFirst(stock), price_e2e::kToDate, stock.suffix);
+                break;
+            case Truth::GapAnswerBusy:
+                run.site.SetTablelessPages(stock.country, stock.code, 12,
+                                           run.site.Requests(stock.country, stock.code) + 2);
+                break;
+            case Truth::LongHoliday: {
+                std::vector<Date> days;
+                for (Date d{2026, 11, 2}; d <= Date{2026, 11, 11}; d = platform::AddDays(d, 1)) days.push_back(d);
+                run.site.AddHolidays(stock.country, stock.code, days);
+                break;
+            }
         }
     }
     run.CollectDailyPricesUpTo(price_e2e::kToDate);
@@ -220,20 +298,33 @@ TEST(LyingSitesEndToEnd, PricePagesThatLieLeaveNoGapAndNoFalseRow) {
 
     const std::string runLog = run.RunLog();
     const std::string errorLog = run.ErrorLog();
+    // The rows held, then the site's after them.
+    const auto expected = [&](const MarketStock& stock) {
+        std::vector<PriceLine> rows = heldRows[stock.code];
+        for (const PriceLine& row : run.SiteRows(stock, platform::AddDays(kHeldTo, 1))) rows.push_back(row);
+        return rows;
+    };
+    const std::string gapWarning = "株価時系列データの空白期間はサイトにデータがありません。　";
     for (const MarketStock& stock : run.stocks) {
         const PriceCase& c = kPriceCases[stock.kase];
         SCOPED_TRACE(stock.country + " " + stock.code + " " + c.name);
-        if (c.failed || stock.kase == kNoData) {
+        if (c.failed || TruthOf(stock.kase) == Truth::NoData) {
             EXPECT_EQ(testsupport::ReadBytes(run.Series(stock)), held[stock.code]);
-        } else if (stock.kase == kNothingHeld) {
+        } else if (TruthOf(stock.kase) == Truth::NothingHeld) {
             const std::vector<PriceLine> all = run.SiteRows(stock, kFirst);
             EXPECT_EQ(run.Rows(stock), std::vector<PriceLine>(all.end() - 10, all.end()));
         } else {
-            EXPECT_EQ(run.Rows(stock), run.SiteRows(stock, kFirst));
+            EXPECT_EQ(run.Rows(stock), expected(stock));
         }
         if (*c.logged != '\0') {
             const std::string& log = c.fault == Fault::ImpossiblePrices ? errorLog : runLog;
             EXPECT_TRUE(HasLine(log, c.logged, stock.code + " : 銘柄" + stock.code)) << log;
+        }
+        std::string gap = kPriceTruths[stock.kase].gap;
+        if (gap == "*") gap = "2026/09/01～" + platform::DateText(platform::AddDays(FullPageFirst(stock), -1));
+        EXPECT_EQ(HasLine(runLog, gapWarning, stock.code + " : 銘柄" + stock.code), !gap.empty()) << runLog;
+        if (!gap.empty()) {
+            EXPECT_TRUE(HasLine(runLog, gapWarning + stock.code, "　期間=" + gap)) << runLog;
         }
         EXPECT_EQ(runLog.find("無し(2) " + stock.code + ":") != std::string::npos, c.failed);
     }
@@ -245,10 +336,10 @@ TEST(LyingSitesEndToEnd, PricePagesThatLieLeaveNoGapAndNoFalseRow) {
     RunParent(run);
     for (const MarketStock& stock : run.stocks) {
         SCOPED_TRACE(stock.country + " " + stock.code + " " + kPriceCases[stock.kase].name);
-        if (stock.kase == kNoData) {
+        if (TruthOf(stock.kase) == Truth::NoData) {
             EXPECT_EQ(testsupport::ReadBytes(run.Series(stock)), held[stock.code]);
-        } else if (stock.kase != kNothingHeld) {
-            EXPECT_EQ(run.Rows(stock), run.SiteRows(stock, kFirst));
+        } else if (TruthOf(stock.kase) != Truth::NothingHeld) {
+            EXPECT_EQ(run.Rows(stock), expected(stock));
         }
     }
     run.ExpectTermsOfTheSeriesHeld();

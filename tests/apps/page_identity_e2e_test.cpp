@@ -49,6 +49,24 @@ PageStatement Beside(const char* aside) {
     statement.aside = aside;
     return statement;
 }
+PageStatement Related(const char* related) {
+    PageStatement statement;
+    statement.related = related;
+    return statement;
+}
+// A Japanese price page whose name row gives its code in a cell of its own,
+// headed with the title of `titled` ("" its own).
+PageStatement NameInCells(const char* titled) {
+    PageStatement statement;
+    statement.nameCells = true;
+    statement.titled = titled;
+    return statement;
+}
+PageStatement WithUnitRow() {
+    PageStatement statement;
+    statement.unitRow = true;
+    return statement;
+}
 
 // A company the collectors ask for, the company whose pages of the kinds
 // `pages` the site gives it ("" its own), how those pages state their code,
@@ -74,13 +92,27 @@ const CompanyCase kCompanyCases[] = {
     {"JPN", "1403", "1404", CompanySite::kEveryPage, Beside("1403"), false},
     {"CHN", "000619", "600419", CompanySite::kEveryPage, Beside("000619"), false},
     {"USA", "TSX", "TUX", CompanySite::kEveryPage, Beside("TSX"), false},
+    // Another stock's pages naming the asked stock after their own in their
+    // title, as a related stock.
+    {"JPN", "1405", "1406", CompanySite::kEveryPage, Related("1405"), false},
+    // Another exchange's stock of the same number: a Shenzhen stock's pages
+    // asked for a Hong Kong stock, a Hong Kong stock's for a Shenzhen one;
+    // another stock's pages with Tokyo's suffix.
+    {"CHN", "0718", "000718", CompanySite::kEveryPage, Spelled("000718.SZ"), false},
+    {"CHN", "000628", "0628", CompanySite::kEveryPage, Spelled("0628.HK"), false},
+    {"JPN", "1407", "1408", CompanySite::kEveryPage, Spelled("1408.T"), false},
     // The Chinese financials alone of another stock: the quote is reported
     // without them.
     {"CHN", "600001", "600002", CompanySite::kFinancials, Plainly(), true},
-    // A stock's own pages, stated plainly or spelled another way.
+    // A stock's own pages, stated plainly or spelled another way, or naming
+    // a related stock after their own.
     {"JPN", "1402", "", CompanySite::kEveryPage, Plainly(), true},
+    {"JPN", "1406", "", CompanySite::kEveryPage, Related("1405"), true},
+    {"JPN", "1408", "", CompanySite::kEveryPage, Spelled("1408.T"), true},
     {"CHN", "600418", "", CompanySite::kEveryPage, Plainly(), true},
     {"CHN", "600000", "", CompanySite::kEveryPage, Spelled("600000.SS"), true},
+    {"CHN", "00700", "", CompanySite::kEveryPage, Spelled("0700.HK"), true},
+    {"CHN", "000718", "", CompanySite::kEveryPage, Spelled("000718.SZ"), true},
     {"USA", "BF-B", "", CompanySite::kEveryPage, Spelled("BF.B"), true},
     {"USA", "BRK-B", "", CompanySite::kEveryPage, Spelled("BRK/B"), true},
     {"USA", "TRX", "", CompanySite::kEveryPage, Plainly(), true},
@@ -132,7 +164,7 @@ TEST(PageIdentityEndToEnd, CompanyPagesOfAnotherStockAreNotReadInAnyMarket) {
             EXPECT_TRUE(series);  // the day's quote
             continue;
         }
-        EXPECT_NE(log.find(warning + c.served + ">"), std::string::npos) << log;
+        EXPECT_NE(log.find(warning + c.statement.Code(c.served) + ">"), std::string::npos) << log;
         for (const long file : ResultFiles(c.country)) EXPECT_FALSE(run.ResultLines(file).contains(c.asked)) << file;
         // Nothing of the other stock's pages in the asked one's record or series.
         EXPECT_FALSE(series);
@@ -204,6 +236,22 @@ TEST(PageIdentityEndToEnd, PricePagesOfAnotherStockAreNotFiledInAnyMarket) {
         {{"CHN", "600418", ".ss"}, "", Plainly(), true},
         {{"CHN", "000619", ".sz"}, "600419", Beside("000619"), false},
         {{"CHN", "600419", ".ss"}, "", Beside("000619"), true},
+        // A page headed with the asked stock's title whose name row names
+        // another, in cells of its own; a title that names another stock.
+        {{"JPN", "1405", ""}, "1406", NameInCells("1405"), false},
+        {{"JPN", "1406", ""}, "", NameInCells("1405"), false},
+        {{"JPN", "1407", ""}, "", NameInCells(""), true},
+        // A title naming the asked stock after its own, as a related stock.
+        {{"JPN", "1408", ""}, "1409", Related("1408"), false},
+        {{"JPN", "1409", ""}, "", Related("1408"), true},
+        // Tokyo's suffix; another exchange's stock of the same number.
+        {{"JPN", "1410", ""}, "1411", Spelled("1411.T"), false},
+        {{"JPN", "1411", ""}, "", Spelled("1411.T"), true},
+        {{"CHN", "0718", ".hk"}, "000718", Spelled("000718.SZ"), false},
+        {{"CHN", "000718", ".sz"}, "", Spelled("000718.SZ"), true},
+        // A unit above the table is no code.
+        {{"JPN", "1412", ""}, "", WithUnitRow(), true},
+        {{"CHN", "600420", ".ss"}, "", WithUnitRow(), true},
     };
     std::vector<price_e2e::Stock> stocks;
     for (const PriceCase& c : cases) stocks.push_back(c.stock);
@@ -231,8 +279,9 @@ TEST(PageIdentityEndToEnd, PricePagesOfAnotherStockAreNotFiledInAnyMarket) {
                           run.site.ExpectedRows(c.stock.country, c.stock.code, 'D', first, price_e2e::kToDate).size()));
             continue;
         }
+        const std::string stated = *c.served != '\0' ? c.served : c.statement.titled;
         EXPECT_NE(log.find("株価時系列データのページが別の銘柄です。　" + c.stock.code + " : 銘柄" + c.stock.code +
-                           "　ページの銘柄=<" + c.served),
+                           "　ページの銘柄=<" + stated),
                   std::string::npos)
             << log;
     }

@@ -14,14 +14,17 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/files/data_file.h"
+#include "common/settings/system_state_file.h"
 #include "common/startup/batch_chain.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_series.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/child_signaller.h"
 #include "tests/apps/price_installation.h"
+#include "tests/support/price_site.h"
 #include "tests/support/unreadable_paths.h"
 
 namespace {
@@ -253,6 +256,64 @@ TEST(PriceHistoryEndToEnd, SeriesThatCannotBeReadFailsItsStockAlone) {
             << errors;
         EXPECT_NE(log.find("無し(2) " + code + ":"), std::string::npos) << log;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Columns 0-6 of the lines of a series file.
+std::vector<testsupport::PriceLine> SeriesRows(const std::string& path) {
+    std::vector<testsupport::PriceLine> rows;
+    std::istringstream in(platform::FromCp932(testsupport::ReadBytes(path)).text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream columns(line.substr(0, line.find('\r')));
+        testsupport::PriceLine row;
+        for (std::string& column : row) std::getline(columns, column, '\t');
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// True pages in the forms a market's holidays give them, in each market:
+// daily rows with a week off between them, a week's row on its first
+// trading day (a Tuesday after a Monday holiday), none for a week off, a
+// month's row on the month's first trading day, and, on the next run, pages
+// of one row. Every candle is collected whole; no page is refused.
+TEST(PriceHistoryEndToEnd, TruePagesInUnusualFormsAreTaken) {
+    const std::vector<price_e2e::Stock> stocks = {{"JPN", "1301", ""}, {"USA", "IBM", ""}, {"CHN", "600000", ".ss"}};
+    const platform::Date first{2025, 12, 1};
+    PriceInstallation run(stocks, first, 2);
+    std::vector<platform::Date> holidays = {{2025, 12, 31}, {2026, 1, 1}, {2026, 1, 2}, {2026, 1, 5}, {2026, 7, 20}};
+    for (platform::Date d{2026, 5, 4}; d <= platform::Date{2026, 5, 8}; d = platform::AddDays(d, 1)) {
+        holidays.push_back(d);
+    }
+    for (const price_e2e::Stock& stock : stocks) run.site.AddHolidays(stock.country, stock.code, holidays);
+    const auto collect = [&run](char candle) {
+        common::SystemStateRec settings;
+        common::ReadSystemStateFile(run.env, settings);
+        settings.Candle = std::string(1, candle);
+        common::WriteSystemStateFile(run.env, settings);
+        run.Request({26, 27, 28});
+        run.Run();
+    };
+    for (const char candle : {'D', 'W', 'M', 'D'}) {
+        SCOPED_TRACE(candle);
+        collect(candle);
+        for (const price_e2e::Stock& stock : stocks) {
+            SCOPED_TRACE(stock.code);
+            const std::string path =
+                common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
+                                          "-" + stock.country + "-" + candle + "-1000-" + stock.code, "", run.env);
+            EXPECT_EQ(SeriesRows(path),
+                      run.site.ExpectedRows(stock.country, stock.code, candle, first, price_e2e::kToDate));
+        }
+    }
+    const std::string log = run.RunLog();
+    EXPECT_EQ(log.find("ではありません。"), std::string::npos) << log;
+    EXPECT_EQ(log.find("無し(2)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("空白期間"), std::string::npos) << log;
+    EXPECT_EQ(run.site.Violations(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ TEST(CurrencyScale, ExchangesAreWrittenComparable) {
             EXPECT_EQ(common::NormalizeForCompare(exchange.listingName), exchange.listingName);
             EXPECT_NE(common::FindMarket(exchange.currencyCountry), nullptr) << exchange.suffix;
         }
+        // The suffixes the price pages try, where they try any, are the exchanges'.
+        if (market.exchangeSuffixes.empty()) continue;
         ASSERT_EQ(market.exchanges.size(), market.exchangeSuffixes.size());
         for (std::size_t i = 0; i < market.exchanges.size(); ++i) {
             EXPECT_STREQ(market.exchanges[i].suffix, market.exchangeSuffixes[i]);

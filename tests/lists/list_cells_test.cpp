@@ -56,7 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"PctNegativeBlue", Number(lists::NumberCell::kPct), "-1.5", "-1.50%", kBlue},
         CellCase{"PctPositiveRed", Number(lists::NumberCell::kPct), "1234.567", "+1,234.57%", kRed},
         CellCase{"PctTextUnchanged", Number(lists::NumberCell::kPct), "abc", "abc", kKept},
-        CellCase{"PctFine", Number(lists::NumberCell::kPctFine), "-0.5", "-0.500000%", kBlue},
         CellCase{"Dec5KeepsMinus", Number(lists::NumberCell::kDec5), "-12.3", "-12.30000", kKept},
         CellCase{"Dec5", Number(lists::NumberCell::kDec5), "1234.5", "1,234.50000", kKept},
         CellCase{"Dec3", Number(lists::NumberCell::kDec3), "1234567.8", "1,234,567.800", kKept},
@@ -89,8 +88,8 @@ TEST(CellWriters, AnAmountShowsAsItsText) {
     using lists::NumberCell;
     const char* const amounts[] = {"0", "-1.5", "0.005", "-0.125", "2.5", "1234567.8912", "-0.0001", "99999999.9999"};
     for (const NumberCell kind :
-         {NumberCell::kPctFine, NumberCell::kPct, NumberCell::kDec5, NumberCell::kDec3, NumberCell::kDec3Signed,
-          NumberCell::kInt, NumberCell::kIntSigned, NumberCell::kIntOrBlank, NumberCell::kDec2}) {
+         {NumberCell::kPct, NumberCell::kDec5, NumberCell::kDec3, NumberCell::kDec3Signed, NumberCell::kInt,
+          NumberCell::kIntSigned, NumberCell::kIntOrBlank, NumberCell::kDec2}) {
         for (const char* text : amounts) {
             ListRow fromText;
             ListRow fromAmount;

@@ -132,11 +132,11 @@ TEST_F(ResultListsTest, DetailListShowsTheResultsOfTheRowsRecord) {
     ASSERT_EQ(detail->columns.size(), 16u);
     EXPECT_EQ(detail->columns[13].caption, "転換損益額");
     ASSERT_EQ(detail->rows.size(), 2u);
-    const std::vector<std::string> expected{"0001",      "JPN",     "0001",       "    ",     "    ", "    ",
-                                            "    ",      "    ",    "7203",       "20210506", "売",   "連続",
-                                            "1,234.500", "-40.000", "-3.250000%", "000001"};
+    const std::vector<std::string> expected{"0001",      "JPN",     "0001",   "    ",     "    ", "    ",
+                                            "    ",      "    ",    "7203",   "20210506", "売",   "連続",
+                                            "1,234.500", "-40.000", "-3.25%", "000001"};
     EXPECT_EQ(Row(*detail, 0), expected);
-    EXPECT_EQ(Row(*detail, 1)[14], "+0.000000%");
+    EXPECT_EQ(Row(*detail, 1)[14], "+0.00%");
     EXPECT_EQ(Row(*detail, 1)[10], "買");
 }
 

@@ -136,8 +136,9 @@ CompanySite::CompanySite(std::map<std::string, std::string> forwards)
           });
           server.Get("/data/code.cgi", [this](const httplib::Request& request, httplib::Response& response) {
               const SiteCompany* c = model_->Find(request, "code", "CHN", kQuote);
-              Serve(response, c ? ChinaQuotePage(c->code, c->name, model_->StatementOf(*c), model_->QuoteValuesOf(*c))
-                                : ChinaQuoteMissingPage());
+              Serve(response, c && c->pages != SitePages::kNoQuote
+                                  ? ChinaQuotePage(c->code, c->name, model_->StatementOf(*c), model_->QuoteValuesOf(*c))
+                                  : ChinaQuoteMissingPage());
           });
           server.Get("/data/zaimu.cgi", [this](const httplib::Request& request, httplib::Response& response) {
               const SiteCompany* c = model_->Find(request, "code", "CHN", kFinancials);

@@ -17,6 +17,7 @@ enum class SitePages {
     kAll,
     kQuoteDashes,   // Japan: a quote page whose every figure is "---"
     kNoFinancials,  // China: a financials page that says "財務データがありません"
+    kNoQuote,       // China: a profile, but the quote page of a code the site does not know
 };
 
 // A company the company site knows.

@@ -64,6 +64,10 @@ struct ListSite::Model {
         int requests = 0;
         long listedCount = -1;  // -1: the count of its companies
         PastLast pastLast = PastLast::kNotFoundText;
+        std::string served;                // the industry whose pages its addresses answer with; "" its own
+        std::optional<std::string> shown;  // the name its pages show; none its name
+
+        const std::string& Shown() const { return shown ? *shown : name; }
     };
     using Key = std::pair<std::string, std::string>;  // country, industry code
 
@@ -98,6 +102,7 @@ struct ListSite::Model {
             response.status = 500;
             return nullptr;
         }
+        if (!it->second.served.empty()) return &industries.at({country, it->second.served});
         return &it->second;
     }
 
@@ -113,12 +118,12 @@ struct ListSite::Model {
         if (industry.busy) return BusyPage("Shift_JIS");
         const auto count = static_cast<long>(industry.companies.size());
         const long pages = (count + kJapanPageSize - 1) / kJapanPageSize;
-        std::string body = "<table><tr><td>業種別銘柄一覧：" + industry.name + "</td></tr></table>\n";
+        std::string body = "<table><tr><td>業種別銘柄一覧：" + industry.Shown() + "</td></tr></table>\n";
         if (page < 1 || page > pages) {
             if (industry.pastLast == PastLast::kNotFoundStatus) return std::nullopt;
             body += industry.pastLast == PastLast::kNotFoundText ? "<p>入力されたページは見つかりません。</p>\n"
                                                                  : "<p>お探しのページは見つかりませんでした。</p>\n";
-            return Html("Shift_JIS", industry.name, body);
+            return Html("Shift_JIS", industry.Shown(), body);
         }
         body += "<table>\n<tr><th>コード</th><th>銘柄名</th><th>市場</th></tr>\n";
         const long first = (page - 1) * kJapanPageSize;
@@ -138,12 +143,12 @@ struct ListSite::Model {
             body += "</td></tr></table>\n";
         }
         body += std::string("<table><tr><td>") + kBrand + "</td></tr><tr><td>2026</td></tr></table>\n";
-        return Html("Shift_JIS", industry.name, body);
+        return Html("Shift_JIS", industry.Shown(), body);
     }
 
     static std::string UsPage(const Industry& industry) {
         if (industry.busy) return BusyPage("utf-8");
-        std::string body = "<h1>" + industry.name +
+        std::string body = "<h1>" + industry.Shown() +
                            "</h1>\n<table>\n<tr><th>#</th><th>Companies</th><th>Market Cap</th></tr>\n"
                            "<tr><td></td><td><a href=\"#listed\">Listed companies</a></td><td></td></tr>\n";
         long n = 0;
@@ -154,12 +159,12 @@ struct ListSite::Model {
             body += "<tr><td>" + std::to_string(n) + "</td><td><a href=\"/us/company/" + company.code + ".html\">" +
                     cell + "</a></td><td>" + std::to_string(n * 3) + ".5B</td></tr>\n";
         }
-        return Html("utf-8", industry.name, body + "</table>\n");
+        return Html("utf-8", industry.Shown(), body + "</table>\n");
     }
 
     static std::string ChinaPage(const Industry& industry) {
         if (industry.busy) return ToEucJp(BusyPage("EUC-JP"));
-        std::string body = "<p>" + industry.name +
+        std::string body = "<p>" + industry.Shown() +
                            "</p>\n<table>\n"
                            "<tr><th>No.</th><th>市場コード</th><th>市場</th><th>銘柄名</th><th>業種</th></tr>\n";
         long n = 0;
@@ -167,11 +172,11 @@ struct ListSite::Model {
             ++n;
             body += "<tr><td>" + std::to_string(n) + "</td><td><a href=\"/cn/company/" + company.code + ".html\">" +
                     company.code + "</a></td><td>" + (company.market.empty() ? "上海Ａ" : company.market) +
-                    "</td><td>SH" + company.code + "<br>" + company.name + "</td><td>" + industry.name +
+                    "</td><td>SH" + company.code + "<br>" + company.name + "</td><td>" + industry.Shown() +
                     "<br>人民元</td></tr>\n";
         }
         body += "</table>\n<p>データ提供：中国株情報テスト</p>\n";
-        return ToEucJp(Html("EUC-JP", industry.name, body));
+        return ToEucJp(Html("EUC-JP", industry.Shown(), body));
     }
 };
 
@@ -242,6 +247,26 @@ void ListSite::SetFailing(const std::string& country, const std::string& industr
     model_->industries.at({country, industry}).failing = failing;
 }
 
+void ListSite::ServeOtherIndustry(const std::string& country, const std::string& industry, const std::string& other) {
+    std::lock_guard lock(model_->mutex);
+    model_->industries.at({country, industry}).served = other;
+}
+
+void ListSite::SetShownName(const std::string& country, const std::string& industry, const std::string& shown) {
+    std::lock_guard lock(model_->mutex);
+    model_->industries.at({country, industry}).shown = shown;
+}
+
+void ListSite::Respell(const std::string& country, const std::string& code, const std::string& spelling) {
+    std::lock_guard lock(model_->mutex);
+    for (auto& [key, industry] : model_->industries) {
+        if (key.first != country) continue;
+        for (ListedCompany& company : industry.companies) {
+            if (company.code == code) company.code = spelling;
+        }
+    }
+}
+
 void ListSite::SetBusy(const std::string& country, const std::string& industry, bool busy) {
     std::lock_guard lock(model_->mutex);
     model_->industries.at({country, industry}).busy = busy;
@@ -279,6 +304,15 @@ std::vector<ListedCompany> ListSite::Listed(const std::string& country) const {
         listed.insert(listed.end(), industry.companies.begin(), industry.companies.end());
     }
     return listed;
+}
+
+std::vector<std::string> ListSite::Codes(const std::string& country, const std::string& industry) const {
+    std::lock_guard lock(model_->mutex);
+    std::vector<std::string> codes;
+    for (const ListedCompany& company : model_->industries.at({country, industry}).companies) {
+        codes.push_back(company.code);
+    }
+    return codes;
 }
 
 long ListSite::CompanyCount(const std::string& country) const { return static_cast<long>(Listed(country).size()); }

@@ -70,6 +70,14 @@ public:
     void SetPastLastAnswer(const std::string& industry, PastLast answer);
     // Every page of the industry answers 500 while `failing` holds.
     void SetFailing(const std::string& country, const std::string& industry, bool failing);
+    // Every page of the industry is the page of `other` at its address, as a
+    // site that mixed up its answers gives it: `other`'s name and companies.
+    void ServeOtherIndustry(const std::string& country, const std::string& industry, const std::string& other);
+    // The industry's pages show `shown` as its name in their title and heading
+    // (another form of it, or a text that names no industry).
+    void SetShownName(const std::string& country, const std::string& industry, const std::string& shown);
+    // The pages write the company's code as `spelling` from now on.
+    void Respell(const std::string& country, const std::string& code, const std::string& spelling);
     // Every page of the industry is the site's busy page (answered 200, in
     // the market's charset, without a company table) while `busy` holds.
     void SetBusy(const std::string& country, const std::string& industry, bool busy);
@@ -85,6 +93,8 @@ public:
     // country for "".
     std::vector<ListedCompany> Listed(const std::string& country = "") const;
     long CompanyCount(const std::string& country) const;
+    // The codes of the industry's own companies, in page order.
+    std::vector<std::string> Codes(const std::string& country, const std::string& industry) const;
 
     // Requests of the industry's pages (failed ones included).
     int Requests(const std::string& country, const std::string& industry) const;

@@ -63,18 +63,26 @@ Prices PricesOn(const std::string& code, const Date& date) {
             (1 + wiggle(5, 9000)) * 500};
 }
 
-// The dates of the candle's price rows from `first` to `last`, oldest first.
-std::vector<Date> CandleDates(char candle, const Date& first, const Date& last) {
+// The dates of the candle's price rows from `first` to `last`, oldest first:
+// days on weekdays but `holidays`, a week's row on its first such day (a week
+// without one has none).
+std::vector<Date> CandleDates(char candle, const Date& first, const Date& last, const std::set<Date>& holidays) {
+    const auto trading = [&](const Date& d) {
+        const int weekday = platform::Weekday(d);
+        return weekday != 1 && weekday != 7 && !holidays.contains(d);
+    };
     std::vector<Date> dates;
     if (candle == 'd') {
         for (Date d = first; d <= last; d = platform::AddDays(d, 1)) {
-            const int weekday = platform::Weekday(d);
-            if (weekday != 1 && weekday != 7) dates.push_back(d);
+            if (trading(d)) dates.push_back(d);
         }
     } else if (candle == 'w') {
         const int sinceMonday = (platform::Weekday(first) + 5) % 7;
-        for (Date d = platform::AddDays(first, -sinceMonday); d <= last; d = platform::AddDays(d, 7)) {
-            dates.push_back(d);
+        for (Date monday = platform::AddDays(first, -sinceMonday); monday <= last;
+             monday = platform::AddDays(monday, 7)) {
+            Date d = monday;
+            for (int day = 0; day < 5 && holidays.contains(d); ++day) d = platform::AddDays(d, 1);
+            if (!holidays.contains(d) && d <= last) dates.push_back(d);
         }
     } else {
         for (Date d{first.year, first.month, 1}; d <= last;
@@ -87,8 +95,9 @@ std::vector<Date> CandleDates(char candle, const Date& first, const Date& last) 
 
 // The candle's price rows of a stock from `first` to `last` that lie between
 // `from` and `to`.
-std::vector<Date> PriceDates(char candle, const Date& first, const Date& last, const Date& from, const Date& to) {
-    std::vector<Date> dates = CandleDates(candle, std::max(first, from), std::min(last, to));
+std::vector<Date> PriceDates(char candle, const Date& first, const Date& last, const Date& from, const Date& to,
+                             const std::set<Date>& holidays) {
+    std::vector<Date> dates = CandleDates(candle, std::max(first, from), std::min(last, to), holidays);
     std::erase_if(dates, [&](const Date& date) { return date < from; });
     return dates;
 }
@@ -204,9 +213,15 @@ std::string JapanesePage(const std::string& code, const std::string& body, bool 
     const std::string meta =
         iso2022jp ? "" : "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
     const std::string stated = statement.Code(code);
-    const std::string page = "<html><head>" + meta + "<title>銘柄" + code + statement.Either("【" + stated + "】", "") +
+    const std::string titled = statement.titled.empty() ? code : statement.titled;
+    const std::string nameRow = statement.nameCells
+                                    ? "<table><tr><td>銘柄" + code + "</td><td>【" + stated + "】</td></tr></table>"
+                                    : "<p>" + stated + " 株価時系列" + statement.Related() + "</p>";
+    const std::string page = "<html><head>" + meta + "<title>銘柄" + titled +
+                             statement.Either("【" + statement.Code(titled) + "】" + statement.Related(), "") +
                              "：時系列</title></head><body>" +
-                             statement.WithAside("<p>" + stated + " 株価時系列</p>" + body) + "</body></html>";
+                             statement.WithAside(nameRow + (statement.unitRow ? "<p>(単位:1000)</p>" : "") + body) +
+                             "</body></html>";
     return iso2022jp ? EncodeBytes("ISO-2022-JP", page) : platform::ToCp932(page).bytes;
 }
 
@@ -216,7 +231,8 @@ std::string PortalPage(const std::string& symbol, const std::string& body, const
     return "<html><head><title>Stock" + statement.Either(" (" + upper + ")", "") +
            " Historical Prices</title></head><body>" +
            statement.WithAside(
-               statement.Either("<p>Historical Prices</p>", "<p>Symbol:" + upper + " - Historical Prices</p>") + body) +
+               statement.Either("<p>Historical Prices</p>", "<p>Symbol:" + upper + " - Historical Prices</p>") +
+               (statement.unitRow ? "<p>(単位:1000)</p>" : "") + body) +
            "</body></html>";
 }
 
@@ -244,6 +260,7 @@ struct PriceSite::Model {
         bool failing = false;
         int pagesBeforeFailing = -1;  // none counted down
         int tableless = 0;
+        int tablelessFrom = 0;
         int requests = 0;
         bool ignoresPositions = false;
         PageFault fault = PageFault::CutShort;
@@ -252,6 +269,7 @@ struct PriceSite::Model {
         std::pair<std::string, std::string> other;  // the country and code of OtherStock's pages
         PageStatement statement;
         std::set<Date> falsified;
+        std::set<Date> holidays;
     };
     using Key = std::pair<std::string, std::string>;  // country, code
 
@@ -272,7 +290,9 @@ struct PriceSite::Model {
     // row of its day.
     static std::vector<Row> PageList(const Stock& stock, char candle, const Date& from, const Date& to) {
         std::vector<Row> rows;
-        for (const Date& date : PriceDates(candle, stock.first, stock.last, from, to)) rows.push_back({date});
+        for (const Date& date : PriceDates(candle, stock.first, stock.last, from, to, stock.holidays)) {
+            rows.push_back({date});
+        }
         for (auto it = stock.events.lower_bound(from); it != stock.events.end() && it->first <= to; ++it) {
             rows.push_back({it->first, &it->second});
         }
@@ -335,7 +355,7 @@ struct PriceSite::Model {
         std::string body;
         if (!kind.japanese && (stock == nullptr || wrongSuffix)) {
             body = "<p>Invalid Ticker Symbol</p>";
-        } else if (stock != nullptr && stock->tableless > 0) {
+        } else if (stock != nullptr && stock->tableless > 0 && stock->requests >= stock->tablelessFrom) {
             --stock->tableless;
             body = kind.japanese ? "<p>ただいまアクセスが集中しています。</p>"
                                  : "<p>Please try again in a few minutes.</p>";
@@ -348,7 +368,7 @@ struct PriceSite::Model {
                                : PortalPage(query.code, body, statement);
         // Cut in the middle of the table: the length sent is the length cut.
         if (fault == PageFault::CutShort) page.resize(page.size() * 3 / 5);
-        if (fault == PageFault::ForeignCharsetDates) {
+        if (fault == PageFault::ForeignCharsetDates || fault == PageFault::ForeignCharsetRows) {
             page = WithEucJpDates(page, kind.japanese);
             // The portal's pages name no charset: this one names one its dates are not in.
             if (!kind.japanese) {
@@ -372,11 +392,25 @@ struct PriceSite::Model {
         return out + page.substr(at);
     }
 
+    // The date a page shows for a price row of `date`: a month's row on the
+    // portal stands on the month's first trading day where the stock has
+    // holidays (a Japanese page names the month alone).
+    static Date ShownDate(const Stock& stock, char candle, bool japanese, const Date& date) {
+        if (candle != 'm' || japanese || stock.holidays.empty()) return date;
+        Date day = date;
+        while (platform::Weekday(day) == 1 || platform::Weekday(day) == 7 || stock.holidays.contains(day)) {
+            day = platform::AddDays(day, 1);
+        }
+        return day;
+    }
+
     // The page's rows as a table, or the no-data text when there are none;
     // `fault` may add false rows, or leave rows out.
     static std::string Table(const PageKind& kind, Stock* stock, const Query& query, std::optional<PageFault> fault) {
+        // The rows of another candle than the one asked for, as its pages show them.
+        const char candle = fault == PageFault::WeeklyRows ? 'w' : fault == PageFault::MonthlyRows ? 'm' : query.candle;
         std::vector<Row> rows;
-        if (stock != nullptr) rows = PageList(*stock, query.candle, query.from, query.to);
+        if (stock != nullptr) rows = PageList(*stock, candle, query.from, query.to);
         auto begin = static_cast<std::size_t>(stock != nullptr && stock->ignoresPositions ? 0 : query.position);
         if (begin >= rows.size()) {
             return kind.japanese ? "<p>指定された期間のデータはありません。</p>"
@@ -384,13 +418,16 @@ struct PriceSite::Model {
         }
         if (fault == PageFault::ShiftedRows) begin -= std::min<std::size_t>(begin, 2);
         // Event rows keep their day on monthly pages.
-        const char eventCandle = query.candle == 'm' ? 'w' : query.candle;
-        std::string table = "<table>\n" + HeaderRow(kind.japanese, query.candle);
+        const char eventCandle = candle == 'm' ? 'w' : candle;
+        std::string table = "<table>\n" + HeaderRow(kind.japanese, candle);
         std::size_t end = std::min(rows.size(), begin + static_cast<std::size_t>(kind.lines));
         if (fault == PageFault::ShortPage) end = std::min(end, begin + 10);
         if (fault == PageFault::HeaderOnly) end = begin;
-        const auto dateCell = [&](char candle, const Date& date) {
-            if (fault != PageFault::ForeignCharsetDates) return DateOnPage(kind.japanese, candle, date);
+        std::size_t place = 0;  // of the row on the page, from 0
+        const auto dateCell = [&](char rowCandle, const Date& date) {
+            const bool foreign = fault == PageFault::ForeignCharsetDates ||
+                                 (fault == PageFault::ForeignCharsetRows && place >= 2 && place < 12);
+            if (!foreign) return DateOnPage(kind.japanese, rowCandle, date);
             return kDateMark + DateOnPage(true, 'w', date) + kDateMark;
         };
         const auto priceRow = [&](const Date& date, const Date& pricesOf, bool otherVolume, int falseKind = 0) {
@@ -416,20 +453,22 @@ struct PriceSite::Model {
                     for (std::string& cell : cells) cell = " " + cell + " ";
                     break;
             }
-            table += "<tr><td>" + dateCell(query.candle, date) + "</td>";
+            table += "<tr><td>" + dateCell(candle, date) + "</td>";
             for (const std::string& cell : cells) table += "<td>" + cell + "</td>";
             table += "</tr>\n";
         };
         if (fault == PageFault::FutureRow) priceRow(platform::AddDays(query.to, 365), query.to, false);
         for (std::size_t i = begin; i < end; ++i) {
             const Row& row = rows[i];
+            place = i - begin;
             if (row.event != nullptr) {
                 table += "<tr><td>" + dateCell(eventCandle, row.date) + "</td><td colspan=\"6\">" + *row.event +
                          "</td></tr>\n";
                 continue;
             }
             const auto place = static_cast<int>(i - begin);
-            priceRow(row.date, row.date, false, fault == PageFault::ImpossiblePrices && place >= 1 ? place : 0);
+            priceRow(ShownDate(*stock, candle, kind.japanese, row.date), row.date, false,
+                     fault == PageFault::ImpossiblePrices && place >= 1 ? place : 0);
             if (i - begin != 4) continue;
             if (fault == PageFault::RepeatedDate) priceRow(row.date, row.date, true);
             if (fault == PageFault::UndatedRow) priceRow({1969, 12, 31}, row.date, false);
@@ -491,6 +530,11 @@ void PriceSite::AddSplit(const std::string& country, const std::string& code, pl
                                                : std::to_string(to) + " : " + std::to_string(from) + " Stock Split");
 }
 
+void PriceSite::AddHolidays(const std::string& country, const std::string& code, const std::vector<Date>& days) {
+    std::lock_guard lock(model_->mutex);
+    model_->At(country, code).holidays.insert(days.begin(), days.end());
+}
+
 void PriceSite::SetFailing(const std::string& country, const std::string& code, bool failing) {
     std::lock_guard lock(model_->mutex);
     model_->At(country, code).failing = failing;
@@ -501,9 +545,11 @@ void PriceSite::FailAfterPages(const std::string& country, const std::string& co
     model_->At(country, code).pagesBeforeFailing = pages;
 }
 
-void PriceSite::SetTablelessPages(const std::string& country, const std::string& code, int count) {
+void PriceSite::SetTablelessPages(const std::string& country, const std::string& code, int count, int nth) {
     std::lock_guard lock(model_->mutex);
-    model_->At(country, code).tableless = count;
+    Model::Stock& stock = model_->At(country, code);
+    stock.tableless = count;
+    stock.tablelessFrom = nth;
 }
 
 void PriceSite::IgnorePagePositions(const std::string& country, const std::string& code) {
@@ -556,7 +602,7 @@ std::vector<PriceLine> PriceSite::ExpectedRows(const std::string& country, const
     const Model::Stock& stock = model_->At(country, code);
     const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(candle)));
     std::vector<PriceLine> lines;
-    for (const Date& date : PriceDates(lower, stock.first, stock.last, from, to)) {
+    for (const Date& date : PriceDates(lower, stock.first, stock.last, from, to, stock.holidays)) {
         const std::array<std::string, 6> cells = PriceCells(country == "JPN", code, date, false);
         lines.push_back({platform::DateText(date), cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
     }

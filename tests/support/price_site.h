@@ -20,9 +20,9 @@ using PriceLine = std::array<std::string, 7>;
 // the test shapes and may change between runs (all members are thread-safe).
 //
 // The model: stocks by country ("JPN", "USA", "CHN") and code, each with
-// rows from a first to a last date: daily rows on weekdays, weekly rows on
-// the Monday of every week and monthly rows on the 1st of every month that
-// holds a day of that range. Prices and volumes follow from the code and the
+// rows from a first to a last date: daily rows on weekdays but holidays,
+// weekly rows on the first of those days of every week and monthly rows on
+// the 1st of every month that holds a day of that range. Prices and volumes follow from the code and the
 // date alone, so a row never changes when the range grows. Dividend and split
 // rows stand beside the price rows, on pages of every candle.
 //
@@ -60,12 +60,19 @@ public:
     // Split" (Japan "分割: <from>株 -> <to>株").
     void AddSplit(const std::string& country, const std::string& code, platform::Date date, int from, int to);
 
+    // Days the stock has no row on (a market's holidays, a day the site
+    // withdrew): its week's row stands on the week's first other weekday,
+    // and on the portal its month's row on the month's first trading day.
+    void AddHolidays(const std::string& country, const std::string& code, const std::vector<platform::Date>& days);
+
     // Every page of the stock answers 500 while `failing` holds.
     void SetFailing(const std::string& country, const std::string& code, bool failing);
     // The stock's next `pages` pages come, then it fails as SetFailing does.
     void FailAfterPages(const std::string& country, const std::string& code, int pages);
-    // The next `count` pages of the stock come without their table.
-    void SetTablelessPages(const std::string& country, const std::string& code, int count);
+    // `count` pages of the stock come without their table (the site's busy
+    // page), from its `nth` request on (counting every request made for it,
+    // from 1), or from the next.
+    void SetTablelessPages(const std::string& country, const std::string& code, int count, int nth = 0);
     // Every page of the stock shows its first rows, whatever the position asked for.
     void IgnorePagePositions(const std::string& country, const std::string& code);
 
@@ -81,6 +88,7 @@ public:
         ShortPage,            // only the page's first ten rows
         HeaderOnly,           // the table's header row alone
         ForeignCharsetDates,  // the dates written "2026年12月4日" in EUC-JP, on a page of another charset
+        ForeignCharsetRows,   // so the dates of the page's rows 3 to 12 alone
         ShiftedRows,          // the page starts two rows above the position asked for, as when two
                               // days came while the run paged
         ImpossiblePrices,     // rows 2 to 6 with prices that cannot be true (all 0, a negative close,
@@ -88,6 +96,8 @@ public:
                               // to 11 with a negative volume, a volume of a half share, a close and
                               // a volume with a comma of no thousands ("123,4"); row 12 with blanks
                               // around every cell
+        WeeklyRows,           // the weekly rows of the dates asked, as the weekly page shows them
+        MonthlyRows,          // so the monthly rows
     };
     // `count` pages of the stock come with `fault`, from its `nth` request on
     // (counting every request made for it, from 1).

@@ -178,7 +178,7 @@ ChinaCompany ChinaValues(const std::string& code, const std::string& name) {
         {"代表者名", "王 " + code, {{20, "王 " + code}}},
         {"上場区分", markets[s % 3], {{25, markets[s % 3]}}},
         {"取引通貨", "香港ドル", {{27, "香港ドル"}}},
-        {"売買単位", Comma(even ? 2000 : 500) + "株", {{28, Comma(even ? 2000 : 500) + "株"}}},
+        {"売買単位", Comma(even ? 2000 : 500) + "株", {{28, Text(even ? 2000 : 500)}}},
         {"額面", even ? "0.10 香港ドル" : "N/A", {{29, even ? "香港ドル" : "N/A"}, {30, even ? "0.10" : "0"}}},
         {"資本金(百万香港ドル)", Comma(s * 13) + ".5", {{31, "百万香港ドル"}, {32, capital}}},
         {"発行価格(香港ドル)", price, {{33, "香港ドル"}, {34, price}}},
@@ -212,7 +212,7 @@ std::string JapanProfilePage(const std::string& code, const std::string& name, c
         Rows(WithValues(JapanEntries(code, name), values), 2) + "</table>";
     const std::string stated = statement.Code(code);
     return Html(
-        name + statement.Either("【" + stated + "】", "") + "：企業情報 - テストポータル",
+        name + statement.Either("【" + stated + "】" + statement.Related(), "") + "：企業情報 - テストポータル",
         statement.WithAside(kJapanNavigation +
                             JapanSearchBox(name + statement.Either(" 【" + stated + "】", " 第一市場:" + stated)) +
                             "<table class=\"main\"><tr><td valign=\"top\">" + menu + "</td><td>" + profile +

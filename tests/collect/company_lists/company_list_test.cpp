@@ -11,6 +11,7 @@
 
 #include "collect/company_lists/cn_company_list.h"
 #include "collect/company_lists/jp_company_list.h"
+#include "collect/company_lists/list_page_industry.h"
 #include "collect/company_lists/us_company_list.h"
 #include "collect/web/page_cell_table.h"
 #include "common/files/data_file.h"
@@ -461,8 +462,8 @@ TEST_F(UsaList, CompanyWithoutATickerIsSkipped) {
 
 // A page offering texts that are no tickers (a path, a query, a text far
 // longer than any code) writes none of them anywhere, each refused with one
-// warning naming the page and the text; tickers with a share class and
-// indices stay.
+// warning naming the page and the text; tickers with a share class, however
+// the page writes it, are kept in the portal's spelling, and indices stay.
 TEST_F(UsaList, TextsThatAreNoTickersAreRefused) {
     site.AddIndustry("USA", "7001", "Software", 1);
     const std::string longCode(200, 'A');
@@ -472,7 +473,7 @@ TEST_F(UsaList, TextsThatAreNoTickersAreRefused) {
                                                                       {longCode, "Long Inc"},
                                                                       {"AB&s=1", "Query Inc"}};
     for (const auto& [code, name] : refused) site.AddCompany("USA", "7001", code, name);
-    for (const char* code : {"BRK.B", "BF-B", "^ZCI"})
+    for (const char* code : {"BRK.B", "BF-B", "GEF/B", "^ZCI"})
         site.AddCompany("USA", "7001", code, std::string("Name ") + code);
     WriteIndustries();
     const std::string url = site.IndustryRows("USA")[0].Text[23];
@@ -481,7 +482,7 @@ TEST_F(UsaList, TextsThatAreNoTickersAreRefused) {
 
     std::vector<std::string> codes;
     for (const ListedCompany& company : Collected()) codes.push_back(company.code);
-    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("USA")[0].code, "BRK.B", "BF-B", "^ZCI"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("USA")[0].code, "BRK-B", "BF-B", "GEF-B", "^ZCI"}));
     const std::string log = ReadLog(common::State().runLogPath);
     for (const auto& [code, name] : refused) {
         EXPECT_NE(log.find("AL2US30M,90:Worning,00,米国・企業一覧のコードが不正な企業を読み飛ばしました。　" + name +
@@ -623,6 +624,32 @@ TEST_F(ChinaList, CancelBeforeAnIndustrySuspendsTheTask) {
     EXPECT_EQ(site.Requests("CHN", "8001"), 0);
     EXPECT_EQ(Report(114), "S");
     EXPECT_TRUE(Companies().empty());
+}
+
+// A list page names its industry in its title or heading: another known
+// industry there is another industry's page; its own in another letter case
+// or width, a longer name that holds another, or no known name, are not.
+TEST(ListPageIndustry, AnotherIndustryNamedWhereThePageSaysWhoseListItIs) {
+    const std::vector<std::string> known = {"銀行", "その他銀行", "鉱業", "Banks", "Software"};
+    const struct {
+        std::vector<std::string> places;
+        const char* asked;
+        const char* another;  // "" none
+    } cases[] = {
+        {{"鉱業", "業種別銘柄一覧：鉱業"}, "鉱業", ""},
+        {{"建設業", "業種別銘柄一覧：建設業"}, "鉱業", ""},
+        {{"銀行", "業種別銘柄一覧：銀行"}, "鉱業", "銀行"},
+        {{"", "業種別銘柄一覧：鉱業"}, "銀行", "鉱業"},
+        {{"その他銀行", ""}, "銀行", "その他銀行"},
+        {{"その他銀行", ""}, "その他銀行", ""},
+        {{"BANKS", "ｂａｎｋｓ"}, "Banks", ""},
+        {{"Software", ""}, "Banks", "Software"},
+        {{"業種別銘柄一覧", ""}, "Banks", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(collect::AnotherIndustryStated(c.places, c.asked, known).value_or(""), c.another)
+            << c.asked << " " << c.places[0] << " " << c.places[1];
+    }
 }
 
 }  // namespace

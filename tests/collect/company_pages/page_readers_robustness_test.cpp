@@ -59,9 +59,7 @@ std::vector<ReaderCase> Cases() {
         {"cn quote", ChinaQuotePage("0005", "HSBC"),
          QuoteReader(collect::CheckChinaQuotePage, collect::ParseChinaQuote)},
         {"cn financials", ChinaFinancialsPage("0005"),
-         QuoteReader(collect::CheckChinaFinancialsPage,
-                     [](const marketdata::CdmRec&, marketdata::RpiRec& rpi, const PageCellTable& table,
-                        std::int32_t row, std::int32_t col) { collect::ParseChinaFinancials(rpi, table, row, col); })},
+         QuoteReader(collect::CheckChinaFinancialsPage, collect::ParseChinaFinancials)},
         {"jp profile", JapanProfilePage("1301", "極洋"),
          [](const marketdata::CdmRec& company, const PageCellTable& table) {
              marketdata::CpiRec profile;

@@ -12,10 +12,15 @@
 #include "collect/web/html_items.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/page_layout.h"
+#include "common/files/log_switch_file.h"
+#include "common/state/run_state.h"
+#include "common/tasks/run_env.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/numeric_text.h"
+#include "platform/text/cp932.h"
 #include "tests/collect/laid_out_page.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/quote_pages.h"
 
@@ -80,6 +85,22 @@ TEST_F(QuotePages, JapaneseTradeDatesAndMarks) {
     EXPECT_EQ(none.Text[44], "0");
     EXPECT_EQ(none.Text[54], "-");
     EXPECT_EQ(none.Text[55], "1000.50");
+
+    // Full-width digits are digits in every figure the lists compare as a number.
+    marketdata::RpiRec wide;
+    collect::ParseJapanQuote(Company("n"), wide,
+                             Table({{"現在の日時 15:00 トヨタ(株) 【東証1部：7203】"},
+                                    {"取引値", "単元株数", "発行済株式数", "株価収益率", "時価総額", "1株配当"},
+                                    {"15:00 １，２３４", "１００株", "１，０００，０００株", "（連）　１５．２０倍",
+                                     "１，２３４百万円", "３０．００円"}}),
+                             1, 1);
+    EXPECT_EQ(wide.Text[10], "1234");
+    EXPECT_EQ(wide.Text[8], "100");
+    EXPECT_EQ(wide.Text[32], "1000000");
+    EXPECT_EQ(wide.Text[44], "15.20");
+    EXPECT_EQ(wide.Text[18], "1234");
+    EXPECT_EQ(wide.Text[19], "百万円");
+    EXPECT_EQ(wide.Text[40], "30.00");
 
     const marketdata::RpiRec timed = read("15:00 1,234", "2024年3月");
     EXPECT_EQ(timed.Text[9], platform::DateText(today));
@@ -177,7 +198,7 @@ TEST_F(QuotePages, ChineseQuoteAndFinancials) {
 
     const PageCellTable financials = Layout(testsupport::ChinaFinancialsPage("^00700"));
     ASSERT_GT(collect::CheckChinaFinancialsPage(financials, row, col), 0);
-    collect::ParseChinaFinancials(rpi, financials, row, col);
+    collect::ParseChinaFinancials(Company("騰訊控股"), rpi, financials, row, col);
     EXPECT_EQ(rpi.Text[69], "2023年12月期");
     EXPECT_EQ(rpi.Text[70], "202312");
     EXPECT_EQ(rpi.Text[73], "1000000");
@@ -188,9 +209,67 @@ TEST_F(QuotePages, ChineseQuoteAndFinancials) {
     EXPECT_EQ(rpi.Text[40], "3.40");
     EXPECT_EQ(rpi.Text[42], "香港ドル");
     EXPECT_EQ(rpi.Text[150].rfind("発行済み株数：", 0), 0u);
+    // "<n> 百万株": shares, the page's millions read.
+    EXPECT_TRUE(rpi.Text[32].ends_with("000000")) << rpi.Text[32];
     EXPECT_EQ(rpi.Text[37], "60.000");
 
     EXPECT_EQ(collect::CheckChinaQuotePage(Layout(testsupport::ChinaQuoteMissingPage()), row, col), 0);
+}
+
+// An amount is in the unit its label states, in each form a page gives it;
+// a unit that is no scale and currency leaves the amount blank, logged.
+TEST_F(QuotePages, ChineseFinancialsAreScaledAsTheirLabelsSay) {
+    common::EnvRec env;
+    common::CCENV00M(env);
+    common::SetTaskWorkPaths(1, 1, env);  // the run log
+    common::LoadLogSwitches(env);
+    struct Case {
+        const char* label;
+        const char* amount;
+        const char* multiplier;
+        const char* currency;
+    };
+    const Case cases[] = {
+        {"売上高（千元）", "609,015", "1000", "CNY"},
+        {"売上高（万元）", "609,015", "10000", "CNY"},
+        {"売上高（百万元）", "609,015", "1000000", "CNY"},
+        {"売上高（亿元）", "609,015", "100000000", "CNY"},
+        {"売上高（億元）", "609,015", "100000000", "CNY"},
+        {"売上高（元）", "609,015", "1", "CNY"},
+        {"売上高（人民元）", "609,015", "1", "CNY"},
+        {"売上高（千香港ドル）", "609,015", "1000", "HKD"},
+        {"売上高（百万ユーロ）", "609,015", "1000000", "XEU"},
+        {"売上高", "609,015", "1", ""},
+        {"売上高（兆元）", "", "", "兆元"},
+        {"売上高（千株）", "", "", "千株"},
+        {"売上高（百万）", "609,015", "1000000", ""},
+    };
+    for (const Case& c : cases) {
+        marketdata::RpiRec rpi;
+        collect::ParseChinaFinancials(Company("登録名"), rpi, Table({{"決算年月", "2023/12/31"}, {c.label, "609,015"}}),
+                                      1, 1);
+        EXPECT_EQ(rpi.Text[72], c.amount) << c.label;
+        EXPECT_EQ(rpi.Text[73], c.multiplier) << c.label;
+        EXPECT_EQ(rpi.Text[74], c.currency) << c.label;
+    }
+    const std::string log = platform::FromCp932(testsupport::ReadBytes(common::State().runLogPath)).text;
+    EXPECT_NE(log.find("の単位が読めない為、空欄にしました。　:登録名　売上高（兆元）=<609,015>"), std::string::npos)
+        << log;
+
+    // Share counts in their own units, wide digits read; a count in no unit
+    // of shares is blank, and so is its ratio.
+    marketdata::RpiRec rpi;
+    collect::ParseChinaFinancials(Company("登録名"), rpi,
+                                  Table({{"決算年月", "2023/12/31"},
+                                         {"発行済み株数：１，２００ 千株"},
+                                         {"流通Ａ株：300,000株"},
+                                         {"流通Ｂ株：0.5 百万ドル"}}),
+                                  1, 1);
+    EXPECT_EQ(rpi.Text[32], "1200000");
+    EXPECT_EQ(rpi.Text[35], "300000");
+    EXPECT_EQ(rpi.Text[36], "");
+    EXPECT_EQ(rpi.Text[37], "25.000");
+    EXPECT_EQ(rpi.Text[38], "0");
 }
 
 TEST_F(QuotePages, ChineseTitleAndDividendForms) {
@@ -204,13 +283,13 @@ TEST_F(QuotePages, ChineseTitleAndDividendForms) {
     // A fiscal period without its closing date gives its year and month.
     for (const char* period : {"2023年12月期(連結)", "２０２３年１２月期"}) {
         marketdata::RpiRec fiscal;
-        collect::ParseChinaFinancials(fiscal, Table({{"決算年月", period}}), 1, 1);
+        collect::ParseChinaFinancials(Company("登録名"), fiscal, Table({{"決算年月", period}}), 1, 1);
         EXPECT_EQ(fiscal.Text[70], "202312") << period;
     }
 
     const auto dividend = [](const std::string& label, const std::string& value) {
         marketdata::RpiRec r;
-        collect::ParseChinaFinancials(r, Table({{"決算年月", "2023/12/31"}, {label, value}}), 1, 1);
+        collect::ParseChinaFinancials(Company("登録名"), r, Table({{"決算年月", "2023/12/31"}, {label, value}}), 1, 1);
         return r;
     };
     marketdata::RpiRec r = dividend("配　当", "0.85香港ドル、10株につき1株");

@@ -308,7 +308,8 @@ TEST_F(ChinaReports, AYenRateBeyondRangeIsStoredAsZero) {
 }
 
 // The share ratios are computed from the financials page's share counts:
-// a count no amount can hold gives no ratio, logged, and the part goes on.
+// a count no amount can hold is left blank, logged, gives no ratio, and the
+// part goes on.
 TEST_F(ChinaReports, AShareCountBeyondRangeGivesNoRatio) {
     financialsPages["00700"] =
         "<table><tr><td>決算年月</td><td>2023/12/31</td></tr>"
@@ -321,7 +322,9 @@ TEST_F(ChinaReports, AShareCountBeyondRangeGivesNoRatio) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(ByCode(reports, "00700").Text[37], "0");
     EXPECT_EQ(ByCode(reports, "600000").Text[37], "60.000");
-    EXPECT_NE(ReadLog(common::State().errorLogPath).find("share count　1,000,000,000,000,000,000"), std::string::npos);
+    EXPECT_EQ(ByCode(reports, "00700").Text[32], "");
+    EXPECT_NE(ReadLog(common::State().runLogPath).find("発行済み株数=<1,000,000,000,000,000,000 百万株>"),
+              std::string::npos);
     EXPECT_EQ(EndReport(), "Z");
 }
 
@@ -370,7 +373,7 @@ TEST_F(UsReports, ReportsInDollarsAndTheirYenValue) {
     const marketdata::CdmRec& read = ByCode(done, "AAPL");
     EXPECT_EQ(read.InfoText[181 - 133], "NasdaqGS");
     EXPECT_EQ(read.InfoText[18], "1200000000");
-    EXPECT_EQ(read.InfoText[37], "180000.00");
+    EXPECT_EQ(read.InfoText[37], "180000");  // millions of yen, at full precision
     ExpectValuesOfTheReport(read, apple);
     EXPECT_EQ(ByCode(done, "MSFT").Key.Flag2, "9");
     EXPECT_EQ(EndReport(), "Z");

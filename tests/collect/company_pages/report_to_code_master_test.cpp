@@ -86,11 +86,58 @@ TEST(ReportToCodeMaster, MapsTheReportIntoTheRecord) {
     EXPECT_EQ(cdm.InfoText[19], "B");
     EXPECT_EQ(cdm.InfoText[61], "1.2");
 
+    // The financials page's share counts arrive in shares.
     CdmRec china = Stock("CHN");
     collect::ReportToCdmRec(china, Report(), true);
-    EXPECT_EQ(china.InfoText[7], "5000000000");
-    EXPECT_EQ(china.InfoText[8], "3000000000");
-    EXPECT_EQ(china.InfoText[9], "500000000");
+    EXPECT_EQ(china.InfoText[7], "5000");
+    EXPECT_EQ(china.InfoText[8], "3000");
+    EXPECT_EQ(china.InfoText[9], "500");
+}
+
+// A quote without a price ("---", 0, a negative one, one beyond the range
+// that the reader gave as 0) leaves every figure of the quote as the series
+// or an earlier quote left it: no zero volume, change or -100 % ratio. The
+// company figures of the page are taken all the same.
+TEST(ReportToCodeMaster, AQuoteWithoutAPriceLeavesTheQuoteFigures) {
+    testsupport::ProgramFolder folder;
+    for (const char* price : {"0", "-5", "---", "", "1e308"}) {
+        CdmRec cdm = Stock("JPN");
+        cdm.RptText[1] = "2";
+        cdm.RptText[7] = "1";
+        cdm.RptText[8] = "2024/02/29";
+        cdm.RptText[9] = "908";
+        cdm.RptText[10] = "12300";
+        cdm.RptText[18] = "910";
+        marketdata::CalcReportDerived(cdm);
+        const CdmRec before = cdm;
+        RpiRec rpi = Report();
+        rpi.Text[10] = price;
+        rpi.Text[15] = "0";
+        rpi.Text[14] = "0";
+        EXPECT_FALSE(collect::QuoteGivesPrice(rpi)) << price;
+        collect::ReportToCdmRec(cdm, rpi, false);
+        // All but the minimum purchase amount, which the page's unit shares change.
+        for (std::size_t n = 1; n <= 34; ++n) {
+            if (n != 14) {
+                EXPECT_EQ(cdm.RptText[n], before.RptText[n]) << price << " " << n;
+            }
+        }
+        EXPECT_EQ(cdm.RptText[16], "-2");
+        EXPECT_EQ(cdm.RptText[17], "-0.0022");
+        EXPECT_EQ(cdm.InfoText[3], "202403") << price;
+        EXPECT_EQ(cdm.InfoText[6], "100") << price;
+    }
+    RpiRec priced = Report();
+    EXPECT_TRUE(collect::QuoteGivesPrice(priced));
+    // Without a price held either, the change is not known: blank, not 0.
+    CdmRec bare = Stock("JPN");
+    RpiRec dashes = Report();
+    dashes.Text[10] = "0";
+    collect::ReportToCdmRec(bare, dashes, false);
+    EXPECT_EQ(bare.RptText[9], "");
+    EXPECT_EQ(bare.RptText[10], "");
+    EXPECT_EQ(bare.RptText[16], "");
+    EXPECT_EQ(bare.RptText[17], "");
 }
 
 TEST(ReportToCodeMaster, ConvertsTheFiguresByTheRate) {
@@ -103,15 +150,16 @@ TEST(ReportToCodeMaster, ConvertsTheFiguresByTheRate) {
     cdm.RptText[12] = "";
     cdm.InfoText[18] = "5000000000";
     collect::ConvertReportFigures(cdm);
-    EXPECT_EQ(cdm.InfoText[22], "20");  // 20.5, whole: half to even
+    // At full precision: the lists format each as their column says.
+    EXPECT_EQ(cdm.InfoText[22], "20.5");
     EXPECT_EQ(cdm.InfoText[23], "");
     EXPECT_EQ(cdm.InfoText[24], "");
-    EXPECT_EQ(cdm.InfoText[37], "10000.00");
+    EXPECT_EQ(cdm.InfoText[37], "10000");
 
     CdmRec noRate = cdm;
     noRate.RptText[7] = " ";
     collect::ConvertReportFigures(noRate);
-    EXPECT_EQ(noRate.InfoText[22], "20");  // as it was
+    EXPECT_EQ(noRate.InfoText[22], "20.5");  // as it was
     // A rate that is no number above 0 is no rate: a negative one would
     // make every figure negative yen.
     for (const char* rate : {"0", "-150.25", "1e308", "1000000000000000000000000000000000000000"}) {

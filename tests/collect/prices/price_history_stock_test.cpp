@@ -370,14 +370,24 @@ TEST_F(PriceHistoryStock, ChineseSuffixIsProbedOnceAndKept) {
     EXPECT_EQ(site_.Violations(), std::vector<std::string>{});
 }
 
-// Weekly and monthly series are collected into files of their own.
+// Weekly and monthly series are collected into files of their own. True
+// pages in the forms holidays give them pass the check of their candle: a
+// week's row on its first trading day, a month's on its first trading day,
+// daily rows with a week between them.
 TEST_F(PriceHistoryStock, WeeklyAndMonthlySeries) {
     const Date first{2024, 1, 1};
-    for (const char* country : {"JPN", "USA"}) {
-        SCOPED_TRACE(country);
+    // New Year (the week's row on a Thursday, the month's on the 4th), a
+    // Monday holiday (the week's row on its Tuesday), a week off in May.
+    const std::vector<Date> holidays = {{2024, 1, 1}, {2024, 1, 2}, {2024, 1, 3}, {2024, 7, 15}, {2026, 5, 4},
+                                        {2026, 5, 5}, {2026, 5, 6}, {2026, 5, 7}, {2026, 5, 8}};
+    for (const auto& [country, holidayed] :
+         {std::pair{"JPN", false}, std::pair{"USA", false}, std::pair{"JPN", true}, std::pair{"USA", true}}) {
+        SCOPED_TRACE(std::string(country) + (holidayed ? " with holidays" : ""));
         site_.AddStock(country, "1301", first, kToDate);
-        for (const char candle : {'W', 'M'}) {
+        if (holidayed) site_.AddHolidays(country, "1301", holidays);
+        for (const char candle : {'D', 'W', 'M'}) {
             marketdata::CdmRec company = Company(country, "1301");
+            fs::remove(File(company, 1014, std::string(1, candle)));
             ASSERT_EQ(Collect(company, std::string(1, candle)), StockEnd::Collected);
             EXPECT_EQ(Rows(company, 1014, std::string(1, candle)),
                       site_.ExpectedRows(country, "1301", candle, first, kToDate))
@@ -429,8 +439,8 @@ TEST_F(PriceHistoryStock, FailingPagesLeaveTheSeriesAsItWas) {
 // A site that shows its first rows whatever the position asked for: paging
 // ends at the page that repeats them, with a warning. Without a series held
 // those rows are the series; a series whose last date is older than them
-// keeps its files and dates, as the rows would leave a gap after it, and so
-// does one whose new split asks for the whole history again.
+// asks for the days between, which the site gives in one page; a new split
+// that asks for the whole history again keeps the files held.
 TEST_F(PriceHistoryStock, PageRepeatingThePageBeforeEndsThePaging) {
     common::LoadLogSwitches(env_);
     struct Case {
@@ -440,10 +450,11 @@ TEST_F(PriceHistoryStock, PageRepeatingThePageBeforeEndsThePaging) {
         int pages;
     };
     const Case cases[] = {{"none held", {}, false, 2},
-                          {"held to August", {2026, 8, 31}, false, 2},
+                          {"held to August", {2026, 8, 31}, false, 3},
                           {"new split", {2026, 11, 20}, true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool failed = c.newSplit;
         testsupport::PriceSite site;
         site.UseAsPriceSites();
         site.AddStock("JPN", "7203", {2026, 6, 1}, c.heldTo.year != 0 ? c.heldTo : kToDate);
@@ -461,12 +472,14 @@ TEST_F(PriceHistoryStock, PageRepeatingThePageBeforeEndsThePaging) {
         settings_.ToDate = platform::DateText(kToDate);
         const int requests = site.Requests("/t");
 
-        EXPECT_EQ(Collect(company), c.heldTo.year != 0 ? StockEnd::Failed : StockEnd::Collected);
+        EXPECT_EQ(Collect(company), failed ? StockEnd::Failed : StockEnd::Collected);
 
         EXPECT_EQ(site.Requests("/t") - requests, c.pages);
-        if (c.heldTo.year != 0) {
+        if (failed) {
             EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), before);
             EXPECT_EQ(company.Term[1].LastDate, term.LastDate);
+        } else if (c.heldTo.year != 0) {
+            EXPECT_EQ(Rows(company, 1014), site.ExpectedRows("JPN", "7203", 'D', {2026, 6, 1}, kToDate));
         } else {
             // The newest fifty weekdays.
             const std::vector<PriceLine> expected = site.ExpectedRows("JPN", "7203", 'D', {2026, 9, 28}, kToDate);
@@ -480,10 +493,8 @@ TEST_F(PriceHistoryStock, PageRepeatingThePageBeforeEndsThePaging) {
 
 // A page that ends early (a date repeated with another close, a row dated
 // 1969/12/31) says why in the run log at the default switches. Its rows are
-// merged when they reach the series held; when they stop short of it they
-// would leave a gap that no later collection fills, so the stock fails and
-// keeps its files and dates, and the next collection, asking from the last
-// date held, leaves no day of the site missing.
+// merged when they reach the series held; when they stop short of it the
+// site is asked for the days between, and no day of the site is missing.
 TEST_F(PriceHistoryStock, PageEndingEarlyLeavesNoGapInTheSeries) {
     using Fault = testsupport::PriceSite::PageFault;
     common::LoadLogSwitches(env_);
@@ -499,7 +510,11 @@ TEST_F(PriceHistoryStock, PageEndingEarlyLeavesNoGapInTheSeries) {
          {2026, 8, 31},
          StockEnd::Collected,
          ",01,株価時系列データの日付が重複しています。"},
-        {"undated row", Fault::UndatedRow, {2026, 8, 31}, StockEnd::Failed, ",05,株価時系列データの日付が不正です。"},
+        {"undated row",
+         Fault::UndatedRow,
+         {2026, 8, 31},
+         StockEnd::Collected,
+         ",05,株価時系列データの日付が不正です。"},
         // Five rows from the last date held: the page ends where the series begins.
         {"below the data held", Fault::UndatedRow, {2026, 11, 30}, StockEnd::Collected, ",05,"},
     };
@@ -537,73 +552,178 @@ TEST_F(PriceHistoryStock, PageEndingEarlyLeavesNoGapInTheSeries) {
     }
 }
 
-// Pages that look like the site's last one (fewer rows than a page holds,
-// the table's header alone) or whose dates do not read, on a site that
-// pages back from today to the series held: when their rows stop short of
-// it, the site has left out the days between, which would be a gap no later
-// run fills. The stock fails and keeps its files, the log names it, the
-// page and why, and the next collection leaves no day missing. A stock that
-// holds nothing takes what the site has.
-TEST_F(PriceHistoryStock, PagesThatLookLikeTheLastOneLeaveNoGap) {
+// The first date that gives `rows` weekday rows up to kToDate.
+Date FirstDateFor(long rows) {
+    Date date = kToDate;
+    for (long found = 0;; date = platform::AddDays(date, -1)) {
+        const int weekday = platform::Weekday(date);
+        if (weekday != 1 && weekday != 7 && ++found == rows) return date;
+    }
+}
+
+// Rows collected that do not reach the series held leave days between,
+// which no later run would ask for again: the site is asked for those days
+// alone, once. Its rows for them fill the gap (the pages that looked like
+// its last lied); its no-data answer shows that the gap is its own, and the
+// rows are merged with a warning that names it; a failed answer fails the
+// stock, which keeps its files, the log saying why, and the next collection
+// leaves no day missing. A page with rows whose dates cannot be read is not
+// whole: the stock fails. A stock that holds nothing takes what the site has.
+TEST_F(PriceHistoryStock, GapBetweenTheRowsHeldAndCollectedIsAskedFor) {
     using Fault = testsupport::PriceSite::PageFault;
     common::LoadLogSwitches(env_);
-    const struct {
+    using Site = testsupport::PriceSite;
+    struct Case {
         const char* name;
-        Fault fault;
-        int nth;    // the page of the second collection
-        bool held;  // a series held up to 2026/08/31: two pages to go
-        const char* why;
-    } cases[] = {
-        {"short page", Fault::ShortPage, 1, true, "最終ページの行数=10/"},
-        {"header alone", Fault::HeaderOnly, 1, true, "最終ページの行数=0/"},
-        {"dates in another charset", Fault::ForeignCharsetDates, 2, true, "ページ送りの中断"},
-        {"short page, nothing held", Fault::ShortPage, 1, false, ""},
+        Date heldTo;  // {} : nothing held
+        std::function<void(Site&, const std::string&, const std::string&, int lines)> change;
+        StockEnd end;
+        Date siteFirst;      // the site's first row after the change ({}: unchanged)
+        const char* warned;  // the gap the site does not have, or ""
+        const char* logged;  // another line of the log, or ""
+    };
+    const Case cases[] = {
+        {"short page",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             site.SetFaultyPages(country, code, Fault::ShortPage, site.Requests(country, code) + 1, 1);
+         },
+         StockEnd::Collected,
+         {},
+         "",
+         ""},
+        {"header alone",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             site.SetFaultyPages(country, code, Fault::HeaderOnly, site.Requests(country, code) + 1, 1);
+         },
+         StockEnd::Collected,
+         {},
+         "",
+         ""},
+        {"newest day held withdrawn",
+         {2026, 8, 28},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             site.AddHolidays(country, code, {{2026, 8, 28}});
+         },
+         StockEnd::Collected,
+         {},
+         "2026/08/29～2026/08/30",
+         ""},
+        {"held before the site's oldest row",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             site.AddStock(country, code, {2026, 10, 1}, kToDate, "");
+         },
+         StockEnd::Collected,
+         {2026, 10, 1},
+         "2026/09/01～2026/09/30",
+         ""},
+        {"history ending on a full page",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int lines) {
+             site.AddStock(country, code, FirstDateFor(lines), kToDate, "");
+         },
+         StockEnd::Collected,
+         {1, 1, 1},  // FirstDateFor(lines)
+         "",
+         ""},
+        {"gap answer failed",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             site.SetFaultyPages(country, code, Fault::ShortPage, site.Requests(country, code) + 1, 1);
+             site.FailAfterPages(country, code, 1);
+         },
+         StockEnd::Failed,
+         {},
+         "",
+         "AHPJP41M,90:Worning,08,株価時系列データが保有データまで届かないため書き込みません（空白期間2026/09/01～"
+         "2026/11/22の確認失敗）。　"},
+        {"gap answer busy",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             const int next = site.Requests(country, code) + 1;
+             site.SetFaultyPages(country, code, Fault::ShortPage, next, 1);
+             site.SetTablelessPages(country, code, 12, next + 1);
+         },
+         StockEnd::Failed,
+         {},
+         "",
+         "AHPJP41M,90:Worning,04,編集位置の特定・補正不能　"},
+        {"dates in another charset",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             site.SetFaultyPages(country, code, Fault::ForeignCharsetDates, site.Requests(country, code) + 2, 1);
+         },
+         StockEnd::Failed,
+         {},
+         "",
+         "AHPJP44M,90:Worning,09,株価時系列データの日付が読めません。　　"},
+        {"rows in another charset",
+         {2026, 8, 31},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             site.SetFaultyPages(country, code, Fault::ForeignCharsetRows, site.Requests(country, code) + 1, 1);
+         },
+         StockEnd::Failed,
+         {},
+         "",
+         "件数=10　行=<3,4,5,6,7,8,9,10,11,12>"},
+        {"short page, nothing held",
+         {},
+         [](Site& site, const std::string& country, const std::string& code, int) {
+             site.SetFaultyPages(country, code, Fault::ShortPage, site.Requests(country, code) + 1, 1);
+         },
+         StockEnd::Collected,
+         {2026, 11, 23},  // the newest ten weekdays
+         "",
+         ""},
     };
     const Date first{2026, 6, 1};
-    for (const auto& [country, code] : {std::pair{"JPN", "7203"}, std::pair{"USA", "IBM"}}) {
-        for (const auto& c : cases) {
+    for (const auto& [country, code, lines] : {std::tuple{"JPN", "7203", 50}, std::tuple{"USA", "IBM", 66}}) {
+        for (const Case& c : cases) {
             SCOPED_TRACE(std::string(country) + " " + c.name);
-            testsupport::PriceSite site;
+            Site site;
             site.UseAsPriceSites();
-            site.AddStock(country, code, first, {2026, 8, 31});
+            const bool held = c.heldTo.year != 0;
+            site.AddStock(country, code, first, held ? c.heldTo : kToDate);
             marketdata::CdmRec company = Company(country, code);
             fs::remove(File(company, 1014, "D"));
             fs::remove(common::State().runLogPath);
-            std::string held;
-            if (c.held) {
-                held = HoldUpTo(site, company, {2026, 8, 31});
-            } else {
-                site.SetLastDate(country, code, kToDate);
-            }
-            site.SetFaultyPages(country, code, c.fault, site.Requests(country, code) + c.nth, 1);
+            const std::string bytes = held ? HoldUpTo(site, company, c.heldTo) : "";
+            const std::vector<PriceLine> heldRows = Rows(company, 1014);
+            c.change(site, country, code, lines);
 
-            EXPECT_EQ(Collect(company), c.held ? StockEnd::Failed : StockEnd::Collected);
+            EXPECT_EQ(Collect(company), c.end);
 
-            if (c.held) {
-                EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), held);
-                EXPECT_EQ(company.Term[1].FirstDate, "2026/06/01");
-                EXPECT_EQ(company.Term[1].LastDate, "2026/08/31");
-                const std::string log = LogText(common::State().runLogPath);
-                const std::string refused = std::string(
-                                                "AHPJP41M,90:Worning,08,株価時系列データが保有データまで届か"
-                                                "ないため書き込みません（") +
-                                            c.why;
-                const std::size_t at = log.find(refused);
-                ASSERT_NE(at, std::string::npos) << log;
-                EXPECT_NE(log.find(std::string("）。　") + code + " : 銘柄" + code + "　保有最終日=2026/08/31\r\n", at),
-                          std::string::npos);
-                const std::string position = std::to_string((c.nth - 1) * (std::string(country) == "JPN" ? 50 : 66));
-                EXPECT_NE(log.find(std::string("AHPJP41M,90:Worning,08,http://") + site.HostPort()), std::string::npos);
-                EXPECT_NE(log.find("&y=" + position, log.find("AHPJP41M,90:Worning,08,http://")), std::string::npos);
-            } else {
-                // The newest ten weekdays.
-                EXPECT_EQ(Rows(company, 1014), site.ExpectedRows(country, code, 'D', {2026, 11, 23}, kToDate));
+            const std::string log = LogText(common::State().runLogPath);
+            const std::string stock = std::string(code) + " : 銘柄" + code;
+            const std::string warning =
+                "AHPJP41M,90:Worning,10,株価時系列データの空白期間はサイトにデータがありません。　";
+            // The site's history from a full page on: the days before it are the gap.
+            const std::string warned =
+                c.siteFirst.year == 1 ? "2026/09/01～" + platform::DateText(platform::AddDays(FirstDateFor(lines), -1))
+                                      : c.warned;
+            EXPECT_EQ(log.find(warning) != std::string::npos, !warned.empty()) << log;
+            if (!warned.empty()) {
+                EXPECT_NE(log.find(warning + stock + "　期間=" + warned + "\r\n"), std::string::npos);
             }
-            EXPECT_EQ(Collect(company), StockEnd::Collected);
-            if (c.held) {
-                EXPECT_EQ(Rows(company, 1014), site.ExpectedRows(country, code, 'D', first, kToDate));
+            if (*c.logged != '\0') {
+                EXPECT_NE(log.find(c.logged), std::string::npos) << log;
             }
+            if (c.end == StockEnd::Failed) {
+                EXPECT_EQ(testsupport::ReadBytes(File(company, 1014, "D")), bytes);
+                EXPECT_EQ(company.Term[1].LastDate, platform::DateText(c.heldTo));
+                site.SetFailing(country, code, false);
+                EXPECT_EQ(Collect(company), StockEnd::Collected);
+            }
+            // The rows held, then the site's.
+            const Date siteFirst = c.siteFirst.year == 1 ? FirstDateFor(lines) : c.siteFirst;
+            std::vector<PriceLine> expected = heldRows;
+            const Date from = siteFirst.year != 0 ? siteFirst : platform::AddDays(c.heldTo, 1);
+            for (const PriceLine& row : site.ExpectedRows(country, code, 'D', from, kToDate)) expected.push_back(row);
+            EXPECT_EQ(Rows(company, 1014), expected);
             EXPECT_EQ(company.Term[1].LastDate, "2026/12/04");
+            EXPECT_EQ(site.Violations(), std::vector<std::string>{});
         }
     }
 }
@@ -679,8 +799,8 @@ TEST_F(PriceHistoryStock, HeldRowAfterTheRunsDayIsDropped) {
         << log;
 }
 
-// Whatever a collection that writes nothing met (a failed page, the table's
-// header alone, the site's no-data page), the stock's term is that of the
+// Whatever a collection that writes nothing met (a failed page, a page
+// whose dates cannot be read, the site's no-data page), the stock's term is that of the
 // series file it holds, not the one a run before left in its record.
 TEST_F(PriceHistoryStock, TermIsThatOfTheSeriesHeldWhenNothingIsWritten) {
     using Fault = testsupport::PriceSite::PageFault;
@@ -694,10 +814,10 @@ TEST_F(PriceHistoryStock, TermIsThatOfTheSeriesHeldWhenNothingIsWritten) {
         StockEnd end;
     } cases[] = {
         {"failed page", [&] { site_.SetFailing("JPN", "7203", true); }, StockEnd::Failed},
-        {"header alone",
+        {"dates in another charset",
          [&] {
              site_.SetFailing("JPN", "7203", false);
-             site_.SetFaultyPages("JPN", "7203", Fault::HeaderOnly, site_.Requests("JPN", "7203") + 1, 1);
+             site_.SetFaultyPages("JPN", "7203", Fault::ForeignCharsetDates, site_.Requests("JPN", "7203") + 1, 1);
          },
          StockEnd::Failed},
         {"no data",

@@ -40,8 +40,8 @@ using Page = collect_test::LaidOutPage;
 // A page as the data sources lay it out: a table with a title row, then the
 // rows given cell by cell (a dividend note after its date stands in the
 // open column, where its spanning cell starts).
-Page MakePage(const std::vector<Cells>& rows) {
-    std::string html = "<html><body><table><tr><td>Historical Prices</td></tr>";
+Page MakePage(const std::vector<Cells>& rows, const std::string& heading = "Historical Prices") {
+    std::string html = "<html><body><table><tr><td>" + heading + "</td></tr>";
     for (const Cells& row : rows) {
         html += "<tr>";
         for (const std::string& cell : row) html += "<td>" + cell + "</td>";
@@ -252,13 +252,15 @@ protected:
     }
 
     // Finds the table by its labels and folds the page in.
-    bool Fold(const std::vector<Cells>& rows) {
-        page_ = MakePage(rows);
+    collect::PageFold FoldEnd(const std::vector<Cells>& rows, const std::string& heading = "Historical Prices") {
+        page_ = MakePage(rows, heading);
         const std::int32_t header = collect::ParsePriceTable(request_.Category, map_, page_.fetch, page_.text);
         EXPECT_GT(header, 0);
         request_.RowIndex = header + 1;
         return collect::AHPJP44M(company_, request_, map_, collected_, page_.fetch, page_.text);
     }
+    // Whether the whole page was folded in.
+    bool Fold(const std::vector<Cells>& rows) { return FoldEnd(rows) == collect::PageFold::Whole; }
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
@@ -314,7 +316,8 @@ TEST_F(FoldPage, IndexRowsCarryNoQuantity) {
 }
 
 TEST_F(FoldPage, NoDateRowEndsThePage) {
-    EXPECT_FALSE(Fold(With(kUsHeader, {kUsRows[0], {"31-Dec-69", "0", "0", "0", "0", "0", "0"}, kUsRows[1]})));
+    EXPECT_EQ(FoldEnd(With(kUsHeader, {kUsRows[0], {"31-Dec-69", "0", "0", "0", "0", "0", "0"}, kUsRows[1]})),
+              collect::PageFold::EndedEarly);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(request_.TotalRows, 1);
     EXPECT_EQ(request_.PageRows, 1);
@@ -372,29 +375,144 @@ TEST_F(FoldPage, RowsAfterTheRunsDayOrTheToDateAreSkipped) {
     }
 }
 
-// A row whose date does not read is skipped alone and still fills the page;
-// a page none of whose dates read (read in another charset, for one) ends
-// early, as no page of the site's last rows.
+// A row of prices whose date does not read leaves a day out that no later
+// run asks for: the page is not whole, and the warning names the rows by
+// their place in the table. A note in the date column above no prices is no
+// row, as a row without a date is not.
 TEST_F(FoldPage, UnreadableDates) {
-    EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0], {"Mar-2005", "2", "4", "1", "3", "5", "6"}, kUsRows[1]})));
+    const Cells note = {"* Close price adjusted for dividends and splits."};
+    EXPECT_EQ(FoldEnd(With(kUsHeader, {kUsRows[0], {"Mar-2005", "2", "4", "1", "3", "5", "6"}, kUsRows[1], note})),
+              collect::PageFold::NotWhole);
     EXPECT_EQ(request_.TotalRows, 2);
     EXPECT_EQ(request_.PageRows, 3);
-    EXPECT_EQ(request_.PositionDate, (platform::Date{2005, 3, 8}));
     const std::string errors = LogText(common::State().errorLogPath);
     EXPECT_NE(errors.find("AHPJP441,E0:ErrApl ,00,株価時系列の日付変換不能　日付=<Mar-2005>"), std::string::npos)
         << errors;
-    EXPECT_EQ(RunLog().find("90:Worning"), std::string::npos);
-
-    request_.Country = "JPN";
-    EXPECT_FALSE(Fold(With(
-        kJpHeader, {{"2005ﾇｯ3ｷ?7ﾆ?", "2", "4", "1", "3", "5", "6"}, {"2005ﾇｯ3ｷ?4ﾆ?", "2", "4", "1", "3", "5", "6"}})));
-    EXPECT_EQ(request_.TotalRows, 2);
-    const std::string log = RunLog();
+    EXPECT_EQ(errors.find("Close price adjusted"), std::string::npos) << errors;
+    std::string log = RunLog();
     EXPECT_NE(log.find("AHPJP44M,90:Worning,09,株価時系列データの日付が読めません。　　IBM : International Business "
-                       "Machines　件数=2\r\n"),
+                       "Machines　件数=1　行=<2>\r\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("AHPJP44M,90:Worning,10,http://127.0.0.1/q/hp?s=IBM\r\n"), std::string::npos);
+
+    std::filesystem::remove(common::State().runLogPath);
+    request_.Country = "JPN";
+    EXPECT_EQ(FoldEnd(With(kJpHeader, {{"2005ﾇｯ3ｷ?7ﾆ?", "2", "4", "1", "3", "5", "6"},
+                                       {"2005ﾇｯ3ｷ?4ﾆ?", "2", "4", "1", "3", "5", "6"}})),
+              collect::PageFold::NotWhole);
+    log = RunLog();
+    EXPECT_NE(
+        log.find("株価時系列データの日付が読めません。　　IBM : International Business Machines　件数=2　行=<1,2>"),
+        std::string::npos)
+        << log;
+
+    std::filesystem::remove(common::State().runLogPath);
+    request_.Country = "USA";
+    collected_.clear();
+    EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0], kUsRows[1], note})));
+    EXPECT_EQ(RunLog(), "");
+}
+
+// A page is checked against the candle asked where it states one: in words
+// in its heading, in its labels, in the spacing of its rows. True pages in
+// unusual forms pass: holidays shift a week's row to its Tuesday or a
+// month's to its first trading day, a long holiday leaves a week without a
+// day, a page of one or two rows says nothing of its spacing.
+TEST_F(FoldPage, PageOfAnotherCandleIsNotWhole) {
+    const auto row = [](const std::string& date) { return Cells{date, "2", "4", "1", "3", "5", "6"}; };
+    const Cells kAvgVolHeader = {"Date", "Open", "High", "Low", "Close", "Avg Vol", "Adj Close*"};
+    const Cells kWeeklyJpHeader = {"週間", "始値", "高値", "安値", "終値", "出来高", "調整後終値*"};
+    const std::vector<Cells> days = {row("2026/12/4"), row("2026/12/3"), row("2026/12/2"), row("2026/12/1")};
+    const std::vector<Cells> mondays = {row("2026/12/7"), row("2026/11/30"), row("2026/11/23"), row("2026/11/16")};
+    const struct {
+        const char* name;
+        const char* candle;
+        const char* country;
+        Cells header;
+        std::vector<Cells> rows;
+        const char* heading;
+        const char* why;  // "" for a page that must pass
+    } cases[] = {
+        // Lies.
+        {"weekly rows for days", "D", "JPN", kJpHeader, mondays, "", "週1行以下の間隔"},
+        {"monthly rows for days", "D", "JPN", kJpHeader, {row("2026年12月"), row("2026年11月")}, "", "月単位の日付"},
+        {"monthly rows for weeks", "W", "JPN", kJpHeader, {row("2026年12月")}, "", "月単位の日付"},
+        {"daily rows for weeks", "W", "JPN", kJpHeader, {row("2026/12/4"), row("2026/12/3")}, "", "同じ週に2行"},
+        {"daily rows for months", "M", "JPN", kJpHeader, {row("2026/12/4"), row("2026/12/3")}, "", "同じ月に2行"},
+        {"weekly rows for months", "M", "USA", kUsHeader, {row("7-Dec-26"), row("1-Dec-26")}, "", "同じ月に2行"},
+        {"weekly labels for days", "D", "USA", kAvgVolHeader, {row("4-Dec-26")}, "", "項目名が<Avg Vol>"},
+        {"weekly date label for days", "D", "JPN", kWeeklyJpHeader, {row("2026/12/4")}, "", "項目名が<週間>"},
+        {"weekly date label for months", "M", "JPN", kWeeklyJpHeader, {row("2026/12/4")}, "", "項目名が<週間>"},
+        {"weekly heading for days", "D", "JPN", kJpHeader, days, "1301 株価時系列（週足）", "見出しが週足"},
+        {"daily heading for months", "M", "USA", kUsHeader, {row("1-Dec-26")}, "Daily Prices", "見出しが日足"},
+        // True pages.
+        {"days", "D", "JPN", kJpHeader, days, "1301 株価時系列（日足）", ""},
+        {"a choice of candles", "D", "USA", kUsHeader, {row("4-Dec-26")}, "Daily | Weekly | Monthly", ""},
+        {"three weeks of days over a holiday",
+         "D",
+         "CHN",
+         kUsHeader,
+         {row("9-Oct-26"), row("8-Oct-26"), row("30-Sep-26"), row("22-Sep-26")},
+         "",
+         ""},
+        {"a short daily page over a long holiday",
+         "D",
+         "JPN",
+         kJpHeader,
+         {row("2027/1/4"), row("2026/12/30"), row("2026/12/18")},
+         "",
+         ""},
+        {"one row", "D", "JPN", kJpHeader, {row("2026/11/30")}, "", ""},
+        {"weeks", "W", "JPN", kJpHeader, mondays, "週足", ""},
+        {"a week from its Tuesday",
+         "W",
+         "USA",
+         kAvgVolHeader,
+         {row("7-Dec-26"), row("1-Dec-26"), row("23-Nov-26"), row("16-Nov-26")},
+         "",
+         ""},
+        {"a week of one day after New Year",
+         "W",
+         "JPN",
+         kWeeklyJpHeader,
+         {row("2027年1月11日"), row("2027年1月7日"), row("2026年12月28日")},
+         "",
+         ""},
+        {"months from their first trading day",
+         "M",
+         "USA",
+         kUsHeader,
+         {row("1-Dec-26"), row("2-Nov-26"), row("1-Oct-26")},
+         "Monthly",
+         ""},
+        {"months by their labels", "M", "JPN", kJpHeader, {row("2026年12月"), row("2026年11月")}, "", ""},
+        {"monthly average volume", "M", "USA", kAvgVolHeader, {row("1-Dec-26"), row("2-Nov-26")}, "", ""},
+    };
+    request_.ToDate = {2027, 1, 31};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(common::State().runLogPath);
+        collected_.clear();
+        request_.PageRows = 0;
+        request_.Candle = c.candle;
+        request_.Country = c.country;
+        const bool lie = *c.why != '\0';
+
+        EXPECT_EQ(FoldEnd(With(c.header, c.rows), *c.heading != '\0' ? c.heading : "Historical Prices"),
+                  lie ? collect::PageFold::NotWhole : collect::PageFold::Whole);
+
+        const std::string log = RunLog();
+        EXPECT_EQ(log.find("AHPJP44M,90:Worning,11,株価時系列データのページが" +
+                           std::string(c.candle == std::string("D")   ? "日足"
+                                       : c.candle == std::string("W") ? "週足"
+                                                                      : "月足") +
+                           "ではありません。　　IBM : International Business Machines　理由=" + c.why + "\r\n") !=
+                      std::string::npos,
+                  lie)
+            << log;
+        EXPECT_EQ(log.find("AHPJP44M,90:Worning,12,http://127.0.0.1/q/hp?s=IBM\r\n") != std::string::npos, lie);
+    }
 }
 
 // A price row whose prices cannot be true never enters the series: each is

@@ -64,9 +64,6 @@ TEST(ReportNumbers, MarkedTexts) {
     EXPECT_EQ(collect::TextAfterUntil("a[b]c[d]", "[", "]"), "b");
     EXPECT_EQ(collect::TextAfterUntil("a[b", "[", "]"), "");
     EXPECT_EQ(collect::TextAfterUntil("ab", "[", ""), "");
-    EXPECT_EQ(collect::ValueAfterMarker("発行済み株数：9,580 百万株", "発行済み株数："), "9,580");
-    EXPECT_EQ(collect::ValueAfterMarker("流通Ａ株：120", "流通Ａ株："), "120");
-    EXPECT_EQ(collect::ValueAfterMarker("流通Ｂ株", "流通Ｂ株："), "");
     EXPECT_EQ(collect::UnitText("１株利益（香港ドル）"), "香港ドル");
     EXPECT_EQ(collect::UnitText("ＲＯＥ"), "");
 
@@ -78,10 +75,12 @@ TEST(ReportNumbers, MarkedTexts) {
     const Case cases[] = {{"売上高（百万元）", "1000000", "CNY"}, {"純利益（百万香港ドル）", "1000000", "HKD"},
                           {"純資産（米ドル）", "1", "USD"},       {"総資産（百万台湾ドル）", "1000000", "TWD"},
                           {"売上高（英ポンド）", "1", "GBP"},     {"売上高（百万円）", "1000000", "JPY"},
-                          {"売上高（ユーロ）", "1", "ユーロ"},    {"売上高", "1", ""}};
+                          {"売上高（ユーロ）", "1", "XEU"},       {"売上高", "1", ""},
+                          {"売上高（ルーブル）", "", "ルーブル"}};
     for (const Case& c : cases) {
         std::string multiplier, currency;
-        collect::CurrencyFromUnitText(c.label, multiplier, currency);
+        EXPECT_EQ(collect::CurrencyFromUnitText(c.label, multiplier, currency), !std::string(c.multiplier).empty())
+            << c.label;
         EXPECT_EQ(multiplier, c.multiplier) << c.label;
         EXPECT_EQ(currency, c.currency) << c.label;
     }

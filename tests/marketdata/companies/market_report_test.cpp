@@ -153,7 +153,7 @@ TEST_F(StockSplit, SingleRowKeepsThePreviousPairs) {
     marketdata::CheckStockSplit(cdm, std::vector<PriceRec>{Row("2024/03/01", "1500", "0")}, {});
     EXPECT_EQ(cdm.RptText[9], "1500");
     for (std::size_t n : {15, 18, 19, 20, 21, 22}) EXPECT_EQ(cdm.RptText[n], "old" + std::to_string(n));
-    EXPECT_EQ(cdm.RptText[16], "0");  // "old18" is no previous close
+    EXPECT_EQ(cdm.RptText[16], "");  // "old18" is no previous close
 }
 
 TEST_F(StockSplit, NothingChangesWithoutRowsOrWithALaterMasterDate) {
@@ -207,12 +207,13 @@ TEST_F(ReportDerived, ValuesFromPriceCloseSharesAndPerShareValue) {
         {"1100", "1000", "1000", "100", "30", "100", "0.1", "110000000", "2.7273"},
         {"1,100", "1,000", "", "100", "abc", "100", "0.1", "0", "0"},
         {"1000", "1200", "1000", "", "0", "-200", "-0.1667", "0", "0"},
-        {"1100", "0", "10", "0.5", "11", "0", "0", "5500", "1"},
-        {"1100", "-5", "10", "1", "", "0", "0", "11000", "0"},
-        {"0", "1000", "1000", "100", "30", "-1000", "-1", "0", "0"},
-        {"N/A", "1000", "1000", "100", "30", "0", "0", "0", "0"},
+        // Without a price and a previous close above 0 the change is not known.
+        {"1100", "0", "10", "0.5", "11", "", "", "5500", "1"},
+        {"1100", "-5", "10", "1", "", "", "", "11000", "0"},
+        {"0", "1000", "1000", "100", "30", "", "", "0", "0"},
+        {"N/A", "1000", "1000", "100", "30", "", "", "0", "0"},
         // 400000 x 5000000000 leaves the Currency range before the third factor brings it back.
-        {"400000", "", "5000000000", "0.0001", "", "0", "0", "200000000000", "0"},
+        {"400000", "", "5000000000", "0.0001", "", "", "", "200000000000", "0"},
     };
     for (const auto& c : cases) {
         CdmRec cdm = Master();
@@ -251,7 +252,7 @@ TEST_F(ReportDerived, ResultsBeyondTheRangeShowZeroAndAreLogged) {
 
     cdm.RptText[9] = "99999999999999999999";  // a number, but none a Currency can hold
     marketdata::CalcReportDerived(cdm);
-    EXPECT_EQ(cdm.RptText[16], "0");
+    EXPECT_EQ(cdm.RptText[16], "");
     EXPECT_EQ(cdm.RptText[14], "0");
 }
 

@@ -1,0 +1,113 @@
+#include "collect/prices/price_page_candle.h"
+
+#include <string_view>
+
+#include "collect/web/page_stock.h"
+#include "platform/text/utf8_text.h"
+
+namespace collect {
+
+namespace {
+
+struct CandleWord {
+    std::string_view word;
+    char candle;
+};
+
+constexpr CandleWord kCandleWords[] = {
+    {"日足", 'D'}, {"週足", 'W'},  {"月足", 'M'},   {"日次", 'D'},    {"週次", 'W'},
+    {"月次", 'M'}, {"Daily", 'D'}, {"Weekly", 'W'}, {"Monthly", 'M'},
+};
+
+constexpr std::string_view kWeeklyDateLabel = "週間";
+constexpr std::string_view kAverageVolumeLabel = "Avg Vol";
+
+// Rows one a week or fewer: a stock may trade seldom, and a long holiday
+// leaves a week without a day; this many in a row are a week's or a month's.
+constexpr long kRowsOfWeeksOrMonths = 4;
+
+char CandleLetter(const std::string& candle) {
+    return candle == "D" || candle == "W" || candle == "M" ? candle[0] : '\0';
+}
+
+// The one candle that `text` names; none when it names none or several (a
+// choice of candles offered on the page).
+char StatedCandle(std::string_view text) {
+    char stated = '\0';
+    for (const CandleWord& word : kCandleWords) {
+        if (text.find(word.word) == std::string_view::npos) continue;
+        if (stated != '\0' && stated != word.candle) return '\0';
+        stated = word.candle;
+    }
+    return stated;
+}
+
+// Weeks from Monday 1900/01/01 on: one number for the days Monday to Sunday.
+long WeekNumber(const platform::Date& date) { return platform::DaysBetween({1900, 1, 1}, date) / 7; }
+
+}  // namespace
+
+std::string CandleName(const std::string& candle) {
+    switch (CandleLetter(candle)) {
+        case 'D': return "日足";
+        case 'W': return "週足";
+        case 'M': return "月足";
+        default: return candle;
+    }
+}
+
+PageCandle::PageCandle(const std::string& candle) : asked_(CandleLetter(candle)) {}
+
+void PageCandle::ReadStatements(const FetchRec& fetch, const PageCellTable& pageText, std::int32_t headerRow,
+                                const PriceColumnMap& map) {
+    if (asked_ == '\0') return;
+    const std::pair<const char*, std::string> places[] = {{"タイトル", TitlePlace(fetch).text},
+                                                          {"見出し", HeadingPlace(pageText, headerRow).text}};
+    for (const auto& [place, text] : places) {
+        const char stated = StatedCandle(text);
+        if (stated != '\0' && stated != asked_) {
+            mismatch_ = std::string(place) + "が" + CandleName(std::string(1, stated));
+            return;
+        }
+    }
+    const std::string dateLabel = platform::TrimBlanks(pageText.At(headerRow, map.DateCol));
+    if (dateLabel == kWeeklyDateLabel && asked_ != 'W') {
+        mismatch_ = "項目名が<" + dateLabel + ">";
+        return;
+    }
+    if (map.VolumeCol > 0 && asked_ == 'D' &&
+        platform::TrimBlanks(pageText.At(headerRow, map.VolumeCol)) == kAverageVolumeLabel) {
+        mismatch_ = "項目名が<" + std::string(kAverageVolumeLabel) + ">";
+    }
+}
+
+void PageCandle::AddRow(const platform::Date& date, bool monthOnly) {
+    if (asked_ == '\0' || mismatch_) return;
+    if (monthOnly && asked_ != 'M') {
+        mismatch_ = "月単位の日付";
+        return;
+    }
+    if (newer_ && *newer_ == date) return;
+    if (newer_) {
+        if (asked_ == 'M' && newer_->year == date.year && newer_->month == date.month) {
+            mismatch_ = "同じ月に2行";
+            return;
+        }
+        if (WeekNumber(*newer_) == WeekNumber(date)) {
+            twoInAWeek_ = true;
+            if (asked_ == 'W') {
+                mismatch_ = "同じ週に2行";
+                return;
+            }
+        }
+    }
+    newer_ = date;
+    ++rows_;
+}
+
+const std::optional<std::string>& PageCandle::Mismatch() {
+    if (!mismatch_ && asked_ == 'D' && rows_ >= kRowsOfWeeksOrMonths && !twoInAWeek_) mismatch_ = "週1行以下の間隔";
+    return mismatch_;
+}
+
+}  // namespace collect
