@@ -9,6 +9,7 @@
 #include "collect/web/page_cell_scan.h"
 #include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
+#include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
@@ -123,6 +124,8 @@ void SplitParValue(marketdata::CpiRec& profile) {
     profile.Text[30] = valueFirst ? first : second;
 }
 
+constexpr ProfileDate kDates[] = {{19, "設立年月"}, {35, "上場年月"}};
+
 // The amounts, each in the unit its label or field 29 gives, and the trading
 // unit, a number of shares.
 constexpr ProfileNumber kNumbers[] = {
@@ -166,6 +169,7 @@ void ParseChinaProfile(const marketdata::CdmRec& company, marketdata::CpiRec& pr
     SplitShortName(profile);
     SplitRelatedListing(profile);
     SplitParValue(profile);
+    BlankProfileDatesAhead(kDates, company, "ACPCN30M", platform::Now().date, profile.Text);
     profile.Text[35] = ListingDate(profile.Text[35]);
     ReadProfileNumbers(kNumbers, company, "ACPCN30M", profile.Text);
 }

@@ -186,6 +186,8 @@ void ParseChinaQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
     }
 
     ReadQuoteTime(quoteTime, rpi);
+    // The quote's day is also its rate's: both go.
+    RefuseQuoteDatedAhead(company, {4, 9}, platform::Now().date, rpi);
     const std::string name = NameOfTitle(f[1]);
     f[2] = name.empty() ? Trim(marketdata::CompanyName(company)) : name;
     f[7] = Trim(TextAfterUntil(rateCell, "レート：", ""));

@@ -9,6 +9,7 @@
 #include "collect/web/page_cell_scan.h"
 #include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
+#include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/text/utf8_text.h"
 
@@ -96,6 +97,8 @@ constexpr NumberUnit kYears[] = {{"歳"}};
 // Thousands of yen; a page may give millions.
 constexpr NumberUnit kThousandYen[] = {{"千円"}, {"百万円", 1000}};
 
+constexpr ProfileDate kDates[] = {{19, "設立年月日"}, {35, "上場年月日"}};
+
 constexpr ProfileNumber kNumbers[] = {
     {22, "従業員数（単独）", "", "", kPersons},
     {23, "従業員数（連結）", "", "", kPersons},
@@ -145,6 +148,7 @@ void ParseJapanProfile(const marketdata::CdmRec& company, marketdata::CpiRec& pr
         return filled < static_cast<std::int32_t>(kLookups.size());
     };
     ScanPageCells(pageText, startRow, startCol, read);
+    BlankProfileDatesAhead(kDates, company, "ACPJP30M", platform::Now().date, profile.Text);
     Normalise(profile);
     ReadProfileNumbers(kNumbers, company, "ACPJP30M", profile.Text);
 }

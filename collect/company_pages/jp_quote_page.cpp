@@ -55,9 +55,14 @@ constexpr std::array<std::string_view, kRawCount> kLabels{
     "純資産倍率", "1株株主資本", "株主資本比率", "株主資本利益率", "総資産利益率", "調整1株益", "決算年月",
 };
 
+// The text without brackets and `unit`, its thousands commas gone when it is
+// a number (any other comma leaves it none: "880,0" is no 8800);
+// `replacement` for the text `marker`.
 std::string Clean(const std::string& text, std::string_view marker, std::string_view replacement,
                   std::string_view unit = "") {
-    return common::CleanField(true, text, marker, replacement, unit);
+    std::string clean = common::CleanField(false, text, marker, replacement, unit);
+    for (const std::string_view bracket : {"(", ")", "（", "）"}) common::ReplaceInPlace(clean, bracket, "");
+    return common::NumberTextOrSame(clean);
 }
 
 // Name and market from the title's last two blank-separated items: the name,
@@ -150,8 +155,8 @@ std::int32_t CheckJapanQuotePage(const PageCellTable& table, std::int32_t& row, 
     return row;
 }
 
-void ParseJapanQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const PageCellTable& table, std::int32_t row,
-                     std::int32_t col) {
+void ParseJapanQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi, const PageCellTable& table,
+                     std::int32_t row, std::int32_t col) {
     std::array<std::string, kRawCount> raw;
     std::vector<QuoteLabel> labels;
     for (std::size_t n = 0; n < kRawCount; ++n) labels.push_back({kLabels[n], false, kBelow, &raw[n]});
@@ -160,6 +165,7 @@ void ParseJapanQuote(const marketdata::CdmRec&, marketdata::RpiRec& rpi, const P
     auto& f = rpi.Text;
     ReadTitle(platform::TrimBlanks(table.At(row, col)), rpi);
     if (!raw[kTrade].empty()) ReadTrade(raw[kTrade], rpi);
+    RefuseQuoteDatedAhead(company, {9}, platform::Now().date, rpi);
     std::string change;
     common::SplitPair(true, raw[kChange], "", "-", "0", " ", "%", change, f[13]);
     f[12] = common::NumberTextOrZero(change);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "collect/company_pages/quote_dates.h"
 #include "common/logs/logs.h"
 #include "common/state/run_state.h"
 #include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
 #include "marketdata/companies/code_master.h"
 #include "platform/numbers/currency.h"
+#include "platform/numbers/date_parse.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
 
@@ -21,6 +23,14 @@ namespace {
 std::string_view WithoutNote(std::string_view text) {
     if (text.starts_with('(') && text.ends_with(')')) return text.substr(1, text.size() - 2);
     return text.substr(0, text.find('('));
+}
+
+void WarnBlanked(const char* procedureId, const marketdata::CdmRec& company, const std::string& why, const char* label,
+                 const std::string& text) {
+    common::WriteInfoLog(common::LogSwitch(1), procedureId, common::log_tag::kWarning, "00",
+                         common::State().context.processName + why + "　" + platform::TrimBlanks(company.Key.CorpCode) +
+                             ":" + marketdata::CompanyName(company) + "　" + label + "=<" + common::ShownInLog(text) +
+                             ">");
 }
 
 }  // namespace
@@ -37,10 +47,12 @@ std::optional<std::string> ReadProfileNumber(std::string_view text, std::span<co
         }
     }
     if (common::IsDashesOnly(number)) return "-";
-    std::erase(number, ',');
     if (number.empty() || number.front() == '-' || number.front() == '+') return std::nullopt;
+    // Thousands commas as the numeric test reads them; any other comma
+    // ("1,0000") leaves the text no number.
     const std::optional<platform::Currency> value = platform::ParseCurrencyInRange(number);
     if (!value) return std::nullopt;
+    std::erase(number, ',');
     // In the field's own unit the number keeps the digits the page gives.
     if (unit.times == unit.per) return number;
     const __int128 scaled = static_cast<__int128>(value->raw()) * unit.times / unit.per;
@@ -65,10 +77,31 @@ void ReadProfileNumbers(std::span<const ProfileNumber> numbers, const marketdata
             text = *read;
             continue;
         }
-        common::WriteInfoLog(common::LogSwitch(1), procedureId, common::log_tag::kWarning, "00",
-                             common::State().context.processName + "の数値が読めない為、空欄にしました。　" +
-                                 platform::TrimBlanks(company.Key.CorpCode) + ":" + marketdata::CompanyName(company) +
-                                 "　" + number.label + "=<" + common::ShownInLog(trimmed) + ">");
+        WarnBlanked(procedureId, company, "の数値が読めない為、空欄にしました。", number.label, trimmed);
+        text.clear();
+    }
+}
+
+std::optional<platform::Date> StatedProfileDay(std::string_view text) {
+    std::string narrow = platform::TrimBlanks(common::ToNarrow(text));
+    if (const std::optional<platform::Date> date = platform::ParseDate(narrow)) return date;
+    std::replace(narrow.begin(), narrow.end(), '.', '/');
+    if (const std::optional<platform::Date> date = platform::ParseDate(narrow)) return date;
+    const std::string yearMonth = YearMonthText(narrow, "");
+    if (yearMonth.empty()) return std::nullopt;
+    const platform::Date first{std::stoi(yearMonth.substr(0, 4)), std::stoi(yearMonth.substr(4)), 1};
+    if (!platform::IsValidDate(first.year, first.month, first.day)) return std::nullopt;
+    return first;
+}
+
+void BlankProfileDatesAhead(std::span<const ProfileDate> dates, const marketdata::CdmRec& company,
+                            const char* procedureId, const platform::Date& today, std::span<std::string> texts) {
+    for (const ProfileDate& date : dates) {
+        std::string& text = texts[date.field];
+        const std::optional<platform::Date> day = StatedProfileDay(text);
+        if (!day || *day <= today) continue;
+        WarnBlanked(procedureId, company, "の日付が収集日より後の為、空欄にしました。", date.label,
+                    platform::TrimBlanks(text));
         text.clear();
     }
 }

@@ -8,6 +8,7 @@
 
 #include "marketdata/companies/code_master.h"
 #include "marketdata/companies/company_profile.h"
+#include "platform/numbers/date.h"
 
 namespace collect {
 
@@ -50,5 +51,23 @@ inline constexpr NumberUnit kShareCountUnits[] = {
 // the company, the field and the text.
 void ReadProfileNumbers(std::span<const ProfileNumber> numbers, const marketdata::CdmRec& company,
                         const char* procedureId, std::span<std::string> texts);
+
+// A date field of a profile (founding, listing) and its name in the warning.
+struct ProfileDate {
+    std::size_t field;
+    const char* label;
+};
+
+// The first day a profile's date text states: a date ("2001年3月1日",
+// "2001/03/01", "2001.03.01") or a year and month ("2001年3月", day 1), wide
+// digits counting as narrow ones; nullopt for a text that states none.
+std::optional<platform::Date> StatedProfileDay(std::string_view text);
+
+// Blanks each of `dates` among the text fields `texts` of a profile whose
+// text states a day after `today`: a company is not founded or listed after
+// its page was read, so the date is false. One warning of the run log under
+// `procedureId` names the company, the field and the text.
+void BlankProfileDatesAhead(std::span<const ProfileDate> dates, const marketdata::CdmRec& company,
+                            const char* procedureId, const platform::Date& today, std::span<std::string> texts);
 
 }  // namespace collect

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "collect/prices/price_log_lines.h"
+#include "common/logs/logs.h"
+#include "common/state/run_state.h"
 #include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date_parse.h"
@@ -36,6 +39,18 @@ std::optional<int> LeadingNumber(std::string_view text) {
 std::optional<std::string> QuoteDateText(std::string_view text) {
     const std::optional<platform::Date> date = platform::ParseDate(text);
     return date ? std::optional(platform::DateText(*date)) : std::nullopt;
+}
+
+bool RefuseQuoteDatedAhead(const marketdata::CdmRec& company, std::initializer_list<std::size_t> fields,
+                           const platform::Date& today, marketdata::RpiRec& rpi) {
+    const std::optional<platform::Date> date = platform::ParseDate(rpi.Text[9]);
+    if (!date || *date <= today) return false;
+    const common::RunState& state = common::State();
+    common::WriteErrorLog(
+        state.errorLogOn, state.procedureId, common::log_tag::kErrApl, "00",
+        "株価速報の日付が収集日より後です（除外）。　" + PriceStockText(company) + "　日付=<" + rpi.Text[9] + ">");
+    for (const std::size_t field : fields) rpi.Text[field] = kNoQuoteDate;
+    return true;
 }
 
 std::optional<std::string> MonthDayQuoteDate(std::string_view text, const platform::Date& today) {

@@ -1,8 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "marketdata/companies/code_master.h"
+#include "marketdata/companies/market_report.h"
 #include "platform/numbers/date.h"
 
 namespace collect {
@@ -11,6 +15,13 @@ inline constexpr const char* kNoQuoteDate = "1900/01/01";
 
 // "yyyy/mm/dd" of a text that reads as a date; nullopt otherwise.
 std::optional<std::string> QuoteDateText(std::string_view text);
+
+// A quote the page dates after `today` (its date in field 9) cannot be
+// true: its date fields (`fields`, 9 among them) become kNoQuoteDate, so that
+// the quote adds no row to the stock's series, with an error-log line that
+// names the stock and the page's date. True when the quote was dated ahead.
+bool RefuseQuoteDatedAhead(const marketdata::CdmRec& company, std::initializer_list<std::size_t> fields,
+                           const platform::Date& today, marketdata::RpiRec& rpi);
 
 // A quote date written as month and day ("12/31", "12月31日"): the date of
 // this year, or of last year when it lies after `today`; nullopt when the

@@ -8,6 +8,7 @@
 
 #include "collect/rates/exchange_rate_files.h"
 #include "collect/rates/rate_cells.h"
+#include "collect/rates/rate_unit.h"
 #include "collect/web/html_tag_table.h"
 #include "collect/web/label_lookup.h"
 #include "collect/web/page_cell_scan.h"
@@ -32,8 +33,28 @@ constexpr const char* kOwnId = "AEXCG15M";
 constexpr const char* kRatesPath = "/investor/market/rates.asp?Region=1&Compare=7";
 constexpr const char* kRatesSite = "Rates";
 
+// A cell that states the unit of a rate, and the unit it states.
+struct StatedUnit {
+    std::string text;
+    RateUnit unit;
+};
+
+// The unit `cell` states; with `always`, a cell that is not blank states one
+// even when it cannot be read.
+std::optional<StatedUnit> UnitOfCell(std::string_view cell, bool always) {
+    const std::string text = platform::TrimBlanks(cell);
+    if (const std::optional<RateUnit> unit = StatedRateUnit(text)) return StatedUnit{text, *unit};
+    if (always && !text.empty()) return StatedUnit{text, RateUnit{}};
+    return std::nullopt;
+}
+
 struct RatesText {
     RateTexts rates;
+    // Per currency, the first cell that states the unit of its rate: its
+    // label cell ("香港ドル（100HKDあたり）"), its cell in a column headed
+    // "単位" (which states a unit whatever it holds), or the header of its
+    // rate's column; none: per unit.
+    std::array<std::optional<StatedUnit>, common::kCurrencyCount> units;
     std::string generated;
 };
 
@@ -52,14 +73,28 @@ std::optional<std::pair<std::int32_t, std::int32_t>> FindRatesTableStart(const P
     return start;
 }
 
+// The column of the header row whose cell holds "単位"; 0 for none.
+std::int32_t UnitColumn(const PageCellTable& table, std::int32_t headerRow) {
+    for (const PageCellTable::Cell& cell : table.CellsOf(headerRow, 1)) {
+        if (table.Text(cell).find("単位") != std::string::npos) return cell.col;
+    }
+    return 0;
+}
+
 RatesText ReadRatesTable(const PageCellTable& table, std::int32_t startRow, std::int32_t startCol) {
     RatesText out;
     std::int32_t found = 0;
+    const std::int32_t unitCol = UnitColumn(table, startRow - 1);
     ScanPageCells(table, startRow, startCol, [&](std::int32_t row, std::int32_t col, const std::string& cell) {
         // Each currency by its label on the page, into its column of the rates.
         for (const common::CurrencyRow& currency : common::kCurrencies) {
-            LookupLabelValueContains(cell, kRight, "", found, currency.rateName,
-                                     out.rates[static_cast<std::size_t>(currency.rateColumn)], table, row, col);
+            const auto column = static_cast<std::size_t>(currency.rateColumn);
+            const bool unread = out.rates[column].empty();
+            LookupLabelValueContains(cell, kRight, "", found, currency.rateName, out.rates[column], table, row, col);
+            if (!unread || out.rates[column].empty()) continue;
+            out.units[column] = UnitOfCell(cell, false);
+            if (!out.units[column] && unitCol != 0) out.units[column] = UnitOfCell(table.At(row, unitCol), true);
+            if (!out.units[column]) out.units[column] = UnitOfCell(table.At(startRow - 1, col + 1), false);
         }
         LookupLabelValueContains(cell, kSameCell, "", found, "生成時刻", out.generated, table, row, col);
         return out.generated.empty() && found <= static_cast<std::int32_t>(common::kCurrencyCount);
@@ -84,12 +119,21 @@ std::optional<ExchangeRateRec> RatesDate(const RatesText& text) {
     return rec;
 }
 
-// The seven rates into `rec`; false, after logging the first that is no
-// rate above 0 (missing, 0, negative, no number, beyond the range): stored,
-// it would convert every report of its currency into a false amount.
+// The seven rates into `rec`, each per unit of its currency; false, after
+// logging the first that is no rate above 0 (missing, 0, negative, no
+// number, beyond the range) or is given in a unit that cannot be read or of
+// another currency ("1円あたり": dollars per yen): stored, it would convert
+// every report of its currency into a false amount.
 bool ReadRates(const RatesText& text, const std::string& processName, ExchangeRateRec& rec) {
     for (std::size_t i = 0; i < rec.Rates.size(); ++i) {
-        const std::optional<std::string> rate = RateOfCell(text.rates[i]);
+        const common::CurrencyRow* currency = common::FindCurrency(kRateCodes[i]);
+        const StatedUnit unit = text.units[i].value_or(StatedUnit{"", RateUnit{currency, 1}});
+        if (unit.unit.currency != currency) {
+            LogError("04",
+                     processName + "の収集失敗（為替レートの単位が不正）\t" + kRateCodes[i] + "=<" + unit.text + ">");
+            return false;
+        }
+        const std::optional<std::string> rate = RateOfCell(text.rates[i], unit.unit.per);
         if (!rate) {
             LogError("03",
                      processName + "の収集失敗（為替レートが不正）\t" + kRateCodes[i] + "=<" + text.rates[i] + ">");
@@ -127,6 +171,12 @@ bool CollectRates(common::EnvRec& env, const std::string& processName) {
     std::optional<ExchangeRateRec> rec = RatesDate(text);
     if (!rec) {
         LogError("02", processName + "の収集失敗（生成時刻の特定不能）\t" + text.generated);
+        return false;
+    }
+    // Rates are not generated after the run's day: the stamp is false, and
+    // so may be the rates it dates.
+    if (rec->RateDate > platform::DateText(platform::Now().date)) {
+        LogError("05", processName + "の収集失敗（生成時刻が収集日より後）\t" + text.generated);
         return false;
     }
     if (!ReadRates(text, processName, *rec)) return false;

@@ -11,12 +11,14 @@
 #include "collect/rates/exchange_rate_files.h"
 #include "collect/rates/fx_history_file.h"
 #include "collect/rates/fx_history_page.h"
+#include "collect/rates/rate_unit.h"
 #include "collect/web/page_fetch.h"
 #include "collect/web/page_stock.h"
 #include "common/files/file_numbers.h"
 #include "common/files/file_ops.h"
 #include "common/files/file_registry.h"
 #include "common/logs/logs.h"
+#include "common/markets/currencies.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/tasks/task_files.h"
@@ -115,16 +117,25 @@ std::optional<Paging> HistoryCollection::ReadPage(const FetchRec& fetch) {
         LogWarning("02", processName + "の収集失敗（履歴表の特定不能）　" + fetch.Url);
         return Paging::Failed;
     }
-    // Another currency's rates would be filed as this one's.
-    const CodePlace places[] = {TitlePlace(fetch), HeadingPlace(PageText(), header)};
-    if (const std::optional<std::string> other = AnotherCurrencyStated(places, common::State().context.currencyCode)) {
-        LogWarning("04", processName + "のページが別の通貨です。　ページの通貨=<" + *other + ">　" + fetch.Url);
+    // Another currency's rates, or rates in another unit, would be filed as
+    // this one's.
+    const std::string& code = common::State().context.currencyCode;
+    const std::string places[] = {TitlePlace(fetch).text, HeadingPlace(PageText(), header).text};
+    const PageRates rates = ReadPageRates(places, *common::FindCurrency(code));
+    if (!rates.otherCurrency.empty()) {
+        LogWarning("04",
+                   processName + "のページが別の通貨です。　ページの通貨=<" + rates.otherCurrency + ">　" + fetch.Url);
+        return Paging::Failed;
+    }
+    if (!rates.unknownUnit.empty()) {
+        LogWarning(
+            "06", processName + "のページのレートの単位が読めません。　単位=<" + rates.unknownUnit + ">　" + fetch.Url);
         return Paging::Failed;
     }
     const std::size_t first = rows_.size();
     std::vector<RefusedFxRow> refused;
-    const std::int32_t end = ReadFxHistoryRows(PageText(), map, header + 1, common::State().context.currencyCode,
-                                               platform::Now().date, rows_, refused);
+    const std::int32_t end =
+        ReadFxHistoryRows(PageText(), map, header + 1, code, rates.per, platform::Now().date, rows_, refused);
     for (const RefusedFxRow& row : refused) {
         LogWarning("05", processName + "の行を除外（" + row.why + "）　日付=<" + row.dateText + ">　" + fetch.Url);
     }

@@ -13,6 +13,7 @@
 #include "common/state/run_state.h"
 #include "marketdata/records/line_order.h"
 #include "platform/files/file_system.h"
+#include "platform/numbers/date.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -25,7 +26,7 @@ void SetHistoryKeys(Keys& keys) {
     keys.KeyStart[1] = 1;
     keys.KeyLength[1] = 3;  // the currency code
     keys.KeyStart[2] = 5;
-    keys.KeyLength[2] = 10;  // the date
+    keys.KeyLength[2] = static_cast<long>(platform::kDateTextLength);  // the date
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ std::int32_t FindFxHistoryHeader(const PageCellTable& table, FxColumnMap& map) {
 }
 
 std::int32_t ReadFxHistoryRows(const PageCellTable& table, const FxColumnMap& map, std::int32_t firstRow,
-                               const std::string& currencyCode, const platform::Date& runDay,
+                               const std::string& currencyCode, std::int64_t per, const platform::Date& runDay,
                                std::vector<FxHistoryRec>& rows, std::vector<RefusedFxRow>& refused) {
     std::int32_t row = firstRow;
     for (; row <= table.RowCount(); ++row) {
@@ -111,7 +111,7 @@ std::int32_t ReadFxHistoryRows(const PageCellTable& table, const FxColumnMap& ma
                 rec.Rates[i] = cell;
                 continue;
             }
-            const std::optional<std::string> rate = RateOfCell(cell);
+            const std::optional<std::string> rate = RateOfCell(cell, per);
             if (!rate) break;
             rec.Rates[i] = *rate;
         }

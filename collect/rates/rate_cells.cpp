@@ -7,11 +7,14 @@
 
 namespace collect {
 
-std::optional<std::string> RateOfCell(std::string_view cell) {
+std::optional<std::string> RateOfCell(std::string_view cell, std::int64_t per) {
     const std::string number = common::NumberTextOrSame(common::ToNarrow(cell));
     const std::optional<platform::Currency> rate = platform::ParseCurrencyInRange(number);
     if (!rate || *rate <= platform::Currency()) return std::nullopt;
-    return number;
+    if (per == 1) return number;
+    const platform::Currency perUnit = *rate / static_cast<long long>(per);
+    if (perUnit <= platform::Currency()) return std::nullopt;
+    return perUnit.ToText();
 }
 
 bool GivesNoRate(std::string_view cell) {

@@ -336,13 +336,4 @@ std::string AskedStockCode(const std::string& code, std::string_view exchangeTex
     return SpellingOf(asked, market).exchanges.empty() ? code : asked;
 }
 
-std::optional<std::string> AnotherCurrencyStated(std::span<const CodePlace> places, const std::string& currencyCode) {
-    const auto stated = [](const CodePlace& place) {
-        std::vector<std::string> codes = Texts(Candidates(common::ToNarrow(place.text), {"(", ")"}, place.words));
-        std::erase_if(codes, [](const std::string& code) { return common::FindCurrency(code) == nullptr; });
-        return codes;
-    };
-    return FirstOtherStated(places, stated, [&](const std::string& code) { return code == currencyCode; });
-}
-
 }  // namespace collect

@@ -92,9 +92,4 @@ std::optional<std::string> AnotherStockStated(std::span<const CodePlace> places,
 // codes have the code's width.
 std::string AskedStockCode(const std::string& code, std::string_view exchangeText, const common::Market& market);
 
-// The same for the pages of one currency's rates, which state its code
-// ("USD の為替レート推移", "(USD)"): the code of another currency of the
-// currency table stated at `places`.
-std::optional<std::string> AnotherCurrencyStated(std::span<const CodePlace> places, const std::string& currencyCode);
-
 }  // namespace collect

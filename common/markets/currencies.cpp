@@ -18,4 +18,14 @@ const CurrencyRow* MatchCurrency(std::string_view text) {
     return nullptr;
 }
 
+const CurrencyRow* CurrencyOfName(std::string_view text) {
+    if (const CurrencyRow* currency = MatchCurrency(text)) return currency;
+    for (const CurrencyRow& currency : kCurrencies) {
+        for (const char* name : NamesOf(currency)) {
+            if (name != nullptr && TextEquals(text, name)) return &currency;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace common

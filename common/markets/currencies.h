@@ -45,4 +45,14 @@ const CurrencyRow* FindCurrency(std::string_view code);
 // for none.
 const CurrencyRow* MatchCurrency(std::string_view text);
 
+// The names a page may give a currency by: its own name, its label on the
+// rates page and its name in figure units (null when it has none).
+inline std::array<const char*, 3> NamesOf(const CurrencyRow& currency) {
+    return {currency.name, currency.rateName, currency.unitName};
+}
+
+// The currency whose code or one of whose names a text is, compared as
+// text; null for none.
+const CurrencyRow* CurrencyOfName(std::string_view text);
+
 }  // namespace common

@@ -179,11 +179,14 @@ void SplitRangePair(std::string_view text, std::string& low, std::string& high) 
     std::string a = "0";
     std::string b = "0";
     if (!TextEquals(Trim(text), "N/A")) {
-        std::string work = Removed(text, ",");
+        std::string work(text);
+        for (const std::string_view bracket : {"(", ")", "（", "）"}) ReplaceInPlace(work, bracket, "");
         ReplaceInPlace(work, "N/A", "0");
-        SplitPair(true, work, "", "0", "0", "-", "", a, b);
-        a = Trim(a);
-        b = Trim(b);
+        SplitPair(false, work, "", "0", "0", "-", "", a, b);
+        // Each end's thousands commas as the numeric test reads them: one
+        // that is none leaves the end no number.
+        a = NumberTextOrSame(a);
+        b = NumberTextOrSame(b);
     }
     low = std::move(a);
     high = std::move(b);

@@ -87,8 +87,10 @@ struct ThreeTexts {
 void SplitTimesPair(std::string_view sideCode, std::string_view text, ThreeTexts& out);
 
 // For "low - high": Trim(text) equal to "N/A" as text gives "0" and "0".
-// Otherwise every "," removed, every "N/A" (exact case) replaced by "0", then
-// SplitPair(true, ..., "", "0", "0", "-", "") with both values trimmed.
+// Otherwise every bracket "(" ")" "（" "）" removed and every "N/A" (exact
+// case) replaced by "0", then SplitPair(false,
+// ..., "", "0", "0", "-", "") with both values as NumberTextOrSame gives
+// them (thousands commas gone, any other comma kept).
 void SplitRangePair(std::string_view text, std::string& low, std::string& high);
 
 }  // namespace common

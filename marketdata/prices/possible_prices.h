@@ -9,9 +9,12 @@ namespace marketdata {
 bool ArePossiblePrices(const platform::Currency& open, const platform::Currency& high, const platform::Currency& low,
                        const platform::Currency& close);
 
-// The same of a row's text columns 1-4 (open, high, low, close): a text that
-// is no number ("NaN", "1e308", blank) or a number beyond the range of
-// amounts makes the row impossible.
+// The one check of a row's values, of its text columns 1-5: the prices
+// (open, high, low, close) as ArePossiblePrices says, a text that is no
+// number ("NaN", "1e308", "880,0", blank) or a number beyond the range of
+// amounts making the row impossible; the volume a whole number of 0 or more
+// ("-500", "12.5", "880,0" make the row impossible), or blank or dashes
+// alone when the page gives none.
 bool HasPossiblePrices(const PriceRec& row);
 
 }  // namespace marketdata

@@ -36,10 +36,19 @@ std::optional<ScannedNumber> Scan(std::string_view text) {
         text.remove_prefix(1);
     }
     std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool grouping = c == ',' && i > 0 && IsDigit(text[i - 1]) && i + 1 < text.size() && IsDigit(text[i + 1]);
-        if (!IsDigit(c) && !grouping) break;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    // Thousands commas: one to three digits, not opening with 0, before the
+    // first, then three digits after each. Any other comma ("880,0", "17,81",
+    // "0,5") makes the text no number: what it stands for is a guess.
+    if (i < text.size() && text[i] == ',') {
+        if (i == 0 || i > 3 || text[0] == '0') return std::nullopt;
+        while (i < text.size() && text[i] == ',') {
+            for (std::size_t d = i + 1; d <= i + 3; ++d) {
+                if (d >= text.size() || !IsDigit(text[d])) return std::nullopt;
+            }
+            i += 4;
+            if (i < text.size() && IsDigit(text[i])) return std::nullopt;
+        }
     }
     number.integer = text.substr(0, i);
     if (i < text.size() && text[i] == '.') {

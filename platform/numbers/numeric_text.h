@@ -9,7 +9,8 @@ namespace platform {
 
 // The one test of whether a text is a number: optional blanks (space, tab)
 // around it, an optional + or - directly before the digits, thousands commas
-// only between integer digits, at most one decimal point and at least one
+// only between groups of three integer digits ("1,234,567"; not "880,0",
+// "17,81", "1,2,3" or "0,123"), at most one decimal point and at least one
 // digit. No exponent, currency symbol or full-width digits.
 bool IsNumericText(std::string_view text);
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -413,6 +414,97 @@ TEST(LyingSitesEndToEnd, RatesThatCannotBeTrueAreNeverStored) {
     }
 }
 
+// Rate pages state their currency and unit: by the currency's name or code,
+// per one unit or per many ("香港ドル（100HKDあたり）"). A page of another
+// currency, in another currency's unit or in a unit that cannot be read
+// stores nothing, with a warning; a page in many units is stored per unit.
+// The current rates are read per unit too, and stored only when every unit
+// is its currency's and their stamp is not after the run's day.
+TEST(LyingSitesEndToEnd, RatePagesAreReadInTheCurrencyAndUnitTheyState) {
+    mirelda_e2e::MireldaInstallation run(3);
+    testsupport::RatesSite site;
+    site.UseAsRateSites();
+    const Date first{2026, 11, 2};
+    struct HistoryCase {
+        const char* code;
+        const char* name;
+        const char* heading;  // "" the site's own
+        long per;
+        const char* served;   // another currency's pages answer; "" its own
+        const char* warning;  // "" the history is stored
+    };
+    const HistoryCase cases[] = {
+        {"JPY", "日本円", "日本円 の推移", 1, "", ""},
+        {"CNY", "人民元", "人民元（１ＣＮＹあたり）の為替レート推移", 1, "", ""},
+        {"HKD", "香港ドル", "香港ドル（100HKDあたり）の推移", 100, "", ""},
+        {"XEU", "欧州通貨", "ユーロ（1,000XEUあたり）", 1000, "", ""},
+        {"USD", "米ドル", "", 1, "HKD", "のページが別の通貨です。　ページの通貨=<HKD>　http://"},
+        {"TWD", "台湾ドル", "台湾ドル（1円あたり）の推移", 1, "",
+         "のページが別の通貨です。　ページの通貨=<JPY>　http://"},
+        {"GBP", "英ポンド", "英ポンド（100XYZあたり）の推移", 100, "",
+         "のページのレートの単位が読めません。　単位=<英ポンド（100XYZあたり）の推移>　http://"},
+    };
+    for (const HistoryCase& c : cases) {
+        site.SetHistory(c.code, first, price_e2e::kToDate);
+        if (*c.heading != '\0') site.SetHistoryHeading(c.code, c.heading);
+        site.SetHistoryPer(c.code, c.per);
+    }
+    for (const HistoryCase& c : cases) {
+        if (*c.served != '\0') site.ServeOtherCurrency(c.code, c.served);
+    }
+    const std::string today = platform::DateText(platform::Now().date);
+    site.SetGeneratedText("生成時刻 " + today + " 09:00:00");
+    site.SetCurrentLabelText("香港ドル", "香港ドル（100HKDあたり）");
+    site.SetCurrentRate("香港ドル", "1,930.00");
+    site.SetCurrentUnit("米ドル", "1USDあたり");
+    site.SetCurrentUnit("日本円", "１円あたり");
+    run.Request({1});
+
+    RunParent(run);
+
+    const std::vector<std::string> rates{"21.05", "150.25", "1.00", "19.3", "4.75", "161.00", "1192.40"};
+    EXPECT_EQ(StoredRates(), rates);
+    EXPECT_EQ(common::ReadSetting("MirControl\\ComExcg\\ExcgDate"), today);
+    const std::string log = run.RunLog();
+    for (const HistoryCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string path = common::BuildDataFilePath(1017, 0, 0, std::string("(") + c.name + ")", "", run.env);
+        if (*c.warning == '\0') {
+            std::string expected;
+            for (const std::string& line : site.ExpectedLines(c.code, first, price_e2e::kToDate))
+                expected += line + "\r\n";
+            EXPECT_EQ(platform::FromCp932(testsupport::ReadBytes(path)).text, expected);
+        } else {
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_NE(log.find(std::string("為替情報") + c.warning), std::string::npos) << log;
+        }
+    }
+
+    // The current rates in a unit of another currency (dollars per yen), then
+    // stamped after the run's day: the rates stored stay.
+    const std::string tomorrow = platform::DateText(platform::AddDays(platform::Now().date, 1));
+    const struct {
+        std::function<void()> shape;
+        std::string logged;
+    } lies[] = {
+        {[&] { site.SetCurrentUnit("米ドル", "1円あたり"); }, "（為替レートの単位が不正）\tUSD=<1円あたり>"},
+        {[&] {
+             site.SetCurrentUnit("米ドル", "");
+             site.SetGeneratedText("生成時刻 " + tomorrow + " 09:00:00");
+         },
+         "（生成時刻が収集日より後）\t生成時刻 " + tomorrow + " 09:00:00"},
+    };
+    for (const auto& lie : lies) {
+        SCOPED_TRACE(lie.logged);
+        lie.shape();
+        run.Request({1});
+        RunParent(run);
+        EXPECT_EQ(StoredRates(), rates);
+        EXPECT_EQ(common::ReadSetting("MirControl\\ComExcg\\ExcgDate"), today);
+        EXPECT_NE(run.ErrorLog().find("為替情報の収集失敗" + lie.logged), std::string::npos) << run.ErrorLog();
+    }
+}
+
 // A rate stored as 0 or below (by a run before rates were checked) is no
 // rate to the market reports: no figure is converted by it, in the report
 // files nor in the code master, and the error log says so.
@@ -442,13 +534,19 @@ TEST(LyingSitesEndToEnd, AStoredRateOfZeroOrBelowConvertsNoReportFigure) {
 
 // ---- quote pages
 
-// A stock's quote whose prices the page shows as `values`, and whether the
-// quote joins its daily series.
+// The day a quote page gives its quote: the site's own, the run's day, or
+// one after it (which no quote can be of).
+enum class QuoteDay { kSite, kToday, kAhead };
+constexpr const char* kDayAhead = "2099/01/05";
+
+// A stock's quote whose prices the page shows as `values` on `day`, and
+// whether the quote joins its daily series.
 struct QuoteCase {
     const char* country;
     const char* code;
     testsupport::QuoteValues values;
     bool added;
+    QuoteDay day = QuoteDay::kSite;
 };
 
 const QuoteCase kQuoteCases[] = {
@@ -456,13 +554,20 @@ const QuoteCase kQuoteCases[] = {
     {"JPN", "1502", {{"安値", "9,999"}}, false},  // above the open
     {"JPN", "1503", {{"高値", "1e308"}}, false},
     {"JPN", "1504", {}, true},
+    {"JPN", "1505", {}, false, QuoteDay::kAhead},
+    {"JPN", "1506", {{"安値", "1,23"}}, false},  // no thousands comma
+    {"JPN", "1507", {{"出来高", "１，２３４，５６７"}, {"前日終値", " 1,000 "}}, true},
     {"CHN", "600501", {{"高値", "NaN"}}, false},
     {"CHN", "600502", {{"安値", "9999.10"}}, false},  // above the open
     {"CHN", "600503", {}, true},
+    {"CHN", "600504", {}, false, QuoteDay::kAhead},
+    {"CHN", "600505", {}, true, QuoteDay::kToday},
+    {"CHN", "600506", {{"高値", "2000,5"}}, false},
     {"USA", "UAX", {{"Open:", "0.00"}}, false},
     {"USA", "UBX", {{"Day's Range:", "NaN - NaN"}}, false},
     {"USA", "UCX", {{"Last Trade:", "-5.50"}}, false},
     {"USA", "UDX", {}, true},
+    {"USA", "UEX", {{"Open:", "17,81"}}, false},
 };
 
 // The quote page's address, after the site's host, and the day of its quote.
@@ -473,7 +578,19 @@ std::string QuotePath(const QuoteCase& c) {
     return "/q?s=" + code;
 }
 std::string QuoteDate(const QuoteCase& c) {
-    return std::string(c.country) == "JPN" ? platform::DateText(platform::Now().date) : "2024/03/01";
+    if (c.day == QuoteDay::kAhead) return kDayAhead;
+    const bool today = c.day == QuoteDay::kToday || std::string(c.country) == "JPN";
+    return today ? platform::DateText(platform::Now().date) : "2024/03/01";
+}
+// The page's values, its day written where the page dates its quote.
+testsupport::QuoteValues PageValues(const QuoteCase& c) {
+    testsupport::QuoteValues values = c.values;
+    if (c.day == QuoteDay::kSite) return values;
+    if (std::string(c.country) == "CHN") values[testsupport::kChinaQuoteTime] = QuoteDate(c) + " 16:08:00";
+    if (std::string(c.country) == "JPN") {
+        values["取引値"] = QuoteDate(c) + " " + testsupport::QuoteFiguresOf(c.code).price;
+    }
+    return values;
 }
 
 // A quote whose prices cannot be true never joins the stock's series: the
@@ -503,7 +620,7 @@ TEST(LyingSitesEndToEnd, QuotesWhosePricesCannotBeTrueAddNoRowToTheSeries) {
     }
     marketdata::WriteCodeMaster(marketdata::kCodeMasterFileNumber, 0, 0, "", "", static_cast<long>(master.size()),
                                 run.env, master);
-    for (const QuoteCase& c : kQuoteCases) run.site.SetQuoteValues(c.code, c.values);
+    for (const QuoteCase& c : kQuoteCases) run.site.SetQuoteValues(c.code, PageValues(c));
     common::WriteSetting("MirControl\\HpGet\\HpRepToHp", "1");
     run.Request({16, 17, 18});
 
@@ -514,8 +631,11 @@ TEST(LyingSitesEndToEnd, QuotesWhosePricesCannotBeTrueAddNoRowToTheSeries) {
     }
     const std::string errors = run.ErrorLog();
     const std::string refused = "株価時系列の価格が不正です（除外）。　";
+    const std::string ahead = "株価速報の日付が収集日より後です（除外）。　";
     std::size_t refusals = 0;
-    for (const std::string& line : Lines(errors)) refusals += line.find(refused) != std::string::npos;
+    for (const std::string& line : Lines(errors)) {
+        refusals += line.find(refused) != std::string::npos || line.find(ahead) != std::string::npos;
+    }
     EXPECT_EQ(refusals, static_cast<std::size_t>(std::count_if(std::begin(kQuoteCases), std::end(kQuoteCases),
                                                                [](const QuoteCase& c) { return !c.added; })))
         << errors;
@@ -528,7 +648,8 @@ TEST(LyingSitesEndToEnd, QuotesWhosePricesCannotBeTrueAddNoRowToTheSeries) {
         const marketdata::CdmRec rec = run.Company(c.country, c.code);
         EXPECT_EQ(rec.Key.Flag2, "1");
         const std::string bytes = testsupport::ReadBytes(series[c.code]);
-        const std::string line = refused + c.code + " : 銘柄" + c.code + "　日付=<" + QuoteDate(c) + ">　http://";
+        const std::string line = (c.day == QuoteDay::kAhead ? ahead : refused) + c.code + " : 銘柄" + c.code +
+                                 "　日付=<" + QuoteDate(c) + ">" + (c.day == QuoteDay::kAhead ? "" : "　http://");
         if (c.added) {
             EXPECT_EQ(bytes.substr(0, held.size()), held);
             EXPECT_EQ(bytes.substr(held.size(), 10), QuoteDate(c));
@@ -539,8 +660,69 @@ TEST(LyingSitesEndToEnd, QuotesWhosePricesCannotBeTrueAddNoRowToTheSeries) {
             EXPECT_EQ(bytes, held);
             EXPECT_EQ(rec.Term[1].FirstDate, "2024/02/27");
             EXPECT_EQ(rec.Term[1].LastDate, "2024/02/28");
-            EXPECT_TRUE(HasLine(errors, line, QuotePath(c))) << errors;
+            EXPECT_TRUE(HasLine(errors, line, c.day == QuoteDay::kAhead ? "" : QuotePath(c))) << errors;
         }
+    }
+}
+
+// ---- profile pages
+
+// A founding or listing date after the run's day is no true date of a
+// company: the profile keeps the field blank (a listing date as the one a
+// page does not give) and the run log names the company, the field and the
+// page's text. A date of today, or of this month, is true and kept, in each
+// form the pages write it.
+TEST(LyingSitesEndToEnd, ProfileDatesAfterTheRunsDayAreLeftBlank) {
+    const Date today = platform::Now().date;
+    const Date tomorrow = platform::AddDays(today, 1);
+    const Date nextMonth = platform::AddDays(Date{today.year, today.month, 1}, 31);
+    const auto japanese = [](const Date& d, bool day) {
+        return std::to_string(d.year) + "年" + std::to_string(d.month) + "月" +
+               (day ? std::to_string(d.day) + "日" : "");
+    };
+    const std::string thisMonth = platform::DateText(today).substr(0, 7);
+    struct Case {
+        std::string country;
+        std::string code;
+        std::string label;
+        std::string page;
+        std::size_t field;
+        std::string stored;
+        bool blanked;
+    };
+    const std::vector<Case> cases{
+        {"JPN", "1601", "設立年月日", "2099年1月5日", 19, "", true},
+        {"JPN", "1602", "上場年月日", japanese(tomorrow, true), 35, "1900/01/01", true},
+        {"JPN", "1603", "上場年月日", japanese(nextMonth, false), 35, "1900/01/01", true},
+        {"JPN", "1604", "設立年月日", japanese(today, true), 19, platform::DateText(today), false},
+        {"JPN", "1605", "上場年月日", japanese(today, false), 35, thisMonth, false},
+        {"CHN", "0801", "設立年月", "2099年1月", 19, "", true},
+        {"CHN", "0802", "上場年月", platform::DateText(tomorrow), 35, "1900/01/01", true},
+        {"CHN", "0803", "上場年月", platform::DateText(today), 35, platform::DateText(today), false},
+        {"CHN", "0804", "設立年月", "２０９９年１月", 19, "", true},
+        {"CHN", "0805", "設立年月", japanese(today, false), 19, japanese(today, false), false},
+    };
+    std::vector<testsupport::SiteCompany> companies;
+    for (const Case& c : cases) companies.push_back({c.country, c.code, "銘柄" + c.code});
+    report_e2e::ReportInstallation run(companies);
+    for (const Case& c : cases) run.site.SetProfileValues(c.code, {{c.label, c.page}});
+    run.Request({11, 13});
+
+    RunParent(run);
+
+    EXPECT_EQ(run.CtrStatus(report_e2e::kJapanProfiles), "Z/00");
+    EXPECT_EQ(run.CtrStatus(report_e2e::kChinaProfiles), "Z/00");
+    const auto japan = run.ResultLines(marketdata::kJapanProfileFileNumber);
+    const auto china = run.ResultLines(marketdata::kChinaProfileFileNumber);
+    const std::string log = run.RunLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + " " + c.label + " " + c.page);
+        const auto& lines = c.country == "JPN" ? japan : china;
+        ASSERT_TRUE(lines.contains(c.code));
+        EXPECT_EQ(lines.at(c.code)[15 + c.field], c.stored);
+        const std::string warning = "の日付が収集日より後の為、空欄にしました。　" + c.code + ":銘柄" + c.code + "　" +
+                                    c.label + "=<" + c.page + ">";
+        EXPECT_EQ(log.find(warning) != std::string::npos, c.blanked) << log;
     }
 }
 

@@ -121,6 +121,14 @@ std::array<std::string, 6> PriceCells(bool japanese, const std::string& code, co
             VolumeText(p.volume, onPage),        close};
 }
 
+// The digits of a number with a comma before the last one, as no thousands
+// comma stands: "1,234" as "123,4", "12.50" as "125,0".
+std::string Misgrouped(std::string text) {
+    std::erase_if(text, [](char c) { return c == ',' || c == '.'; });
+    text.insert(text.size() - 1, ",");
+    return text;
+}
+
 // Japanese pages write daily rows "2005/3/9", weekly ones "2005年3月9日" and
 // monthly ones "2005年3月"; the portal writes every row "9-Mar-05".
 std::string DateOnPage(bool japanese, char candle, const Date& date) {
@@ -425,7 +433,9 @@ struct PriceSite::Model {
         const auto priceRow = [&](const Date& date, const Date& pricesOf, bool otherVolume, int falseKind = 0) {
             std::array<std::string, 6> cells = PriceCells(kind.japanese, stock->code, pricesOf, true);
             if (otherVolume) cells[4] = VolumeText(PricesOn(stock->code, pricesOf).volume + 500, true);
-            if (falseKind >= 1 && falseKind <= 5) stock->falsified.insert(date);
+            if ((falseKind >= 1 && falseKind <= 5) || (falseKind >= 7 && falseKind <= 10)) {
+                stock->falsified.insert(date);
+            }
             switch (falseKind) {
                 case 1: cells[0] = cells[1] = cells[2] = cells[3] = cells[5] = "0"; break;
                 case 2: cells[3] = "-" + cells[3]; break;
@@ -434,6 +444,13 @@ struct PriceSite::Model {
                 case 5: cells[1] = "1e308"; break;
                 case 6:
                     for (std::string& cell : cells) cell = FullWidthDigits(cell);
+                    break;
+                case 7: cells[4] = "-" + cells[4]; break;
+                case 8: cells[4] += ".5"; break;
+                case 9: cells[3] = Misgrouped(cells[3]); break;
+                case 10: cells[4] = Misgrouped(cells[4]); break;
+                case 11:
+                    for (std::string& cell : cells) cell = " " + cell + " ";
                     break;
             }
             table += "<tr><td>" + dateCell(candle, date) + "</td>";

@@ -92,7 +92,10 @@ public:
         ShiftedRows,          // the page starts two rows above the position asked for, as when two
                               // days came while the run paged
         ImpossiblePrices,     // rows 2 to 6 with prices that cannot be true (all 0, a negative close,
-                              // high below low, "NaN", "1e308"); row 7 in full-width digits
+                              // high below low, "NaN", "1e308"); row 7 in full-width digits; rows 8
+                              // to 11 with a negative volume, a volume of a half share, a close and
+                              // a volume with a comma of no thousands ("123,4"); row 12 with blanks
+                              // around every cell
         WeeklyRows,           // the weekly rows of the dates asked, as the weekly page shows them
         MonthlyRows,          // so the monthly rows
     };

@@ -136,10 +136,11 @@ std::string ChinaQuotePage(const std::string& code, const std::string& name, con
     const QuoteFigures f = QuoteFiguresOf(code);
     const long price = std::stol(f.price);
     const long previous = std::stol(f.previousClose);
+    const auto time = values.find(kChinaQuoteTime);
     const std::vector<Row> rows{
         {"トップ > 中国株・企業情報", "検索"},
         {"株価速報 " + name + " " + statement.Code(code)},
-        {"2024/03/01 16:08:00"},
+        {time != values.end() ? time->second : "2024/03/01 16:08:00"},
         {"現在値", f.price + ".40", "前日比", f.change, "騰落率", "0.50%"},
         {"前日終値", f.previousClose + ".40", "出来高", "12.5M", "売買単位", "＊売買数量単位：500株"},
         {"始値", f.previousClose, "高値", std::to_string(std::max(price, previous)) + ".80", "安値",

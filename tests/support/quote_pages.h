@@ -24,6 +24,9 @@ struct QuoteFigures {
 // values: in the cell below the label on the Japanese portal, right of it on
 // the other sites.
 using QuoteValues = std::map<std::string, std::string>;
+// The key of QuoteValues that sets the China page's quote time, the cell
+// above "現在値" ("2024/03/01 16:08:00" unless set).
+inline constexpr const char* kChinaQuoteTime = "quote time";
 
 // Codes whose last digit is 9 show "---" for PER, EPS, unit shares and the
 // trade ("--- ---", so no price).

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/settings/settings.h"
+#include "platform/numbers/numeric_text.h"
 #include "platform/text/cp932.h"
 #include "tests/collect/page_pages.h"
 #include "tests/collect/page_server.h"
@@ -38,12 +39,13 @@ std::string Hundredths(long value) {
 
 // The rate cells of a history row: `variant` 0 for a date's row, 1 for the
 // second row of a doubled date.
-std::array<std::string, 7> HistoryRates(const std::string& code, platform::Date date, int variant) {
+// `per` units: the rates times `per`.
+std::array<std::string, 7> HistoryRates(const std::string& code, platform::Date date, int variant, long per = 1) {
     const long day = static_cast<long>(platform::ToDaySerial(date)) + variant * 37;
     const long salt = static_cast<long>(code[0]) + code[1] + code[2];
     std::array<std::string, 7> rates;
     for (std::size_t i = 0; i < rates.size(); ++i) {
-        rates[i] = Hundredths(kBaseRates[i] + (day * 7 + salt + static_cast<long>(i) * 11) % 50);
+        rates[i] = Hundredths((kBaseRates[i] + (day * 7 + salt + static_cast<long>(i) * 11) % 50) * per);
     }
     return rates;
 }
@@ -80,6 +82,8 @@ struct RatesSite::Model {
         std::string servedAs;  // the currency whose pages answer; "" its own
         std::multimap<platform::Date, FalseRow> falseRows;
         bool fullWidth = false;
+        std::string heading;  // "" the default
+        long per = 1;
     };
 
     mutable std::mutex mutex;
@@ -88,6 +92,9 @@ struct RatesSite::Model {
         {"米ドル", "150.25"},  {"ユーロ", "161.00"}, {"英国ポンド", "1,192.40"}, {"中国元", "21.05"},
         {"香港ドル", "19.30"}, {"台湾ドル", "4.75"}, {"日本円", "1.00"},
     };
+    std::map<std::string, std::string> labelTexts;
+    std::map<std::string, std::string> units;
+    std::string rateHeader = "レート";
     bool currentFailing = false;
     int currentRequests = 0;
     std::map<std::string, Currency> currencies;
@@ -106,16 +113,23 @@ struct RatesSite::Model {
     }
 
     std::string CurrentPage() const {
-        std::string body = "<h1>主要通貨レート</h1>\n<table>\n<tr><th>通貨名</th><th>レート</th><th>前日比</th></tr>\n";
+        std::string body = "<h1>主要通貨レート</h1>\n<table>\n<tr><th>通貨名</th><th>" + rateHeader +
+                           "</th><th>前日比</th>" + (units.empty() ? "" : "<th>単位</th>") + "</tr>\n";
         for (const auto& [label, rate] : current) {
-            body += "<tr><td>" + label + "</td><td>" + rate + "</td><td>+0.05</td></tr>\n";
+            const auto text = labelTexts.find(label);
+            const auto unit = units.find(label);
+            body += "<tr><td>" + (text != labelTexts.end() ? text->second : label) + "</td><td>" + rate +
+                    "</td><td>+0.05</td>";
+            if (!units.empty()) body += "<td>" + (unit != units.end() ? unit->second : "") + "</td>";
+            body += "</tr>\n";
         }
         body += "<tr><td colspan=\"3\">" + generated + "</td></tr>\n</table>\n";
         return Html("Shift_JIS", body);
     }
 
     static std::string HistoryPage(const std::string& code, const Currency& currency, long offset) {
-        std::string body = "<table><tr><td>" + code + " の為替レート推移</td></tr></table>\n";
+        const std::string heading = currency.heading.empty() ? code + " の為替レート推移" : currency.heading;
+        std::string body = "<table><tr><td>" + heading + "</td></tr></table>\n";
         if (currency.tableless.contains(offset))
             return Html("Shift_JIS", body + "<p>ただいまメンテナンス中です。</p>\n");
         body += "<table>\n<tr><th>通貨種類</th>";
@@ -125,7 +139,7 @@ struct RatesSite::Model {
         const auto count = static_cast<long>(rows.size());
         for (long i = offset; i < std::min(count, offset + kPageRows); ++i) {
             const HistoryRow& row = rows[static_cast<std::size_t>(i)];
-            std::array<std::string, 7> rates = HistoryRates(code, row.date, row.variant);
+            std::array<std::string, 7> rates = HistoryRates(code, row.date, row.variant, currency.per);
             if (currency.fullWidth) {
                 for (std::string& rate : rates) rate = FullWidthDigits(rate);
             }
@@ -259,16 +273,42 @@ void RatesSite::ServeOtherCurrency(const std::string& code, const std::string& o
     model_->currencies.at(code).servedAs = other;
 }
 
+void RatesSite::SetCurrentLabelText(const std::string& label, const std::string& text) {
+    std::lock_guard lock(model_->mutex);
+    model_->labelTexts[label] = text;
+}
+
+void RatesSite::SetCurrentUnit(const std::string& label, const std::string& unit) {
+    std::lock_guard lock(model_->mutex);
+    model_->units[label] = unit;
+}
+
+void RatesSite::SetCurrentRateHeader(const std::string& text) {
+    std::lock_guard lock(model_->mutex);
+    model_->rateHeader = text;
+}
+
+void RatesSite::SetHistoryHeading(const std::string& code, const std::string& heading) {
+    std::lock_guard lock(model_->mutex);
+    model_->currencies.at(code).heading = heading;
+}
+
+void RatesSite::SetHistoryPer(const std::string& code, long per) {
+    std::lock_guard lock(model_->mutex);
+    model_->currencies.at(code).per = per;
+}
+
 std::vector<std::string> RatesSite::ExpectedLines(const std::string& code, platform::Date from,
                                                   platform::Date to) const {
     std::lock_guard lock(model_->mutex);
     std::vector<std::string> lines;
     for (const HistoryRow& row : Model::Rows(model_->currencies.at(code))) {
         if (row.variant != 0 || row.fake != nullptr || row.date < from || row.date > to) continue;
+        const long per = model_->currencies.at(code).per;
         std::string line = code + "\t" + platform::DateText(row.date);
         for (std::string rate : HistoryRates(code, row.date, 0)) {
             std::erase(rate, ',');
-            line += "\t" + rate;
+            line += "\t" + (per == 1 ? rate : platform::ParseCurrency(rate)->ToText());
         }
         lines.insert(lines.begin(), line);
     }

@@ -46,6 +46,14 @@ public:
     void SetGeneratedText(const std::string& text);
     void SetCurrentRate(const std::string& label, const std::string& rateText);
     void SetCurrentFailing(bool failing);
+    // The label cell of a currency's row shows `text` in place of its label
+    // ("香港ドル（100HKDあたり）"); its rate cell stays as set.
+    void SetCurrentLabelText(const std::string& label, const std::string& text);
+    // The table gets a column headed "単位" whose cell in the row of `label`
+    // holds `unit` (the other rows' cells are blank).
+    void SetCurrentUnit(const std::string& label, const std::string& unit);
+    // The header of the rate column, "レート" by default.
+    void SetCurrentRateHeader(const std::string& text);
 
     // A currency with rows for the weekdays from `first` to `last`.
     void SetHistory(const std::string& code, platform::Date first, platform::Date last);
@@ -68,6 +76,13 @@ public:
     // headed "<other> の為替レート推移", as a site that mixed up its answers
     // gives them.
     void ServeOtherCurrency(const std::string& code, const std::string& other);
+    // The heading above the currency's history table (by default
+    // "<code> の為替レート推移").
+    void SetHistoryHeading(const std::string& code, const std::string& heading);
+    // The currency's pages give every rate per `per` units: the rate times
+    // `per` ("1,930.00" for 19.30 per 100). ExpectedLines then gives the
+    // rates per unit as amounts write them ("19.3").
+    void SetHistoryPer(const std::string& code, long per);
 
     // The history lines the collector should store for the currency's rows
     // from `from` to `to`, oldest first (the first row of a doubled date).

@@ -1038,11 +1038,13 @@ std::vector<std::vector<std::string>> FileLines(const fs::path& path) {
 
 // Character references of TAB, CR and LF in a page's cells: the series keeps
 // seven columns a line (an adjusted close "104<TAB>*" would make a provisional
-// row of eighth column "*") and gains no row of a date the page never gave.
+// row of eighth column "*") and gains no row of a date the page never gave;
+// a price or volume cut by one is no number, and its row is left out.
 TEST_F(PriceHistoryStock, ControlCharactersOfAPageStayOutOfTheSeries) {
-    FixedPricePage page({{"4-Dec-26", "100", "110", "90", "105", "5&#13;000", "104&#9;*"},
+    FixedPricePage page({{"4-Dec-26", "100", "110", "90", "105", "5000", "104&#9;*"},
                          {"3-Dec-26", "100", "110", "90&#10;2024/01/01", "105", "5000", "104"},
-                         {"2-Dec-26", "100", "110", "90", "105", "5000", "104"}});
+                         {"2-Dec-26", "100", "110", "90", "105", "5000", "104"},
+                         {"1-Dec-26", "100", "110", "90", "105", "5&#13;000", "104"}});
     marketdata::CdmRec company = Company("USA", "IBM");
 
     ASSERT_EQ(Collect(company), StockEnd::Collected);
@@ -1052,7 +1054,7 @@ TEST_F(PriceHistoryStock, ControlCharactersOfAPageStayOutOfTheSeries) {
     for (const std::vector<std::string>& line : lines) EXPECT_EQ(line.size(), 7u) << line[0];
     EXPECT_EQ(lines[0][0], "2026/12/02");
     EXPECT_EQ(lines[1][0], "2026/12/04");
-    EXPECT_EQ(lines[1][5], "5 000");
+    EXPECT_EQ(lines[1][5], "5000");
     EXPECT_EQ(lines[1][6], "104 *");
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/settings/settings.h"
 #include "common/tasks/waits.h"
+#include "platform/numbers/date.h"
 #include "platform/text/cp932.h"
 #include "tests/collect/split_run_files.h"
 #include "tests/support/file_bytes.h"
@@ -64,7 +65,7 @@ TEST_F(CurrentRates, ReadsDateTimeAndRatesLeniently) {
     };
     const Case cases[] = {
         {"生成時刻 2026/1/5 9:05", "2026/01/05", "09:05:00"},
-        {"  生成時刻:   2026/12/31   23:59:59  (JST)", "2026/12/31", "23:59:59"},
+        {"  生成時刻:   2025/12/31   23:59:59  (JST)", "2025/12/31", "23:59:59"},
     };
     site.SetCurrentRate("米ドル", "１５０．２５");
     site.SetCurrentRate("英国ポンド", "１，１９２．４０");
@@ -105,6 +106,71 @@ TEST_F(CurrentRates, RateThatIsNoNumberAboveZeroLeavesTheStoredRates) {
                   std::string::npos)
             << errors;
     }
+}
+
+// A rate the table gives per 100 units of its currency, or states per one
+// unit of it, in its label cell, a column headed "単位" or the rate column's
+// header, is stored per unit; rates stamped today are stored.
+TEST_F(CurrentRates, RatesInUnitsOfTheirCurrencyAreStoredPerUnit) {
+    const std::string today = platform::DateText(platform::Now().date);
+    site.SetGeneratedText("生成時刻 " + today + " 09:00:00");
+    site.SetCurrentRateHeader("レート（円）");
+    site.SetCurrentLabelText("香港ドル", "香港ドル（100HKDあたり）");
+    site.SetCurrentRate("香港ドル", "1,930.00");
+    site.SetCurrentUnit("台湾ドル", "１００台湾ドルあたり");
+    site.SetCurrentRate("台湾ドル", "475");
+    site.SetCurrentUnit("米ドル", "1USDあたり");
+    site.SetCurrentUnit("英国ポンド", "1 英ポンド当たり");
+
+    EXPECT_TRUE(collect::AEXCG15M(env));
+
+    EXPECT_EQ(Settings(), (std::vector<std::string>{today, "09:00:00", "21.05", "150.25", "1.00", "19.3", "4.75",
+                                                    "161.00", "1192.40"}));
+}
+
+// A rate given in another currency's unit ("1円あたり": dollars per yen) or
+// in a unit that cannot be read, or rates stamped after the run's day,
+// cannot be stored as the yen per unit they should be: none of the rates is
+// stored, and the error log says why.
+TEST_F(CurrentRates, RatesInAnotherUnitOrStampedAheadLeaveTheStoredRates) {
+    ASSERT_TRUE(collect::AEXCG15M(env));
+    const std::vector<std::string> stored = Settings();
+    const std::string storedFile = testsupport::ReadBytes(LatestFile());
+    const std::string tomorrow = platform::DateText(platform::AddDays(platform::Now().date, 1));
+    struct Case {
+        const char* name;
+        std::function<void()> shape;
+        std::function<void()> undo;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"per yen in the unit column", [&] { site.SetCurrentUnit("米ドル", "1円あたり"); },
+         [&] { site.SetCurrentUnit("米ドル", ""); }, "（為替レートの単位が不正）\tUSD=<1円あたり>"},
+        {"per yen in the label", [&] { site.SetCurrentLabelText("米ドル", "米ドル（1円あたり）"); },
+         [&] { site.SetCurrentLabelText("米ドル", "米ドル"); },
+         "（為替レートの単位が不正）\tUSD=<米ドル（1円あたり）>"},
+        {"per yen in the header", [&] { site.SetCurrentRateHeader("レート（１円あたり）"); },
+         [&] { site.SetCurrentRateHeader("レート"); }, "（為替レートの単位が不正）\tCNY=<レート（１円あたり）>"},
+        {"unknown currency", [&] { site.SetCurrentUnit("香港ドル", "100XYZあたり"); },
+         [&] { site.SetCurrentUnit("香港ドル", ""); }, "（為替レートの単位が不正）\tHKD=<100XYZあたり>"},
+        {"unit cell of no unit", [&] { site.SetCurrentUnit("台湾ドル", "百"); },
+         [&] { site.SetCurrentUnit("台湾ドル", ""); }, "（為替レートの単位が不正）\tTWD=<百>"},
+        {"stamped tomorrow", [&] { site.SetGeneratedText("生成時刻 " + tomorrow + " 15:30:00"); },
+         [&] { site.SetGeneratedText("生成時刻 2026/12/10 15:30:00"); },
+         "（生成時刻が収集日より後）\t生成時刻 " + tomorrow + " 15:30:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(common::State().errorLogPath);
+        c.shape();
+        EXPECT_FALSE(collect::AEXCG15M(env));
+        EXPECT_EQ(Settings(), stored);
+        EXPECT_EQ(testsupport::ReadBytes(LatestFile()), storedFile);
+        const std::string errors = ReadLog(common::State().errorLogPath);
+        EXPECT_NE(errors.find("為替情報の収集失敗" + c.logged + "\r\n"), std::string::npos) << errors;
+        c.undo();
+    }
+    EXPECT_TRUE(collect::AEXCG15M(env));
 }
 
 // A failed fetch, or a generation text that cannot date the rates, leaves

@@ -168,23 +168,6 @@ TEST(PageStock, AskedCodeWithItsExchange) {
     EXPECT_EQ(collect::AskedStockCode("IBM", ".ss", common::kUsa), "IBM");
 }
 
-TEST(PageStock, AnotherCurrencysPage) {
-    const struct {
-        std::vector<CodePlace> places;
-        const char* code;
-        const char* another;
-    } cases[] = {
-        {{{"為替レート", false}, {"USD の為替レート推移", true}}, "USD", ""},
-        {{{"為替レート", false}, {"USD の為替レート推移", true}}, "CNY", "USD"},
-        {{{"為替レート(USD)", false}, {"通貨種類", true}}, "CNY", "USD"},
-        {{{"為替レート", false}, {"通貨種類", true}}, "CNY", ""},
-        {{{"為替レート", false}, {"ABC の為替レート推移", true}}, "CNY", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(collect::AnotherCurrencyStated(c.places, c.code).value_or(""), c.another) << c.places[1].text;
-    }
-}
-
 // The places of a laid-out page: its title, the heading right above its
 // table (the whole row, not a row above that, nor a text below the table),
 // and a labelled cell.

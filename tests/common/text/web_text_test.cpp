@@ -226,8 +226,15 @@ TEST(SplitRangePair, SplitsLowAndHigh) {
         const char* high;
     };
     const Case cases[] = {
-        {"N/A", "0", "0"},     {" n/a ", "0", "0"}, {"1,200 - 1,500", "1200", "1500"}, {"N/A - 1,500", "0", "1500"},
-        {"(100)", "100", "0"}, {"", "0", "0"},
+        {"N/A", "0", "0"},
+        {" n/a ", "0", "0"},
+        {"1,200 - 1,500", "1200", "1500"},
+        {"N/A - 1,500", "0", "1500"},
+        {"(100)", "100", "0"},
+        {"", "0", "0"},
+        // A comma of no thousands leaves its end no number, as the page gives it.
+        {"17,81 - 18,00", "17,81", "18,00"},
+        {"1,234,567.5 - 1,240,000", "1234567.5", "1240000"},
     };
     for (const Case& c : cases) {
         std::string low = "stale";

@@ -20,7 +20,8 @@ std::string LineOf(const RpiRec& rec) {
     return line;
 }
 
-// Open, high and low around the close: the close, 10 above it and 1 below.
+// Open, high and low around the close: the close, 10 above it and 1 below;
+// the volume the date's digits, so that a test sees which row it came from.
 PriceRec Row(const std::string& date, const std::string& close, const std::string& adjusted = "0") {
     PriceRec row;
     row.Text[0] = date;
@@ -28,7 +29,7 @@ PriceRec Row(const std::string& date, const std::string& close, const std::strin
     row.Text[2] = std::to_string(std::stol(close) + 10);
     row.Text[3] = std::to_string(std::stol(close) - 1);
     row.Text[4] = close;
-    row.Text[5] = "v" + date;
+    row.Text[5] = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2);
     row.Text[6] = adjusted;
     return row;
 }
@@ -108,7 +109,7 @@ TEST_F(StockSplit, RefreshesFromTheLatestRows) {
     EXPECT_EQ(cdm.RptText[3].size(), 8u);
     EXPECT_EQ(cdm.RptText[8], "2024/03/01");
     EXPECT_EQ(cdm.RptText[9], "1100");  // the adjusted close wins when above 0
-    EXPECT_EQ(cdm.RptText[10], "v2024/03/01");
+    EXPECT_EQ(cdm.RptText[10], "20240301");
     EXPECT_EQ(cdm.RptText[11], "1500");
     EXPECT_EQ(cdm.RptText[12], "1510");
     EXPECT_EQ(cdm.RptText[13], "1499");
