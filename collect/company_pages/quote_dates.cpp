@@ -50,6 +50,9 @@ bool RefuseQuoteDatedAhead(const marketdata::CdmRec& company, std::initializer_l
         state.errorLogOn, state.procedureId, common::log_tag::kErrApl, "00",
         "株価速報の日付が収集日より後です（除外）。　" + PriceStockText(company) + "　日付=<" + rpi.Text[9] + ">");
     for (const std::size_t field : fields) rpi.Text[field] = kNoQuoteDate;
+    // Nor is its price one of any day we hold: without it the quote leaves
+    // the code master's latest price, change and ratio as they were.
+    rpi.Text[marketdata::kRpiPriceText].clear();
     return true;
 }
 

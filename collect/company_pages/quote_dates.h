@@ -18,7 +18,8 @@ std::optional<std::string> QuoteDateText(std::string_view text);
 
 // A quote the page dates after `today` (its date in field 9) cannot be
 // true: its date fields (`fields`, 9 among them) become kNoQuoteDate, so that
-// the quote adds no row to the stock's series, with an error-log line that
+// the quote adds no row to the stock's series, and its price is blanked, so
+// that it reaches no figure of the code master; with an error-log line that
 // names the stock and the page's date. True when the quote was dated ahead.
 bool RefuseQuoteDatedAhead(const marketdata::CdmRec& company, std::initializer_list<std::size_t> fields,
                            const platform::Date& today, marketdata::RpiRec& rpi);

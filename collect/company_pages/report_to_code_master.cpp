@@ -138,7 +138,7 @@ void ConvertReportCurrency(const Currency& rate, RpiRec& rpi) {
 }
 
 bool QuoteGivesPrice(const RpiRec& rpi) {
-    const std::optional<Currency> price = platform::ParseCurrencyInRange(rpi.Text[10]);
+    const std::optional<Currency> price = platform::ParseCurrencyInRange(rpi.Text[marketdata::kRpiPriceText]);
     return price && *price > Currency();
 }
 
@@ -169,7 +169,7 @@ void ReportToCdmRec(CdmRec& cdm, const RpiRec& rpi, bool china) {
 
 bool PriceRowFromReport(const CdmRec& cdm, const RpiRec& rpi, bool china, PriceRec& row) {
     const std::optional<std::string> date = QuoteDateText(rpi.Text[9]);
-    const std::optional<Currency> price = platform::ParseCurrencyInRange(rpi.Text[10]);
+    const std::optional<Currency> price = platform::ParseCurrencyInRange(rpi.Text[marketdata::kRpiPriceText]);
     // A quote without its day or price (0: no trade that day) is no row; a
     // price below 0 is left to the check of the prices, which logs it.
     if (!date || *date == kNoQuoteDate || !price || *price == Currency()) return false;
@@ -187,9 +187,9 @@ bool PriceRowFromReport(const CdmRec& cdm, const RpiRec& rpi, bool china, PriceR
     row.Text[1] = rpi.Text[20];
     row.Text[2] = rpi.Text[21];
     row.Text[3] = rpi.Text[22];
-    row.Text[4] = rpi.Text[10];
+    row.Text[4] = rpi.Text[marketdata::kRpiPriceText];
     row.Text[5] = volume;
-    row.Text[6] = rpi.Text[10];
+    row.Text[6] = rpi.Text[marketdata::kRpiPriceText];
     row.Text[7] = "*";
     return true;
 }

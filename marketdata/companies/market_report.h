@@ -18,6 +18,8 @@ inline constexpr long kRpiTextCount = 150;
 inline constexpr long kRpiFieldCount = kKeyFieldCount + kRpiTextCount;  // 166
 // Lines written before the record grew carry texts 1-94 only.
 inline constexpr long kRpiShortFieldCount = 110;
+// The text of a report line that holds the quote's price.
+inline constexpr std::size_t kRpiPriceText = 10;
 
 // One market report as the report collectors read it from a quote page,
 // every value a text. Text[n] is text field n, column 16 + n of the line;

@@ -661,6 +661,10 @@ TEST(LyingSitesEndToEnd, QuotesWhosePricesCannotBeTrueAddNoRowToTheSeries) {
             EXPECT_EQ(rec.Term[1].FirstDate, "2024/02/27");
             EXPECT_EQ(rec.Term[1].LastDate, "2024/02/28");
             EXPECT_TRUE(HasLine(errors, line, c.day == QuoteDay::kAhead ? "" : QuotePath(c))) << errors;
+            // A quote dated ahead gives no latest price either.
+            if (c.day == QuoteDay::kAhead) {
+                EXPECT_EQ(rec.RptText[9], "");
+            }
         }
     }
 }
