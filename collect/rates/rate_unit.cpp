@@ -6,6 +6,7 @@
 #include "common/text/text_compare.h"
 #include "platform/numbers/currency.h"
 #include "platform/numbers/numeric_text.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -17,8 +18,6 @@ constexpr std::array<std::string_view, 3> kPerMarks{"あたり", "当たり", "�
 constexpr std::array<std::string_view, 7> kStatementStarts{"(", ":", "/", "、", "【", "「", "["};
 // No page gives rates per more units than this.
 constexpr long long kMostUnitsPer = 1000000;
-
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The first mark of a unit statement in the normal form `text`: its place and length.
 std::optional<std::pair<std::size_t, std::size_t>> FindPerMark(std::string_view text) {
@@ -74,12 +73,12 @@ std::vector<const common::CurrencyRow*> NamedCurrencies(std::string_view text) {
     const std::string normal = common::NormalizeForCompare(text);
     std::vector<std::string_view> words;
     for (std::size_t at = 0; at < normal.size();) {
-        if (!IsLetter(normal[at])) {
+        if (!platform::IsAsciiLetter(normal[at])) {
             ++at;
             continue;
         }
         const std::size_t start = at;
-        while (at < normal.size() && IsLetter(normal[at])) ++at;
+        while (at < normal.size() && platform::IsAsciiLetter(normal[at])) ++at;
         words.push_back(std::string_view(normal).substr(start, at - start));
     }
     std::vector<const common::CurrencyRow*> named;

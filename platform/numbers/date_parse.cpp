@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace platform {
@@ -11,8 +12,6 @@ namespace platform {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // `word` holds ASCII letters only, whose lower case is the same code with bit 5 set.
 bool SameWord(std::string_view word, std::string_view lowerName) {
@@ -43,7 +42,7 @@ public:
 
     // A run of digits of `minDigits`..`maxDigits`; a longer run fails.
     std::optional<int> Number(std::size_t minDigits, std::size_t maxDigits) {
-        const std::string_view digits = Run(IsDigit);
+        const std::string_view digits = Run(platform::IsAsciiDigit);
         if (digits.size() < minDigits || digits.size() > maxDigits) return std::nullopt;
         int value = 0;
         for (char c : digits) value = value * 10 + (c - '0');
@@ -64,7 +63,7 @@ public:
     std::optional<int> MonthOrDay() { return Number(1, 2); }
 
     std::optional<int> MonthName() {
-        const std::string_view word = Run(IsLetter);
+        const std::string_view word = Run(platform::IsAsciiLetter);
         for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
             if (SameWord(word, kMonthNames[i]) || SameWord(word, kMonthNames[i].substr(0, 3))) {
                 return static_cast<int>(i) + 1;
@@ -75,7 +74,7 @@ public:
 
     // "Jan" to "Dec": a capital and two small letters.
     std::optional<int> MonthAbbreviation() {
-        const std::string_view word = Run(IsLetter);
+        const std::string_view word = Run(platform::IsAsciiLetter);
         if (word.size() != 3 || (word[0] & 0x20) != 0) return std::nullopt;
         for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
             if ((word[0] | 0x20) == kMonthNames[i][0] && word.substr(1) == kMonthNames[i].substr(1, 2)) {
@@ -184,7 +183,7 @@ int RunValue(std::string_view digits) {
 bool ParseDateInto(std::string_view text, Date& date) {
     // Series files hold millions of dates, nearly all "yyyy/mm/dd": read in
     // place; any other text takes the forms one by one.
-    const auto digit = [&](std::size_t i) { return IsDigit(text[i]) ? text[i] - '0' : -1; };
+    const auto digit = [&](std::size_t i) { return platform::IsAsciiDigit(text[i]) ? text[i] - '0' : -1; };
     if (text.size() == 10 && text[4] == '/' && text[7] == '/') {
         const int digits[] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
         if (std::ranges::none_of(digits, [](int d) { return d < 0; })) {
@@ -216,13 +215,13 @@ std::optional<Date> ParseDigitRunsDate(std::string_view text, int latestYear) {
     std::size_t pos = 0;
     std::size_t afterRun = 0;
     while (found < runs.size() && pos < text.size()) {
-        if (!IsDigit(text[pos])) {
+        if (!platform::IsAsciiDigit(text[pos])) {
             ++pos;
             continue;
         }
         const std::size_t start = pos;
         if (found > 0 && !IsDateSeparator(text.substr(afterRun, start - afterRun))) return std::nullopt;
-        while (pos < text.size() && IsDigit(text[pos])) ++pos;
+        while (pos < text.size() && platform::IsAsciiDigit(text[pos])) ++pos;
         runs[found++] = text.substr(start, pos - start);
         afterRun = pos;
     }

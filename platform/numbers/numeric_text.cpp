@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/text/ascii.h"
 #include "platform/text/field_text.h"
 #include "platform/trapped_error.h"
 
@@ -23,8 +24,6 @@ struct ScannedNumber {
     std::string_view fraction;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::optional<ScannedNumber> Scan(std::string_view text) {
     const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return std::nullopt;
@@ -36,7 +35,7 @@ std::optional<ScannedNumber> Scan(std::string_view text) {
         text.remove_prefix(1);
     }
     std::size_t i = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i;
+    while (i < text.size() && platform::IsAsciiDigit(text[i])) ++i;
     // Thousands commas: one to three digits, not opening with 0, before the
     // first, then three digits after each. Any other comma ("880,0", "17,81",
     // "0,5") makes the text no number: what it stands for is a guess.
@@ -44,16 +43,16 @@ std::optional<ScannedNumber> Scan(std::string_view text) {
         if (i == 0 || i > 3 || text[0] == '0') return std::nullopt;
         while (i < text.size() && text[i] == ',') {
             for (std::size_t d = i + 1; d <= i + 3; ++d) {
-                if (d >= text.size() || !IsDigit(text[d])) return std::nullopt;
+                if (d >= text.size() || !platform::IsAsciiDigit(text[d])) return std::nullopt;
             }
             i += 4;
-            if (i < text.size() && IsDigit(text[i])) return std::nullopt;
+            if (i < text.size() && platform::IsAsciiDigit(text[i])) return std::nullopt;
         }
     }
     number.integer = text.substr(0, i);
     if (i < text.size() && text[i] == '.') {
         const std::size_t start = ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i;
+        while (i < text.size() && platform::IsAsciiDigit(text[i])) ++i;
         number.fraction = text.substr(start, i - start);
     }
     if (i != text.size() || (number.integer.empty() && number.fraction.empty())) return std::nullopt;
@@ -97,10 +96,11 @@ Currency ExactAmount(const ScannedNumber& number) {
     const std::size_t start = negative ? 1 : 0;
     raw = 0;
     std::size_t i = start;
-    for (; i < text.size() && IsDigit(text[i]); ++i) raw = raw * 10 + (text[i] - '0');
+    for (; i < text.size() && platform::IsAsciiDigit(text[i]); ++i) raw = raw * 10 + (text[i] - '0');
     std::size_t decimals = 0;
     if (i < text.size() && text[i] == '.' && i > start) {
-        for (++i; i < text.size() && IsDigit(text[i]) && decimals < Currency::kDecimals; ++i, ++decimals) {
+        for (++i; i < text.size() && platform::IsAsciiDigit(text[i]) && decimals < Currency::kDecimals;
+             ++i, ++decimals) {
             raw = raw * 10 + (text[i] - '0');
         }
     }
@@ -117,7 +117,7 @@ bool IsPlainDecimal(std::string_view text) {
     bool digit = false;
     bool point = false;
     for (std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
+        if (platform::IsAsciiDigit(text[i])) {
             digit = true;
         } else if (text[i] == '.' && !point) {
             point = true;
