@@ -96,14 +96,20 @@ void ListCollectorRun::ClearOutputOfFailedTask() {
     common::CutToWholeLines(companyPath_);
 }
 
-bool ListCollectorRun::LoadIndustries() {
+// A load of the market's industry source, all its industries.
+marketdata::IndustryLoadReq ListCollectorRun::IndustrySource() const {
     marketdata::IndustryLoadReq request;
     request.FNameIdx = kind_.home.industryFile;
-    request.ProcIdx = task_.ProcIdx;
-    request.FNameSeq = task_.TaskSequence;
     request.Concati = kind_.industryNamePart;
     request.MarketFilter = kind_.market;
     request.CategoryFilter = kind_.category;
+    return request;
+}
+
+bool ListCollectorRun::LoadIndustries() {
+    marketdata::IndustryLoadReq request = IndustrySource();
+    request.ProcIdx = task_.ProcIdx;
+    request.FNameSeq = task_.TaskSequence;
     request.FlagFilter = "1";
     marketdata::SetKeyLayout3(request.SortKeys);
     if (marketdata::LoadIndustryList(request, env_, industries_)) {
@@ -131,13 +137,8 @@ bool ListCollectorRun::LoadIndustries() {
 // The names by which a list page says whose list it is: those of the
 // market's industry source, the whole of it, not the task's part alone.
 void ListCollectorRun::LoadIndustryNames() {
-    marketdata::IndustryLoadReq request;
-    request.FNameIdx = kind_.home.industryFile;
-    request.Concati = kind_.industryNamePart;
-    request.MarketFilter = kind_.market;
-    request.CategoryFilter = kind_.category;
     std::vector<marketdata::IndustryRec> rows;
-    marketdata::LoadIndustryList(request, env_, rows);
+    marketdata::LoadIndustryList(IndustrySource(), env_, rows);
     for (const marketdata::IndustryRec& row : rows) industryNames_.push_back(platform::TrimBlanks(row.Text[17]));
 }
 

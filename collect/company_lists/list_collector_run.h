@@ -97,6 +97,7 @@ public:
 private:
     // One fetch of the page at `url` into the page cell tables: the fetch's result.
     std::int32_t Fetch(FetchRec& fetch, const std::string& url);
+    marketdata::IndustryLoadReq IndustrySource() const;
     bool LoadIndustries();
     void ShowPreparing();
     void ClearOutputOfFailedTask();
