@@ -41,6 +41,17 @@ protected:
     }
     std::string LatestFile() { return DataPath(1017, 0, 0, ""); }
     std::string LatestLine() { return platform::FromCp932(testsupport::ReadBytes(LatestFile())).text; }
+    // A run that fails keeps the stored rates and their file, and says why
+    // (`logged`) in the error log.
+    void ExpectFailedRunKeeps(const std::vector<std::string>& stored, const std::string& storedFile,
+                              const std::string& logged) {
+        fs::remove(common::State().errorLogPath);
+        EXPECT_FALSE(collect::AEXCG15M(env));
+        EXPECT_EQ(Settings(), stored);
+        EXPECT_EQ(testsupport::ReadBytes(LatestFile()), storedFile);
+        const std::string errors = ReadLog(common::State().errorLogPath);
+        EXPECT_NE(errors.find(logged), std::string::npos) << errors;
+    }
 
     testsupport::RatesSite site;
 };
@@ -161,13 +172,8 @@ TEST_F(CurrentRates, RatesInAnotherUnitOrStampedAheadLeaveTheStoredRates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(common::State().errorLogPath);
         c.shape();
-        EXPECT_FALSE(collect::AEXCG15M(env));
-        EXPECT_EQ(Settings(), stored);
-        EXPECT_EQ(testsupport::ReadBytes(LatestFile()), storedFile);
-        const std::string errors = ReadLog(common::State().errorLogPath);
-        EXPECT_NE(errors.find("為替情報の収集失敗" + c.logged + "\r\n"), std::string::npos) << errors;
+        ExpectFailedRunKeeps(stored, storedFile, "為替情報の収集失敗" + c.logged + "\r\n");
         c.undo();
     }
     EXPECT_TRUE(collect::AEXCG15M(env));
@@ -202,12 +208,8 @@ TEST_F(CurrentRates, FailureLeavesTheStoredRates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(common::State().errorLogPath);
         c.shape();
-        EXPECT_FALSE(collect::AEXCG15M(env));
-        EXPECT_EQ(Settings(), stored);
-        EXPECT_EQ(testsupport::ReadBytes(LatestFile()), storedFile);
-        EXPECT_NE(ReadLog(common::State().errorLogPath).find(c.logged), std::string::npos);
+        ExpectFailedRunKeeps(stored, storedFile, c.logged);
     }
     EXPECT_TRUE(ui.presenter->boxes.empty());
 }
