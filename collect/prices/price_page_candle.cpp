@@ -1,5 +1,6 @@
 #include "collect/prices/price_page_candle.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "collect/web/page_stock.h"
@@ -22,9 +23,16 @@ constexpr CandleWord kCandleWords[] = {
 constexpr std::string_view kWeeklyDateLabel = "週間";
 constexpr std::string_view kAverageVolumeLabel = "Avg Vol";
 
-// Rows one a week or fewer: a stock may trade seldom, and a long holiday
-// leaves a week without a day; this many in a row are a week's or a month's.
+// Rows of weeks or months: a stock may trade seldom, and a long holiday
+// leaves a week without a day, so spacing alone tells weeks or months only
+// from this many rows on, and only in their own regular form (below).
 constexpr long kRowsOfWeeksOrMonths = 4;
+// A week's row stands on the week's first trading day, so most rows share
+// one weekday; a whole week of holidays leaves one week without a row.
+constexpr long kMostWeeksApart = 2;
+// A month's row stands on the month's first trading day, at most this day of
+// the month after a week of holidays (the first days of October in China).
+constexpr int kLatestFirstTradingDay = 10;
 
 char CandleLetter(const std::string& candle) {
     return candle == "D" || candle == "W" || candle == "M" ? candle[0] : '\0';
@@ -93,20 +101,37 @@ void PageCandle::AddRow(const platform::Date& date, bool monthOnly) {
             mismatch_ = "同じ月に2行";
             return;
         }
-        if (WeekNumber(*newer_) == WeekNumber(date)) {
+        const long weeksApart = WeekNumber(*newer_) - WeekNumber(date);
+        if (weeksApart == 0) {
             twoInAWeek_ = true;
             if (asked_ == 'W') {
                 mismatch_ = "同じ週に2行";
                 return;
             }
         }
+        const int monthsApart = (newer_->year - date.year) * 12 + newer_->month - date.month;
+        weekGap_ = weekGap_ || weeksApart > kMostWeeksApart;
+        twoInAMonth_ = twoInAMonth_ || monthsApart == 0;
+        monthGap_ = monthGap_ || monthsApart > 1;
     }
+    lateInMonth_ = lateInMonth_ || date.day > kLatestFirstTradingDay;
+    ++weekdays_[static_cast<std::size_t>(platform::Weekday(date)) % weekdays_.size()];
     newer_ = date;
     ++rows_;
 }
 
+// Days asked, rows of weeks or months given: one row a week in a row of
+// weeks, most on one weekday; or one a month in a row of months, each early
+// in its month. A seldom-traded stock's days, a row now and then on any day,
+// are neither.
 const std::optional<std::string>& PageCandle::Mismatch() {
-    if (!mismatch_ && asked_ == 'D' && rows_ >= kRowsOfWeeksOrMonths && !twoInAWeek_) mismatch_ = "週1行以下の間隔";
+    if (mismatch_ || asked_ != 'D' || rows_ < kRowsOfWeeksOrMonths) return mismatch_;
+    const long oneWeekday = *std::max_element(weekdays_.begin(), weekdays_.end());
+    if (!twoInAWeek_ && !weekGap_ && oneWeekday * 4 >= rows_ * 3) {
+        mismatch_ = "週1行以下の間隔";
+    } else if (!twoInAMonth_ && !monthGap_ && !lateInMonth_) {
+        mismatch_ = "月1行以下の間隔";
+    }
     return mismatch_;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,10 +17,12 @@ namespace collect {
 // "月足", "Daily", "Weekly", "Monthly"), in its labels (the weekly date
 // label "週間"; an average volume, "Avg Vol", is no day's) and in its rows:
 // a row dated by its month alone is a month's, two rows of one week (Monday
-// to Sunday) are days, two of one month are no months, and rows one a week
-// or fewer, four or more of them, are no days. Holidays shift a week's or a
-// month's row to its first trading day and leave long spaces between days:
-// none of that is refused, nor a page too short to say.
+// to Sunday) are days, two of one month are no months, and four or more
+// rows in the regular form of weeks (one in each week, most on one weekday)
+// or of months (one in each month, early in it) are no days. Holidays shift
+// a week's or a month's row to its first trading day and leave long spaces
+// between days, and a seldom-traded stock's days stand a week or more apart
+// on any weekday: none of that is refused, nor a page too short to say.
 class PageCandle {
 public:
     explicit PageCandle(const std::string& candle);
@@ -41,6 +44,11 @@ private:
     std::optional<platform::Date> newer_;
     long rows_ = 0;
     bool twoInAWeek_ = false;
+    bool twoInAMonth_ = false;
+    bool weekGap_ = false;      // two rows more weeks apart than a week's holidays
+    bool monthGap_ = false;     // two rows more than a month apart
+    bool lateInMonth_ = false;  // a row later in its month than a first trading day
+    std::array<long, 7> weekdays_{};
 };
 
 // The name of a candle letter as the logs give it ("日足", "週足", "月足"),
