@@ -26,6 +26,7 @@
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/tasks/task_files.h"
+#include "common/tasks/task_stop_check.h"
 #include "marketdata/companies/market_report.h"
 #include "marketdata/prices/chart_line_files.h"
 #include "marketdata/prices/price_series.h"
@@ -141,6 +142,7 @@ public:
           settings_(settings),
           candle_(candle),
           task_(task),
+          stop_(env, task),
           files_(env, company.Key, candle),
           held_(RoomOfRows().held),
           collected_(RoomOfRows().collected),
@@ -155,7 +157,6 @@ private:
     void DropRowsAfterTheRunsDay();
     void ChoosePeriod();
     void ProbeMarketSuffix();
-    bool StopRequested() const;
     bool IsAnotherStocksPage(std::int32_t tableRow, const std::string& suffix);
     void ShowPageProgress(const std::string& extra);
     Paging CollectPages();
@@ -178,6 +179,7 @@ private:
     const common::SystemStateRec& settings_;
     std::string candle_;
     common::TSDRec& task_;
+    common::TaskStopCheck stop_;
     StockFiles files_;
 
     PriceUrlTemplate template_;
@@ -375,8 +377,6 @@ bool StockCollection::IsAnotherStocksPage(std::int32_t tableRow, const std::stri
     return true;
 }
 
-bool StockCollection::StopRequested() const { return common::TaskStopRequested(env_, task_); }
-
 void StockCollection::ShowPageProgress(const std::string& extra) {
     msg_.LabelText3 = "\t" + platform::DateText(request_.FromDate) + " ～ " +
                       platform::DateText(request_.PositionDate) + "\r\n" + extra;
@@ -389,7 +389,7 @@ void StockCollection::ShowPageProgress(const std::string& extra) {
 Paging StockCollection::CollectPages() {
     const std::string firstWanted = platform::DateText(request_.FromDate);
     for (;;) {
-        if (StopRequested()) return Paging::Cancelled;
+        if (stop_.Requested()) return Paging::Cancelled;
         ShowPageProgress("");
         fetch_.Url = FillMarketSuffix(FillPriceUrl(template_, request_), Trim(request_.MarketSuffix));
         const std::size_t pageStart = collected_.size();

@@ -22,6 +22,7 @@
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
 #include "common/tasks/task_files.h"
+#include "common/tasks/task_stop_check.h"
 #include "common/text/text_compare.h"
 #include "platform/numbers/date.h"
 #include "platform/text/utf8_text.h"
@@ -63,6 +64,7 @@ private:
     common::EnvRec& env_;
     common::MSGRec& msg_;
     common::TSDRec& task_;
+    common::TaskStopCheck stop_{env_, task_};
     std::string lastStored_;
     std::string toDate_;
     std::vector<FxHistoryRec> rows_;
@@ -72,7 +74,7 @@ Paging HistoryCollection::CollectPages() {
     const common::ProcessContext& context = common::State().context;
     FetchRec fetch;
     for (long offset = 0;; offset += kPageRows) {
-        if (common::TaskStopRequested(env_, task_)) return Paging::Stopped;
+        if (stop_.Requested()) return Paging::Stopped;
         msg_.LabelText2 = "\r\n\r\n" + lastStored_ + " ～ " + toDate_ + "\r\n";
         common::ShowProgress(msg_);
         fetch.Url = FillFxHistoryUrl(context.urlTemplate1, context.currencyCode, offset);

@@ -54,6 +54,11 @@ std::string ToNarrow(std::string_view text) {
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // ASCII has no wider form to narrow: most of a page's cells are it.
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            out += text[pos++];
+            continue;
+        }
         const std::size_t start = pos;
         char32_t cp;
         if (platform::NextCodePoint(text, pos, cp)) {

@@ -42,8 +42,11 @@ std::vector<std::string> SplitOn(std::string_view text, std::string_view separat
 }
 
 std::string NumberText(std::string_view text, bool zeroWhenNot) {
-    const std::string trimmed = Trim(text);
-    if (platform::IsNumericText(trimmed)) return Removed(trimmed, ",");
+    std::string trimmed = Trim(text);
+    if (platform::IsNumericText(trimmed)) {
+        std::erase(trimmed, ',');
+        return trimmed;
+    }
     return zeroWhenNot ? std::string("0") : trimmed;
 }
 

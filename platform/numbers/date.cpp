@@ -87,7 +87,23 @@ Date FromDaySerial(double serial) {
     return DateOfDayNumber(static_cast<long>(std::floor(serial)));
 }
 
-std::string DateText(const Date& date) { return Printed("%04d/%02d/%02d", date.year, date.month, date.day); }
+std::string DateText(const Date& date) {
+    // Every row of every series is keyed through here: the digits are put in
+    // by hand, and only a date beyond the usual widths goes through printf.
+    if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 || date.day > 99) {
+        return Printed("%04d/%02d/%02d", date.year, date.month, date.day);
+    }
+    std::string text(kDateTextLength, '/');
+    const auto put = [&text](std::size_t at, int value, int digits) {
+        for (std::size_t i = at + static_cast<std::size_t>(digits); i-- > at; value /= 10) {
+            text[i] = static_cast<char>('0' + value % 10);
+        }
+    };
+    put(0, date.year, 4);
+    put(5, date.month, 2);
+    put(8, date.day, 2);
+    return text;
+}
 
 std::string TimeText(int hour, int minute, int second) { return Printed("%02d:%02d:%02d", hour, minute, second); }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "common/files/log_switch_file.h"
+#include "common/settings/settings.h"
 #include "common/state/run_state.h"
 #include "common/tasks/run_env.h"
+#include "common/tasks/task_stop_check.h"
 #include "platform/text/cp932.h"
 #include "tests/support/fake_ui.h"
 #include "tests/support/file_bytes.h"
@@ -173,6 +176,24 @@ TEST_F(TaskFiles, StopRequestIsConsumedOnlyWhenItSaysS) {
     EXPECT_FALSE(fs::exists(temp_ / "TSDSTS012003M.dat"));
     EXPECT_TRUE(fs::exists(other));
     EXPECT_FALSE(common::CFTSD11M(113, "", 0, 0, "M", env_, detail));
+}
+
+// The first look asks at once; a stop asked later is seen within the
+// interval; a stop once seen stays seen though its request is consumed.
+TEST_F(TaskFiles, StopCheckLooksFirstAtOnceThenWithinItsInterval) {
+    common::TSDRec detail = Detail(12, 3);
+    common::CFTSD70M(113, 12, 3, "M", "", "S", env_, detail);
+    common::TaskStopCheck asked(env_, detail);
+    EXPECT_TRUE(asked.Requested());
+    EXPECT_TRUE(asked.Requested());
+
+    common::TaskStopCheck later(env_, detail);
+    EXPECT_FALSE(later.Requested());
+    common::WriteSetting("MirControl\\Common\\Cancel", "1");
+    std::this_thread::sleep_for(common::TaskStopCheck::kStopLookInterval);
+    EXPECT_TRUE(later.Requested());
+    common::WriteSetting("MirControl\\Common\\Cancel", "");
+    EXPECT_TRUE(later.Requested());
 }
 
 TEST_F(TaskFiles, DebugDumpLabels) {

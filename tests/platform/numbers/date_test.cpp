@@ -107,6 +107,11 @@ TEST(Weekday, SundayIsOneOnBothSidesOfDayZero) {
 TEST(DateTexts, FixedWidthWithLeadingZeros) {
     EXPECT_EQ(DateText({2005, 3, 9}), "2005/03/09");
     EXPECT_EQ(DateText({987, 12, 31}), "0987/12/31");
+    EXPECT_EQ(DateText({0, 1, 1}), "0000/01/01");
+    EXPECT_EQ(DateText({9999, 99, 99}), "9999/99/99");
+    // Beyond four digits the year widens, as printf writes it.
+    EXPECT_EQ(DateText({12345, 1, 2}), "12345/01/02");
+    EXPECT_EQ(DateText({-1, 1, 2}), "-001/01/02");
     EXPECT_EQ(TimeText(7, 5, 3), "07:05:03");
     EXPECT_EQ(TimeText(23, 59, 59), "23:59:59");
     EXPECT_EQ(CompactStamp({{2005, 3, 9}, 7, 5, 3, 999}), "20050309070503");
