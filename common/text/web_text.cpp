@@ -6,6 +6,7 @@
 
 #include "common/text/text_compare.h"
 #include "platform/numbers/numeric_text.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace common {
@@ -39,6 +40,33 @@ std::vector<std::string> SplitOn(std::string_view text, std::string_view separat
         pieces.emplace_back(text.substr(start, found - start));
         start = found + separator.size();
     }
+}
+
+// The text without its commas, but for those of a number that are not
+// thousands commas ("880,0", "17,81", "0,5", a comma among decimals): digits
+// on both sides of a comma make it part of a number, which keeps them and so
+// reads as no number, as the page gives it, rather than as another one.
+std::string WithoutCommas(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (!platform::IsAsciiDigit(text[i])) {
+            if (text[i] != ',') out += text[i];
+            ++i;
+            continue;
+        }
+        const bool inDecimals = i > 0 && text[i - 1] == '.';
+        std::size_t end = i;
+        while (end < text.size() && (platform::IsAsciiDigit(text[end]) || text[end] == ',')) ++end;
+        std::string_view run = text.substr(i, end - i);
+        run = run.substr(0, run.find_last_not_of(',') + 1);
+        const bool grouped = run.find(',') == std::string_view::npos || (!inDecimals && platform::IsNumericText(run));
+        for (const char c : run) {
+            if (c != ',' || !grouped) out += c;
+        }
+        i = end;
+    }
+    return out;
 }
 
 std::string NumberText(std::string_view text, bool zeroWhenNot) {
@@ -82,7 +110,8 @@ std::string CleanField(bool strip, std::string_view text, std::string_view noVal
     if (text == noValueMarker) return std::string(replacement);
     std::string out(text);
     if (strip) {
-        for (std::string_view removed : {",", "(", ")", "（", "）"}) {
+        out = WithoutCommas(out);
+        for (std::string_view removed : {"(", ")", "（", "）"}) {
             ReplaceInPlace(out, removed, "");
         }
     }

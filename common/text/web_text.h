@@ -32,7 +32,9 @@ void ReplaceInPlace(std::string& text, std::string_view oldText, std::string_vie
 
 // `text` exactly equal to `noValueMarker`: `replacement` as it is. Otherwise:
 // with `strip`, every "," "(" ")" "（" "）" removed; a non-empty `extra`
-// removed wherever it occurs; the result trimmed.
+// removed wherever it occurs; the result trimmed. A number's commas that are
+// no thousands commas ("880,0", "17,81") stay with `strip`, so that it reads
+// as no number rather than as another one.
 std::string CleanField(bool strip, std::string_view text, std::string_view noValueMarker, std::string_view replacement,
                        std::string_view extra);
 

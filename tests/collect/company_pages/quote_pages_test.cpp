@@ -330,6 +330,32 @@ TEST_F(QuotePages, UsQuote) {
     EXPECT_EQ(collect::CheckUsQuotePage(Layout(testsupport::UsQuoteMissingPage()), row, col), 0);
 }
 
+// A figure whose comma is no thousands comma is no number, in the pairs a
+// quote splits too: its commas are not dropped to make another number of it.
+TEST_F(QuotePages, CommasOfNoThousandsLeaveAFigureNoNumber) {
+    marketdata::RpiRec jp;
+    collect::ParseJapanQuote(Company("n"), jp,
+                             Table({{"現在の日時 15:10 名称 【東証1部：7203】"},
+                                    {"取引値", "前日比", "株価収益率", "1株利益"},
+                                    {"15:00 1,234", "+880,0 （+1.5%）", "（連） 17,81倍", "（単） 1,234.5円"}}),
+                             1, 1);
+    EXPECT_EQ(jp.Text[12], "0");
+    EXPECT_EQ(jp.Text[13], "+1.5");
+    EXPECT_EQ(jp.Text[43], "連");
+    EXPECT_EQ(jp.Text[44], "17,81");
+    EXPECT_EQ(jp.Text[47], "1234.5");
+
+    marketdata::RpiRec us;
+    collect::ParseUsQuote(Company("n"), us,
+                          Table({{"Finance Search"},
+                                 {"Name (NasdaqGS:ABC)", "Edit"},
+                                 {"Last Trade:", "1,234"},
+                                 {"Div & Yield:", "0,96 (1,234.5%)"}}),
+                          1, 1);
+    EXPECT_EQ(us.Text[40], "0,96");
+    EXPECT_EQ(us.Text[39], "1234.5");
+}
+
 // The prices and the volume of a quote in full-width digits read as the
 // price pages read them: as digits.
 TEST_F(QuotePages, WideDigitsInThePricesAreDigits) {

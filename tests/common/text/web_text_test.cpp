@@ -69,6 +69,19 @@ TEST(CleanField, StripsTheListedSignsAndTheExtraText) {
     EXPECT_EQ(common::CleanField(false, " 1,234 ", "", "", ""), "1,234");
     EXPECT_EQ(common::CleanField(false, "円 100円 ", "", "", "円"), "100");
     EXPECT_EQ(common::CleanField(true, "(1,000)株", "", "", "株"), "1000");
+    // A number's commas go only as thousands commas: any other stays, and the
+    // number reads as none. A comma beside a word or a blank goes.
+    const std::pair<const char*, const char*> commas[] = {
+        {"880,0", "880,0"},
+        {"+17,81 (+1,234.5%)", "+17,81 +1234.5%"},
+        {"0,5", "0,5"},
+        {"1.234,5", "1.234,5"},
+        {"1,234,567", "1234567"},
+        {"1,2,3", "1,2,3"},
+        {"強気, 3件,", "強気 3件"},
+        {"1,234,", "1234"},
+    };
+    for (const auto& [text, cleaned] : commas) EXPECT_EQ(common::CleanField(true, text, "", "", ""), cleaned) << text;
     EXPECT_EQ(common::CleanField(false, "", "", "R", ""), "R");  // "" equal to the marker ""
     EXPECT_EQ(common::CleanField(false, " \t", "x", "R", ""), "");
 }
