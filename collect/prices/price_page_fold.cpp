@@ -67,7 +67,10 @@ bool HasThreeDigitRuns(std::string_view text) {
 }
 
 // `thisYear`: the year of the run's day, the latest a two-digit year stands for.
-std::optional<RowDate> ReadRowDate(const std::string& country, std::string_view text, int thisYear) {
+// Full-width digits and signs are read as their narrow forms.
+std::optional<RowDate> ReadRowDate(const std::string& country, std::string_view written, int thisYear) {
+    const std::string narrow = common::ToNarrow(written);
+    const std::string_view text = narrow;
     if (const std::optional<platform::Date> month = platform::ParseDateForms(text, kMonthLabel, thisYear)) {
         return RowDate{*month, true};
     }

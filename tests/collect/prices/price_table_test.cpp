@@ -197,11 +197,16 @@ TEST_F(DateConversion, ReadsEachCountrysForms) {
         {"JPN", "2005年3月9日", "2005/03/09"},
         {"JPN", "2005年3月9日(水)", "2005/03/09"},
         {"JPN", "2099年3月9日(水)", year < 2099 ? "1999/03/09" : "2099/03/09"},
+        // Full-width digits are digits.
+        {"JPN", "２００５/３/９", "2005/03/09"},
+        {"JPN", "２００５年３月９日（水）", "2005/03/09"},
+        {"USA", "９-Mar-０５", "2005/03/09"},
         // Monthly labels are the month's first day.
         {"USA", "Mar 05", "2005/03/01"},
         {"USA", "Mar 1999", "1999/03/01"},
         {"CHN", "Dec 21", "2021/12/01"},
         {"JPN", "2005年3月", "2005/03/01"},
+        {"JPN", "２００５年３月", "2005/03/01"},
         {"JPN", "Mar 05", "2005/03/01"},
     };
     for (const Case& c : cases) {
@@ -641,11 +646,13 @@ TEST_F(FoldPage, MonthlyRowsAreKeyedByTheirMonth) {
                                       {"10-Jan-05", "$0.18 Cash Dividend"},
                                       {"3-Jan-05", "2", "4", "1", "3", "5", "6"}})));
     request_.Country = "JPN";
-    EXPECT_TRUE(Fold(With(kJpHeader, {{"2004年12月", "2", "4", "1", "3", "5", "6"}})));
-    EXPECT_EQ(request_.PositionDate, (platform::Date{2004, 12, 1}));
+    EXPECT_TRUE(Fold(With(kJpHeader, {{"2004年12月", "2", "4", "1", "3", "5", "6"},
+                                      {"２００４年１１月", "2", "4", "1", "3", "5", "6"}})));
+    EXPECT_EQ(request_.PositionDate, (platform::Date{2004, 11, 1}));
     std::vector<std::string> dates;
     for (const marketdata::PriceRec& row : collected_) dates.push_back(row.Text[0]);
-    EXPECT_EQ(dates, (std::vector<std::string>{"2005/03/01", "2005/02/01", "2005/01/10", "2005/01/01", "2004/12/01"}));
+    EXPECT_EQ(dates, (std::vector<std::string>{"2005/03/01", "2005/02/01", "2005/01/10", "2005/01/01", "2004/12/01",
+                                               "2004/11/01"}));
 
     collected_.clear();
     request_.Country = "USA";
