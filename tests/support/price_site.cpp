@@ -412,11 +412,12 @@ struct PriceSite::Model {
         std::vector<Row> rows;
         if (stock != nullptr) rows = PageList(*stock, candle, query.from, query.to);
         auto begin = static_cast<std::size_t>(stock != nullptr && stock->ignoresPositions ? 0 : query.position);
+        // Rows shifted down reach a page past the last one as well.
+        if (fault == PageFault::ShiftedRows) begin -= std::min<std::size_t>(begin, 2);
         if (begin >= rows.size()) {
             return kind.japanese ? "<p>指定された期間のデータはありません。</p>"
                                  : "<p>Historical quote data is unavailable for the specified date range.</p>";
         }
-        if (fault == PageFault::ShiftedRows) begin -= std::min<std::size_t>(begin, 2);
         // Event rows keep their day on monthly pages.
         const char eventCandle = candle == 'm' ? 'w' : candle;
         std::string table = "<table>\n" + HeaderRow(kind.japanese, candle);

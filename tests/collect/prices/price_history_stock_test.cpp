@@ -772,6 +772,40 @@ TEST_F(PriceHistoryStock, RowsRepeatedOrFalseLeaveTheOthersWhole) {
     }
 }
 
+// Days that came while the run paged push the rows of its last full page
+// onto the page after it, which then holds only rows collected before: the
+// site's last page, not one it shows whatever is asked. A new stock is
+// collected whole without a word of a repeated page, and so is the history
+// collected again after a new split.
+TEST_F(PriceHistoryStock, LastPageOfRowsPushedDownIsTheLast) {
+    using Fault = testsupport::PriceSite::PageFault;
+    common::LoadLogSwitches(env_);
+    // Two full pages of rows: 100 weekdays, or 99 and the split's row.
+    for (const bool newSplit : {false, true}) {
+        SCOPED_TRACE(newSplit ? "new split" : "new stock");
+        const Date first = newSplit ? Date{2026, 7, 21} : Date{2026, 7, 20};
+        testsupport::PriceSite site;
+        site.UseAsPriceSites();
+        site.AddStock("JPN", "7203", first, kToDate);
+        marketdata::CdmRec company = Company("JPN", "7203");
+        fs::remove(File(company, 1014, "D"));
+        fs::remove(common::State().runLogPath);
+        if (newSplit) {
+            HoldUpTo(site, company, {2026, 11, 20});
+            site.AddSplit("JPN", "7203", {2026, 11, 25}, 1, 2);
+        }
+        // The page after the second full one: once more after the page of
+        // the days after those held.
+        site.SetFaultyPages("JPN", "7203", Fault::ShiftedRows, site.Requests("JPN", "7203") + (newSplit ? 4 : 3), 1);
+
+        EXPECT_EQ(Collect(company), StockEnd::Collected);
+
+        EXPECT_EQ(Rows(company, 1014), site.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+        EXPECT_EQ(LogText(common::State().runLogPath).find("同一ページの繰り返し"), std::string::npos);
+        EXPECT_EQ(site.Violations(), std::vector<std::string>{});
+    }
+}
+
 // A row held that is dated after the run's day (stored before such rows
 // were refused) is dropped with a warning: the run asks from the last row
 // before it, and the days up to the run's day come.
