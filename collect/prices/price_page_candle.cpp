@@ -33,6 +33,10 @@ constexpr long kMostWeeksApart = 2;
 // A month's row stands on the month's first trading day, at most this day of
 // the month after a week of holidays (the first days of October in China).
 constexpr int kLatestFirstTradingDay = 10;
+// A month's row may stand on its last trading day instead, within this many
+// days of the month's end after a week of holidays (the Spring Festival at
+// the end of January).
+constexpr long kMostDaysBeforeMonthEnd = 10;
 
 char CandleLetter(const std::string& candle) {
     return candle == "D" || candle == "W" || candle == "M" ? candle[0] : '\0';
@@ -115,6 +119,7 @@ void PageCandle::AddRow(const platform::Date& date, bool monthOnly) {
         monthGap_ = monthGap_ || monthsApart > 1;
     }
     lateInMonth_ = lateInMonth_ || date.day > kLatestFirstTradingDay;
+    earlyInMonth_ = earlyInMonth_ || platform::AddDays(date, kMostDaysBeforeMonthEnd).month == date.month;
     ++weekdays_[static_cast<std::size_t>(platform::Weekday(date)) % weekdays_.size()];
     newer_ = date;
     ++rows_;
@@ -122,14 +127,14 @@ void PageCandle::AddRow(const platform::Date& date, bool monthOnly) {
 
 // Days asked, rows of weeks or months given: one row a week in a row of
 // weeks, most on one weekday; or one a month in a row of months, each early
-// in its month. A seldom-traded stock's days, a row now and then on any day,
-// are neither.
+// in its month or each late in it. A seldom-traded stock's days, a row now
+// and then on any day, are neither.
 const std::optional<std::string>& PageCandle::Mismatch() {
     if (mismatch_ || asked_ != 'D' || rows_ < kRowsOfWeeksOrMonths) return mismatch_;
     const long oneWeekday = *std::max_element(weekdays_.begin(), weekdays_.end());
     if (!twoInAWeek_ && !weekGap_ && oneWeekday * 4 >= rows_ * 3) {
         mismatch_ = "週1行以下の間隔";
-    } else if (!twoInAMonth_ && !monthGap_ && !lateInMonth_) {
+    } else if (!twoInAMonth_ && !monthGap_ && (!lateInMonth_ || !earlyInMonth_)) {
         mismatch_ = "月1行以下の間隔";
     }
     return mismatch_;

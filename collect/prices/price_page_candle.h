@@ -19,10 +19,12 @@ namespace collect {
 // a row dated by its month alone is a month's, two rows of one week (Monday
 // to Sunday) are days, two of one month are no months, and four or more
 // rows in the regular form of weeks (one in each week, most on one weekday)
-// or of months (one in each month, early in it) are no days. Holidays shift
-// a week's or a month's row to its first trading day and leave long spaces
-// between days, and a seldom-traded stock's days stand a week or more apart
-// on any weekday: none of that is refused, nor a page too short to say.
+// or of months (one in each month, all early in it or all late in it, as a
+// site dates a month by its first or its last trading day) are no days.
+// Holidays shift a week's or a month's row to its first (or a month's to its
+// last) trading day and leave long spaces between days, and a seldom-traded
+// stock's days stand a week or more apart on any weekday: none of that is
+// refused, nor a page too short to say.
 class PageCandle {
 public:
     explicit PageCandle(const std::string& candle);
@@ -45,9 +47,10 @@ private:
     long rows_ = 0;
     bool twoInAWeek_ = false;
     bool twoInAMonth_ = false;
-    bool weekGap_ = false;      // two rows more weeks apart than a week's holidays
-    bool monthGap_ = false;     // two rows more than a month apart
-    bool lateInMonth_ = false;  // a row later in its month than a first trading day
+    bool weekGap_ = false;       // two rows more weeks apart than a week's holidays
+    bool monthGap_ = false;      // two rows more than a month apart
+    bool lateInMonth_ = false;   // a row later in its month than a first trading day
+    bool earlyInMonth_ = false;  // a row earlier in its month than a last trading day
     std::array<long, 7> weekdays_{};
 };
 
