@@ -30,7 +30,8 @@ enum class PageFold { Whole, EndedEarly, NotWhole };
 // to 6, and keeps request.TotalRows equal to rows.size(), PageRows the rows
 // this page added and PositionDate the oldest date reached (by a row taken or
 // one whose prices cannot be true). A row without a date is passed over, and
-// so is a note in the date column above no prices. Left out, and still
+// so are a note in the date column above no prices and the table's header
+// repeated among its rows. Left out, and still
 // counted in PageRows so that they do not make a full page look like the
 // last one, are: a price row whose prices cannot be true (HasPossiblePrices:
 // logged to the error log with the stock, the date and the page); one dated

@@ -383,7 +383,8 @@ TEST_F(FoldPage, RowsAfterTheRunsDayOrTheToDateAreSkipped) {
 // A row of prices whose date does not read leaves a day out that no later
 // run asks for: the page is not whole, and the warning names the rows by
 // their place in the table. A note in the date column above no prices is no
-// row, as a row without a date is not.
+// row, nor is the header repeated among the rows, as a row without a date is
+// not.
 TEST_F(FoldPage, UnreadableDates) {
     const Cells note = {"* Close price adjusted for dividends and splits."};
     EXPECT_EQ(FoldEnd(With(kUsHeader, {kUsRows[0], {"Mar-2005", "2", "4", "1", "3", "5", "6"}, kUsRows[1], note})),
@@ -416,6 +417,16 @@ TEST_F(FoldPage, UnreadableDates) {
     request_.Country = "USA";
     collected_.clear();
     EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0], kUsRows[1], note})));
+    EXPECT_EQ(RunLog(), "");
+
+    // A long table repeating its header among its rows.
+    collected_.clear();
+    request_.Country = "JPN";
+    EXPECT_TRUE(Fold(
+        With(kJpHeader,
+             {{"2005/3/9", "2", "4", "1", "3", "5", "6"}, kJpHeader, {"2005/3/8", "2", "4", "1", "3", "5", "6"}})));
+    EXPECT_EQ(collected_.size(), 2u);
+    EXPECT_EQ(request_.PageRows, 2);
     EXPECT_EQ(RunLog(), "");
 }
 
