@@ -427,9 +427,15 @@ Paging StockCollection::EndPagingShort(const std::string& reason) {
 DateSpan StockCollection::Gap() const {
     platform::Date oldest = request_.PositionDate;
     if (!collected_.empty()) {
-        platform::Date last;
-        if (platform::ParseDateInto(platform::LeadingDateText(collected_.back().Text[0]), last))
-            oldest = std::min(oldest, last);
+        // The oldest row, wherever a page put it: a site may give its rows
+        // oldest first.
+        const auto byDate = [](const marketdata::PriceRec& a, const marketdata::PriceRec& b) {
+            return platform::LeadingDateText(a.Text[0]) < platform::LeadingDateText(b.Text[0]);
+        };
+        const marketdata::PriceRec& oldestRow = *std::min_element(collected_.begin(), collected_.end(), byDate);
+        platform::Date reached;
+        if (platform::ParseDateInto(platform::LeadingDateText(oldestRow.Text[0]), reached))
+            oldest = std::min(oldest, reached);
         oldest = platform::AddDays(oldest, -1);
     }
     return {platform::AddDays(*joinDate_, 1), oldest};

@@ -98,6 +98,7 @@ public:
                               // around every cell
         WeeklyRows,           // the weekly rows of the dates asked, as the weekly page shows them
         MonthlyRows,          // so the monthly rows
+        AscendingRows,        // the page's rows oldest first
     };
     // `count` pages of the stock come with `fault`, from its `nth` request on
     // (counting every request made for it, from 1).

@@ -806,6 +806,29 @@ TEST_F(PriceHistoryStock, LastPageOfRowsPushedDownIsTheLast) {
     }
 }
 
+// A site that gives each page's rows oldest first: the rows up to the series
+// held come in the pages of the dates asked, without a gap asked about or
+// warned of.
+TEST_F(PriceHistoryStock, RowsOldestFirstJoinTheSeriesHeld) {
+    using Fault = testsupport::PriceSite::PageFault;
+    common::LoadLogSwitches(env_);
+    const Date first{2026, 6, 1};
+    site_.AddStock("JPN", "7203", first, {2026, 8, 31});
+    marketdata::CdmRec company = Company("JPN", "7203");
+    HoldUpTo(site_, company, {2026, 8, 31});
+    fs::remove(common::State().runLogPath);
+    site_.SetFaultyPages("JPN", "7203", Fault::AscendingRows, site_.Requests("JPN", "7203") + 1, 9);
+    const int requests = site_.Requests("/t");
+
+    EXPECT_EQ(Collect(company), StockEnd::Collected);
+
+    EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+    // 70 weekdays from the last date held: two pages.
+    EXPECT_EQ(site_.Requests("/t") - requests, 2);
+    EXPECT_EQ(LogText(common::State().runLogPath).find("空白期間"), std::string::npos);
+    EXPECT_EQ(site_.Violations(), std::vector<std::string>{});
+}
+
 // A row held that is dated after the run's day (stored before such rows
 // were refused) is dropped with a warning: the run asks from the last row
 // before it, and the days up to the run's day come.
