@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "collect/web/page_stock.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -43,11 +44,16 @@ char CandleLetter(const std::string& candle) {
 }
 
 // The one candle that `text` names; none when it names none or several (a
-// choice of candles offered on the page).
-char StatedCandle(std::string_view text) {
+// choice of candles offered on the page). A word of the stock's own name
+// ("Direxion Daily …", "… Monthly Income Fund") names none.
+char StatedCandle(std::string_view text, std::string_view stockName) {
+    const std::string name = platform::AsciiUpperText(stockName);
     char stated = '\0';
     for (const CandleWord& word : kCandleWords) {
-        if (text.find(word.word) == std::string_view::npos) continue;
+        if (text.find(word.word) == std::string_view::npos ||
+            name.find(platform::AsciiUpperText(word.word)) != std::string::npos) {
+            continue;
+        }
         if (stated != '\0' && stated != word.candle) return '\0';
         stated = word.candle;
     }
@@ -71,12 +77,12 @@ std::string CandleName(const std::string& candle) {
 PageCandle::PageCandle(const std::string& candle) : asked_(CandleLetter(candle)) {}
 
 void PageCandle::ReadStatements(const FetchRec& fetch, const PageCellTable& pageText, std::int32_t headerRow,
-                                const PriceColumnMap& map) {
+                                const PriceColumnMap& map, std::string_view stockName) {
     if (asked_ == '\0') return;
     const std::pair<const char*, std::string> places[] = {{"タイトル", TitlePlace(fetch).text},
                                                           {"見出し", HeadingPlace(pageText, headerRow).text}};
     for (const auto& [place, text] : places) {
-        const char stated = StatedCandle(text);
+        const char stated = StatedCandle(text, stockName);
         if (stated != '\0' && stated != asked_) {
             mismatch_ = std::string(place) + "が" + CandleName(std::string(1, stated));
             return;

@@ -275,7 +275,7 @@ PageRow PageFolder::Classify(std::int32_t row) const {
 
 PageFold PageFolder::Fold() {
     const std::int32_t firstRow = static_cast<std::int32_t>(request_.RowIndex);
-    candle_.ReadStatements(fetch_, pageText_, firstRow - 1, map_);
+    candle_.ReadStatements(fetch_, pageText_, firstRow - 1, map_, marketdata::CompanyName(company_));
     bool endedEarly = false;
     // Rows of the table that were left out still fill the page: a full page
     // with one of them is not the last page.

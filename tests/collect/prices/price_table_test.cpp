@@ -449,6 +449,7 @@ TEST_F(FoldPage, PageOfAnotherCandleIsNotWhole) {
         std::vector<Cells> rows;
         const char* heading;
         const char* why;  // "" for a page that must pass
+        const char* stockName = "International Business Machines";
     } cases[] = {
         // Lies.
         {"weekly rows for days", "D", "JPN", kJpHeader, mondays, "", "週1行以下の間隔"},
@@ -546,6 +547,31 @@ TEST_F(FoldPage, PageOfAnotherCandleIsNotWhole) {
          "",
          ""},
         {"monthly average volume", "M", "USA", kAvgVolHeader, {row("1-Dec-26"), row("2-Nov-26")}, "", ""},
+        // A candle's word in the stock's name names no candle; another one does.
+        {"weeks of a fund named for days",
+         "W",
+         "USA",
+         kAvgVolHeader,
+         {row("7-Dec-26"), row("30-Nov-26"), row("23-Nov-26"), row("16-Nov-26")},
+         "Direxion Daily S&P 500 Bull 3X Shares (SPXL)",
+         "",
+         "DIREXION DAILY S&P 500 BULL 3X SHARES"},
+        {"days of a fund named for months",
+         "D",
+         "USA",
+         kUsHeader,
+         {row("4-Dec-26"), row("3-Dec-26")},
+         "Monthly Income Fund (MIF) Historical Prices",
+         "",
+         "Monthly Income Fund"},
+        {"a weekly heading of a fund named for days",
+         "D",
+         "USA",
+         kUsHeader,
+         {row("4-Dec-26"), row("3-Dec-26")},
+         "Direxion Daily S&P 500 Bull 3X Shares Weekly",
+         "見出しが週足",
+         "Direxion Daily S&P 500 Bull 3X Shares"},
     };
     request_.ToDate = {2027, 1, 31};
     for (const auto& c : cases) {
@@ -555,19 +581,20 @@ TEST_F(FoldPage, PageOfAnotherCandleIsNotWhole) {
         request_.PageRows = 0;
         request_.Candle = c.candle;
         request_.Country = c.country;
+        company_.InfoText[38] = c.stockName;
         const bool lie = *c.why != '\0';
 
         EXPECT_EQ(FoldEnd(With(c.header, c.rows), *c.heading != '\0' ? c.heading : "Historical Prices"),
                   lie ? collect::PageFold::NotWhole : collect::PageFold::Whole);
 
         const std::string log = RunLog();
-        EXPECT_EQ(log.find("AHPJP44M,90:Worning,11,株価時系列データのページが" +
-                           std::string(c.candle == std::string("D")   ? "日足"
-                                       : c.candle == std::string("W") ? "週足"
-                                                                      : "月足") +
-                           "ではありません。　　IBM : International Business Machines　理由=" + c.why + "\r\n") !=
-                      std::string::npos,
-                  lie)
+        EXPECT_EQ(
+            log.find("AHPJP44M,90:Worning,11,株価時系列データのページが" +
+                     std::string(c.candle == std::string("D")   ? "日足"
+                                 : c.candle == std::string("W") ? "週足"
+                                                                : "月足") +
+                     "ではありません。　　IBM : " + c.stockName + "　理由=" + c.why + "\r\n") != std::string::npos,
+            lie)
             << log;
         EXPECT_EQ(log.find("AHPJP44M,90:Worning,12,http://127.0.0.1/q/hp?s=IBM\r\n") != std::string::npos, lie);
     }
