@@ -394,16 +394,18 @@ Paging StockCollection::CollectPages() {
         fetch_.Url = FillMarketSuffix(FillPriceUrl(template_, request_), Trim(request_.MarketSuffix));
         const std::size_t pageStart = collected_.size();
         if (const std::optional<Paging> end = FoldPage()) return *end;
-        // A page all of whose rows were collected before: a site that shows
-        // one page whatever the position asked for would show it for ever.
-        if (collected_.size() == pageStart && request_.RepeatedRows > 0) return EndPagingShort(kRepeatedPageWarning);
         if (collected_.size() > kPagedRowRoom) {
             collected_.resize(kPagedRowRoom);
             return EndPagingShort(kRowRoomWarning);
         }
         // A page of fewer rows than a full one, the table's header alone
-        // included, is the site's last.
+        // included, is the site's last, also when days that came while the
+        // run paged pushed only rows collected before onto it.
         if (request_.PageRows < request_.GetLine) return Paging::Complete;
+        // A full page all of whose rows were collected before: a site that
+        // shows one page whatever the position asked for would show it for
+        // ever.
+        if (collected_.size() == pageStart && request_.RepeatedRows > 0) return EndPagingShort(kRepeatedPageWarning);
         request_.GetPosition += request_.GetLine;
         if (!collected_.empty() && platform::LeadingDateText(collected_.back().Text[0]) <= firstWanted)
             return Paging::Complete;
@@ -425,9 +427,15 @@ Paging StockCollection::EndPagingShort(const std::string& reason) {
 DateSpan StockCollection::Gap() const {
     platform::Date oldest = request_.PositionDate;
     if (!collected_.empty()) {
-        platform::Date last;
-        if (platform::ParseDateInto(platform::LeadingDateText(collected_.back().Text[0]), last))
-            oldest = std::min(oldest, last);
+        // The oldest row, wherever a page put it: a site may give its rows
+        // oldest first.
+        const auto byDate = [](const marketdata::PriceRec& a, const marketdata::PriceRec& b) {
+            return platform::LeadingDateText(a.Text[0]) < platform::LeadingDateText(b.Text[0]);
+        };
+        const marketdata::PriceRec& oldestRow = *std::min_element(collected_.begin(), collected_.end(), byDate);
+        platform::Date reached;
+        if (platform::ParseDateInto(platform::LeadingDateText(oldestRow.Text[0]), reached))
+            oldest = std::min(oldest, reached);
         oldest = platform::AddDays(oldest, -1);
     }
     return {platform::AddDays(*joinDate_, 1), oldest};

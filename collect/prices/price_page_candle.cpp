@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "collect/web/page_stock.h"
+#include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
 namespace collect {
@@ -33,17 +34,26 @@ constexpr long kMostWeeksApart = 2;
 // A month's row stands on the month's first trading day, at most this day of
 // the month after a week of holidays (the first days of October in China).
 constexpr int kLatestFirstTradingDay = 10;
+// A month's row may stand on its last trading day instead, within this many
+// days of the month's end after a week of holidays (the Spring Festival at
+// the end of January).
+constexpr long kMostDaysBeforeMonthEnd = 10;
 
 char CandleLetter(const std::string& candle) {
     return candle == "D" || candle == "W" || candle == "M" ? candle[0] : '\0';
 }
 
 // The one candle that `text` names; none when it names none or several (a
-// choice of candles offered on the page).
-char StatedCandle(std::string_view text) {
+// choice of candles offered on the page). A word of the stock's own name
+// ("Direxion Daily …", "… Monthly Income Fund") names none.
+char StatedCandle(std::string_view text, std::string_view stockName) {
+    const std::string name = platform::AsciiUpperText(stockName);
     char stated = '\0';
     for (const CandleWord& word : kCandleWords) {
-        if (text.find(word.word) == std::string_view::npos) continue;
+        if (text.find(word.word) == std::string_view::npos ||
+            name.find(platform::AsciiUpperText(word.word)) != std::string::npos) {
+            continue;
+        }
         if (stated != '\0' && stated != word.candle) return '\0';
         stated = word.candle;
     }
@@ -67,12 +77,12 @@ std::string CandleName(const std::string& candle) {
 PageCandle::PageCandle(const std::string& candle) : asked_(CandleLetter(candle)) {}
 
 void PageCandle::ReadStatements(const FetchRec& fetch, const PageCellTable& pageText, std::int32_t headerRow,
-                                const PriceColumnMap& map) {
+                                const PriceColumnMap& map, std::string_view stockName) {
     if (asked_ == '\0') return;
     const std::pair<const char*, std::string> places[] = {{"タイトル", TitlePlace(fetch).text},
                                                           {"見出し", HeadingPlace(pageText, headerRow).text}};
     for (const auto& [place, text] : places) {
-        const char stated = StatedCandle(text);
+        const char stated = StatedCandle(text, stockName);
         if (stated != '\0' && stated != asked_) {
             mismatch_ = std::string(place) + "が" + CandleName(std::string(1, stated));
             return;
@@ -115,6 +125,7 @@ void PageCandle::AddRow(const platform::Date& date, bool monthOnly) {
         monthGap_ = monthGap_ || monthsApart > 1;
     }
     lateInMonth_ = lateInMonth_ || date.day > kLatestFirstTradingDay;
+    earlyInMonth_ = earlyInMonth_ || platform::AddDays(date, kMostDaysBeforeMonthEnd).month == date.month;
     ++weekdays_[static_cast<std::size_t>(platform::Weekday(date)) % weekdays_.size()];
     newer_ = date;
     ++rows_;
@@ -122,14 +133,14 @@ void PageCandle::AddRow(const platform::Date& date, bool monthOnly) {
 
 // Days asked, rows of weeks or months given: one row a week in a row of
 // weeks, most on one weekday; or one a month in a row of months, each early
-// in its month. A seldom-traded stock's days, a row now and then on any day,
-// are neither.
+// in its month or each late in it. A seldom-traded stock's days, a row now
+// and then on any day, are neither.
 const std::optional<std::string>& PageCandle::Mismatch() {
     if (mismatch_ || asked_ != 'D' || rows_ < kRowsOfWeeksOrMonths) return mismatch_;
     const long oneWeekday = *std::max_element(weekdays_.begin(), weekdays_.end());
     if (!twoInAWeek_ && !weekGap_ && oneWeekday * 4 >= rows_ * 3) {
         mismatch_ = "週1行以下の間隔";
-    } else if (!twoInAMonth_ && !monthGap_ && !lateInMonth_) {
+    } else if (!twoInAMonth_ && !monthGap_ && (!lateInMonth_ || !earlyInMonth_)) {
         mismatch_ = "月1行以下の間隔";
     }
     return mismatch_;

@@ -67,7 +67,10 @@ bool HasThreeDigitRuns(std::string_view text) {
 }
 
 // `thisYear`: the year of the run's day, the latest a two-digit year stands for.
-std::optional<RowDate> ReadRowDate(const std::string& country, std::string_view text, int thisYear) {
+// Full-width digits and signs are read as their narrow forms.
+std::optional<RowDate> ReadRowDate(const std::string& country, std::string_view written, int thisYear) {
+    const std::string narrow = common::ToNarrow(written);
+    const std::string_view text = narrow;
     if (const std::optional<platform::Date> month = platform::ParseDateForms(text, kMonthLabel, thisYear)) {
         return RowDate{*month, true};
     }
@@ -149,7 +152,7 @@ namespace {
 
 // Why a row of a page is taken or left out: each row is classified once.
 enum class RowKind {
-    NoRow,        // no date, or a note in the date column above no prices
+    NoRow,        // no date, a note in the date column above no prices, or the header repeated
     Unreadable,   // a row of prices whose date cannot be read
     EndOfDates,   // dated 1969 or earlier: the sources' rows without a date
     Impossible,   // prices that cannot be true
@@ -186,7 +189,9 @@ public:
           stock_(request.Category == kStockCategory),
           today_(platform::Now().date),
           latest_(std::min(request.ToDate, today_)),
-          candle_(request.Candle) {}
+          candle_(request.Candle),
+          headerDate_(platform::TrimBlanks(pageText.At(static_cast<std::int32_t>(request.RowIndex) - 1, map.DateCol))) {
+    }
 
     PageFold Fold();
 
@@ -206,6 +211,7 @@ private:
     platform::Date today_;
     platform::Date latest_;
     PageCandle candle_;
+    std::string headerDate_;  // the date column's label in the table's header
 };
 
 // A number beyond the range of amounts reads "0": kept, it would stop every
@@ -221,6 +227,8 @@ PageRow PageFolder::Classify(std::int32_t row) const {
     PriceRec& rec = out.rec;
     const std::optional<RowDate> date = ReadRowDate(request_.Country, out.dateText, today_.year);
     if (!date) {
+        // A long table repeats its header among its rows.
+        if (out.dateText == headerDate_) return out;
         // A note under the table stands in the date column alone.
         const std::int32_t prices[] = {map_.OpenCol, map_.HighCol, map_.LowCol, map_.CloseCol};
         for (const std::int32_t col : prices) {
@@ -267,7 +275,7 @@ PageRow PageFolder::Classify(std::int32_t row) const {
 
 PageFold PageFolder::Fold() {
     const std::int32_t firstRow = static_cast<std::int32_t>(request_.RowIndex);
-    candle_.ReadStatements(fetch_, pageText_, firstRow - 1, map_);
+    candle_.ReadStatements(fetch_, pageText_, firstRow - 1, map_, marketdata::CompanyName(company_));
     bool endedEarly = false;
     // Rows of the table that were left out still fill the page: a full page
     // with one of them is not the last page.

@@ -111,13 +111,14 @@ bool IsUnit(std::string_view word) {
 bool StartsWithDigit(std::string_view text) { return !text.empty() && platform::IsAsciiDigit(text.front()); }
 
 // The statement "label:code" in `text` (from `at`): the code, unless it is
-// a number whose label names a quantity.
+// a number whose label names a quantity, or the minutes of a time, whose
+// colon stands between digits ("4:00PM").
 void AddColonStatement(std::string_view text, std::size_t at, std::vector<Candidate>& found) {
     const std::size_t colon = text.rfind(':');
     const std::vector<Candidate> pieces = Pieces(AfterLastColon(text));
     if (pieces.empty()) return;
     if (colon != std::string_view::npos && StartsWithDigit(pieces.front().text) &&
-        NamesQuantity(text.substr(0, colon))) {
+        ((colon > 0 && platform::IsAsciiDigit(text[colon - 1])) || NamesQuantity(text.substr(0, colon)))) {
         return;
     }
     found.push_back({at + (colon == std::string_view::npos ? 0 : colon + 1), pieces.front().text});

@@ -50,13 +50,13 @@ const common::Market& CodeMarketOf(std::string_view country);
 // and the market's codes are numbers, as any word between blanks and
 // brackets too. A number that the place gives as a quantity is no code: one
 // after a label that names a quantity ("(単位:1000)", "出来高 12000", "終値:
-// 2500") or before its unit ("2024 年", "2500 円"). A code has the form of
-// the market's codes as pages write them: the width of one of its exchanges
-// (common::Market), with that exchange's suffix or none, after a "^"; four
-// to six digits and capitals opening with a digit in a market without
-// exchanges; or a US ticker whose share class may follow a "/" too. A
-// currency code in brackets, "(USD)", is a currency. Wide characters count
-// as narrow ones.
+// 2500") or before its unit ("2024 年", "2500 円"); nor are the minutes of a
+// time ("4:00PM"). A code has the form of the market's codes as pages write
+// them: the width of one of its exchanges (common::Market), with that
+// exchange's suffix or none, after a "^"; four to six digits and capitals
+// opening with a digit in a market without exchanges; or a US ticker whose
+// share class may follow a "/" too. A currency code in brackets, "(USD)", is
+// a currency. Wide characters count as narrow ones.
 std::vector<std::string> StatedStockCodes(const CodePlace& place, const common::Market& market);
 
 // A code as stored codes of the market compare: narrow, in capitals, without

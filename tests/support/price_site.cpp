@@ -412,11 +412,12 @@ struct PriceSite::Model {
         std::vector<Row> rows;
         if (stock != nullptr) rows = PageList(*stock, candle, query.from, query.to);
         auto begin = static_cast<std::size_t>(stock != nullptr && stock->ignoresPositions ? 0 : query.position);
+        // Rows shifted down reach a page past the last one as well.
+        if (fault == PageFault::ShiftedRows) begin -= std::min<std::size_t>(begin, 2);
         if (begin >= rows.size()) {
             return kind.japanese ? "<p>指定された期間のデータはありません。</p>"
                                  : "<p>Historical quote data is unavailable for the specified date range.</p>";
         }
-        if (fault == PageFault::ShiftedRows) begin -= std::min<std::size_t>(begin, 2);
         // Event rows keep their day on monthly pages.
         const char eventCandle = candle == 'm' ? 'w' : candle;
         std::string table = "<table>\n" + HeaderRow(kind.japanese, candle);
@@ -458,6 +459,7 @@ struct PriceSite::Model {
             table += "</tr>\n";
         };
         if (fault == PageFault::FutureRow) priceRow(platform::AddDays(query.to, 365), query.to, false);
+        const std::size_t rowsAt = table.size();
         for (std::size_t i = begin; i < end; ++i) {
             const Row& row = rows[i];
             place = i - begin;
@@ -472,6 +474,16 @@ struct PriceSite::Model {
             if (i - begin != 4) continue;
             if (fault == PageFault::RepeatedDate) priceRow(row.date, row.date, true);
             if (fault == PageFault::UndatedRow) priceRow({1969, 12, 31}, row.date, false);
+        }
+        if (fault == PageFault::AscendingRows) {
+            std::vector<std::string> lines;
+            for (std::size_t at = rowsAt; at < table.size();) {
+                const std::size_t next = table.find('\n', at) + 1;
+                lines.push_back(table.substr(at, next - at));
+                at = next;
+            }
+            table.resize(rowsAt);
+            for (auto line = lines.rbegin(); line != lines.rend(); ++line) table += *line;
         }
         return table + "</table>";
     }

@@ -90,7 +90,7 @@ public:
         ForeignCharsetDates,  // the dates written "2026年12月4日" in EUC-JP, on a page of another charset
         ForeignCharsetRows,   // so the dates of the page's rows 3 to 12 alone
         ShiftedRows,          // the page starts two rows above the position asked for, as when two
-                              // days came while the run paged
+                              // days came while the run paged (past the last page: its last two rows)
         ImpossiblePrices,     // rows 2 to 6 with prices that cannot be true (all 0, a negative close,
                               // high below low, "NaN", "1e308"); row 7 in full-width digits; rows 8
                               // to 11 with a negative volume, a volume of a half share, a close and
@@ -98,6 +98,7 @@ public:
                               // around every cell
         WeeklyRows,           // the weekly rows of the dates asked, as the weekly page shows them
         MonthlyRows,          // so the monthly rows
+        AscendingRows,        // the page's rows oldest first
     };
     // `count` pages of the stock come with `fault`, from its `nth` request on
     // (counting every request made for it, from 1).

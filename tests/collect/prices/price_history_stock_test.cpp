@@ -772,6 +772,63 @@ TEST_F(PriceHistoryStock, RowsRepeatedOrFalseLeaveTheOthersWhole) {
     }
 }
 
+// Days that came while the run paged push the rows of its last full page
+// onto the page after it, which then holds only rows collected before: the
+// site's last page, not one it shows whatever is asked. A new stock is
+// collected whole without a word of a repeated page, and so is the history
+// collected again after a new split.
+TEST_F(PriceHistoryStock, LastPageOfRowsPushedDownIsTheLast) {
+    using Fault = testsupport::PriceSite::PageFault;
+    common::LoadLogSwitches(env_);
+    // Two full pages of rows: 100 weekdays, or 99 and the split's row.
+    for (const bool newSplit : {false, true}) {
+        SCOPED_TRACE(newSplit ? "new split" : "new stock");
+        const Date first = newSplit ? Date{2026, 7, 21} : Date{2026, 7, 20};
+        testsupport::PriceSite site;
+        site.UseAsPriceSites();
+        site.AddStock("JPN", "7203", first, kToDate);
+        marketdata::CdmRec company = Company("JPN", "7203");
+        fs::remove(File(company, 1014, "D"));
+        fs::remove(common::State().runLogPath);
+        if (newSplit) {
+            HoldUpTo(site, company, {2026, 11, 20});
+            site.AddSplit("JPN", "7203", {2026, 11, 25}, 1, 2);
+        }
+        // The page after the second full one: once more after the page of
+        // the days after those held.
+        site.SetFaultyPages("JPN", "7203", Fault::ShiftedRows, site.Requests("JPN", "7203") + (newSplit ? 4 : 3), 1);
+
+        EXPECT_EQ(Collect(company), StockEnd::Collected);
+
+        EXPECT_EQ(Rows(company, 1014), site.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+        EXPECT_EQ(LogText(common::State().runLogPath).find("同一ページの繰り返し"), std::string::npos);
+        EXPECT_EQ(site.Violations(), std::vector<std::string>{});
+    }
+}
+
+// A site that gives each page's rows oldest first: the rows up to the series
+// held come in the pages of the dates asked, without a gap asked about or
+// warned of.
+TEST_F(PriceHistoryStock, RowsOldestFirstJoinTheSeriesHeld) {
+    using Fault = testsupport::PriceSite::PageFault;
+    common::LoadLogSwitches(env_);
+    const Date first{2026, 6, 1};
+    site_.AddStock("JPN", "7203", first, {2026, 8, 31});
+    marketdata::CdmRec company = Company("JPN", "7203");
+    HoldUpTo(site_, company, {2026, 8, 31});
+    fs::remove(common::State().runLogPath);
+    site_.SetFaultyPages("JPN", "7203", Fault::AscendingRows, site_.Requests("JPN", "7203") + 1, 9);
+    const int requests = site_.Requests("/t");
+
+    EXPECT_EQ(Collect(company), StockEnd::Collected);
+
+    EXPECT_EQ(Rows(company, 1014), site_.ExpectedRows("JPN", "7203", 'D', first, kToDate));
+    // 70 weekdays from the last date held: two pages.
+    EXPECT_EQ(site_.Requests("/t") - requests, 2);
+    EXPECT_EQ(LogText(common::State().runLogPath).find("空白期間"), std::string::npos);
+    EXPECT_EQ(site_.Violations(), std::vector<std::string>{});
+}
+
 // A row held that is dated after the run's day (stored before such rows
 // were refused) is dropped with a warning: the run asks from the last row
 // before it, and the days up to the run's day come.

@@ -197,11 +197,16 @@ TEST_F(DateConversion, ReadsEachCountrysForms) {
         {"JPN", "2005年3月9日", "2005/03/09"},
         {"JPN", "2005年3月9日(水)", "2005/03/09"},
         {"JPN", "2099年3月9日(水)", year < 2099 ? "1999/03/09" : "2099/03/09"},
+        // Full-width digits are digits.
+        {"JPN", "２００５/３/９", "2005/03/09"},
+        {"JPN", "２００５年３月９日（水）", "2005/03/09"},
+        {"USA", "９-Mar-０５", "2005/03/09"},
         // Monthly labels are the month's first day.
         {"USA", "Mar 05", "2005/03/01"},
         {"USA", "Mar 1999", "1999/03/01"},
         {"CHN", "Dec 21", "2021/12/01"},
         {"JPN", "2005年3月", "2005/03/01"},
+        {"JPN", "２００５年３月", "2005/03/01"},
         {"JPN", "Mar 05", "2005/03/01"},
     };
     for (const Case& c : cases) {
@@ -378,7 +383,8 @@ TEST_F(FoldPage, RowsAfterTheRunsDayOrTheToDateAreSkipped) {
 // A row of prices whose date does not read leaves a day out that no later
 // run asks for: the page is not whole, and the warning names the rows by
 // their place in the table. A note in the date column above no prices is no
-// row, as a row without a date is not.
+// row, nor is the header repeated among the rows, as a row without a date is
+// not.
 TEST_F(FoldPage, UnreadableDates) {
     const Cells note = {"* Close price adjusted for dividends and splits."};
     EXPECT_EQ(FoldEnd(With(kUsHeader, {kUsRows[0], {"Mar-2005", "2", "4", "1", "3", "5", "6"}, kUsRows[1], note})),
@@ -412,6 +418,16 @@ TEST_F(FoldPage, UnreadableDates) {
     collected_.clear();
     EXPECT_TRUE(Fold(With(kUsHeader, {kUsRows[0], kUsRows[1], note})));
     EXPECT_EQ(RunLog(), "");
+
+    // A long table repeating its header among its rows.
+    collected_.clear();
+    request_.Country = "JPN";
+    EXPECT_TRUE(Fold(
+        With(kJpHeader,
+             {{"2005/3/9", "2", "4", "1", "3", "5", "6"}, kJpHeader, {"2005/3/8", "2", "4", "1", "3", "5", "6"}})));
+    EXPECT_EQ(collected_.size(), 2u);
+    EXPECT_EQ(request_.PageRows, 2);
+    EXPECT_EQ(RunLog(), "");
 }
 
 // A page is checked against the candle asked where it states one: in words
@@ -433,6 +449,7 @@ TEST_F(FoldPage, PageOfAnotherCandleIsNotWhole) {
         std::vector<Cells> rows;
         const char* heading;
         const char* why;  // "" for a page that must pass
+        const char* stockName = "International Business Machines";
     } cases[] = {
         // Lies.
         {"weekly rows for days", "D", "JPN", kJpHeader, mondays, "", "週1行以下の間隔"},
@@ -442,6 +459,13 @@ TEST_F(FoldPage, PageOfAnotherCandleIsNotWhole) {
          "USA",
          kUsHeader,
          {row("1-Dec-26"), row("2-Nov-26"), row("1-Oct-26"), row("8-Sep-26")},
+         "",
+         "月1行以下の間隔"},
+        {"monthly rows dated by their last trading day for days",
+         "D",
+         "JPN",
+         kJpHeader,
+         {row("2026/12/30"), row("2026/11/30"), row("2026/10/30"), row("2026/9/30")},
          "",
          "月1行以下の間隔"},
         {"monthly rows for weeks", "W", "JPN", kJpHeader, {row("2026年12月")}, "", "月単位の日付"},
@@ -508,7 +532,46 @@ TEST_F(FoldPage, PageOfAnotherCandleIsNotWhole) {
          "Monthly",
          ""},
         {"months by their labels", "M", "JPN", kJpHeader, {row("2026年12月"), row("2026年11月")}, "", ""},
+        {"months from their last trading day",
+         "M",
+         "JPN",
+         kJpHeader,
+         {row("2026/12/30"), row("2026/11/30"), row("2026/10/30"), row("2026/9/30")},
+         "",
+         ""},
+        {"a seldom-traded stock's days, one a month, late and early",
+         "D",
+         "JPN",
+         kJpHeader,
+         {row("2026/12/28"), row("2026/11/30"), row("2026/10/14"), row("2026/9/29")},
+         "",
+         ""},
         {"monthly average volume", "M", "USA", kAvgVolHeader, {row("1-Dec-26"), row("2-Nov-26")}, "", ""},
+        // A candle's word in the stock's name names no candle; another one does.
+        {"weeks of a fund named for days",
+         "W",
+         "USA",
+         kAvgVolHeader,
+         {row("7-Dec-26"), row("30-Nov-26"), row("23-Nov-26"), row("16-Nov-26")},
+         "Direxion Daily S&P 500 Bull 3X Shares (SPXL)",
+         "",
+         "DIREXION DAILY S&P 500 BULL 3X SHARES"},
+        {"days of a fund named for months",
+         "D",
+         "USA",
+         kUsHeader,
+         {row("4-Dec-26"), row("3-Dec-26")},
+         "Monthly Income Fund (MIF) Historical Prices",
+         "",
+         "Monthly Income Fund"},
+        {"a weekly heading of a fund named for days",
+         "D",
+         "USA",
+         kUsHeader,
+         {row("4-Dec-26"), row("3-Dec-26")},
+         "Direxion Daily S&P 500 Bull 3X Shares Weekly",
+         "見出しが週足",
+         "Direxion Daily S&P 500 Bull 3X Shares"},
     };
     request_.ToDate = {2027, 1, 31};
     for (const auto& c : cases) {
@@ -518,19 +581,20 @@ TEST_F(FoldPage, PageOfAnotherCandleIsNotWhole) {
         request_.PageRows = 0;
         request_.Candle = c.candle;
         request_.Country = c.country;
+        company_.InfoText[38] = c.stockName;
         const bool lie = *c.why != '\0';
 
         EXPECT_EQ(FoldEnd(With(c.header, c.rows), *c.heading != '\0' ? c.heading : "Historical Prices"),
                   lie ? collect::PageFold::NotWhole : collect::PageFold::Whole);
 
         const std::string log = RunLog();
-        EXPECT_EQ(log.find("AHPJP44M,90:Worning,11,株価時系列データのページが" +
-                           std::string(c.candle == std::string("D")   ? "日足"
-                                       : c.candle == std::string("W") ? "週足"
-                                                                      : "月足") +
-                           "ではありません。　　IBM : International Business Machines　理由=" + c.why + "\r\n") !=
-                      std::string::npos,
-                  lie)
+        EXPECT_EQ(
+            log.find("AHPJP44M,90:Worning,11,株価時系列データのページが" +
+                     std::string(c.candle == std::string("D")   ? "日足"
+                                 : c.candle == std::string("W") ? "週足"
+                                                                : "月足") +
+                     "ではありません。　　IBM : " + c.stockName + "　理由=" + c.why + "\r\n") != std::string::npos,
+            lie)
             << log;
         EXPECT_EQ(log.find("AHPJP44M,90:Worning,12,http://127.0.0.1/q/hp?s=IBM\r\n") != std::string::npos, lie);
     }
@@ -641,11 +705,13 @@ TEST_F(FoldPage, MonthlyRowsAreKeyedByTheirMonth) {
                                       {"10-Jan-05", "$0.18 Cash Dividend"},
                                       {"3-Jan-05", "2", "4", "1", "3", "5", "6"}})));
     request_.Country = "JPN";
-    EXPECT_TRUE(Fold(With(kJpHeader, {{"2004年12月", "2", "4", "1", "3", "5", "6"}})));
-    EXPECT_EQ(request_.PositionDate, (platform::Date{2004, 12, 1}));
+    EXPECT_TRUE(Fold(With(kJpHeader, {{"2004年12月", "2", "4", "1", "3", "5", "6"},
+                                      {"２００４年１１月", "2", "4", "1", "3", "5", "6"}})));
+    EXPECT_EQ(request_.PositionDate, (platform::Date{2004, 11, 1}));
     std::vector<std::string> dates;
     for (const marketdata::PriceRec& row : collected_) dates.push_back(row.Text[0]);
-    EXPECT_EQ(dates, (std::vector<std::string>{"2005/03/01", "2005/02/01", "2005/01/10", "2005/01/01", "2004/12/01"}));
+    EXPECT_EQ(dates, (std::vector<std::string>{"2005/03/01", "2005/02/01", "2005/01/10", "2005/01/01", "2004/12/01",
+                                               "2004/11/01"}));
 
     collected_.clear();
     request_.Country = "USA";

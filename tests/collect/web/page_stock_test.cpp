@@ -23,7 +23,7 @@ std::string Joined(const std::vector<std::string>& codes) {
 // A title states its code in brackets or after a colon; a cell also as a
 // lone word, where the market's codes are numbers; in the order of its text.
 // A number given as a quantity (after its label, before its unit) or of no
-// exchange's width is no code.
+// exchange's width is no code, nor are the minutes of a time.
 TEST(PageStock, CodesAPlaceStates) {
     const struct {
         const char* country;
@@ -70,6 +70,9 @@ TEST(PageStock, CodesAPlaceStates) {
         {"CHN", "中華 1234567", true, ""},
         {"CHN", "株価速報 3SBio 01530", true, "01530"},
         {"USA", "Volume (UNIT:AAPL)", false, "AAPL"},
+        {"CHN", "As of 4:00PM HKT", true, ""},
+        {"CHN", "騰訊 10:30AM (0700.HK)", false, "0700.HK"},
+        {"JPN", "現在の日時 10:30AM 第一工業 第一市場:1001", true, "1001"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Joined(collect::StatedStockCodes({c.text, c.words}, *common::FindMarket(c.country))), c.stated)
