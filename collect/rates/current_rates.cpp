@@ -39,12 +39,13 @@ struct StatedUnit {
     RateUnit unit;
 };
 
-// The unit `cell` states; with `always`, a cell that is not blank states one
-// even when it cannot be read.
+// The unit `cell` states; with `always` (a cell of the unit column), a cell
+// that is not blank states one even without its mark or when it cannot be
+// read.
 std::optional<StatedUnit> UnitOfCell(std::string_view cell, bool always) {
     const std::string text = platform::TrimBlanks(cell);
+    if (always && !text.empty()) return StatedUnit{text, UnitCellRateUnit(text)};
     if (const std::optional<RateUnit> unit = StatedRateUnit(text)) return StatedUnit{text, *unit};
-    if (always && !text.empty()) return StatedUnit{text, RateUnit{}};
     return std::nullopt;
 }
 

@@ -139,6 +139,21 @@ TEST_F(CurrentRates, RatesInUnitsOfTheirCurrencyAreStoredPerUnit) {
                                                     "161.00", "1192.40"}));
 }
 
+// A column headed "単位" states a unit without its mark too ("100HKD" is
+// per 100 HKD): the rates are stored per unit, not refused.
+TEST_F(CurrentRates, UnitColumnWithoutTheMarkIsPerThoseUnits) {
+    const std::string today = platform::DateText(platform::Now().date);
+    site.SetGeneratedText("生成時刻 " + today + " 09:00:00");
+    site.SetCurrentUnit("香港ドル", "100HKD");
+    site.SetCurrentRate("香港ドル", "1,930.00");
+    site.SetCurrentUnit("米ドル", "１ 米ドル");
+
+    EXPECT_TRUE(collect::AEXCG15M(env));
+
+    EXPECT_EQ(Settings(), (std::vector<std::string>{today, "09:00:00", "21.05", "150.25", "1.00", "19.3", "4.75",
+                                                    "161.00", "1192.40"}));
+}
+
 // A rate given in another currency's unit ("1円あたり": dollars per yen) or
 // in a unit that cannot be read, or rates stamped after the run's day,
 // cannot be stored as the yen per unit they should be: none of the rates is
