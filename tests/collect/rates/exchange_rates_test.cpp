@@ -66,8 +66,9 @@ TEST_F(CurrentRates, StoresTheSevenRatesWithTheGenerationTime) {
     EXPECT_EQ(site.CurrentRequests(), 1);
 }
 
-// The date and time are the generation text's second and third items; a
-// rate may carry thousands commas and full-width digits.
+// The date and time are the generation text's second and third items,
+// parted by narrow or ideographic blanks and in narrow or full-width
+// digits; a rate may carry thousands commas and full-width digits.
 TEST_F(CurrentRates, ReadsDateTimeAndRatesLeniently) {
     struct Case {
         std::string generated;
@@ -77,6 +78,8 @@ TEST_F(CurrentRates, ReadsDateTimeAndRatesLeniently) {
     const Case cases[] = {
         {"生成時刻 2026/1/5 9:05", "2026/01/05", "09:05:00"},
         {"  生成時刻:   2025/12/31   23:59:59  (JST)", "2025/12/31", "23:59:59"},
+        {"生成時刻　2025/12/30　15:30:00", "2025/12/30", "15:30:00"},
+        {"生成時刻 ２０２５/１２/２９ １５:３０:００", "2025/12/29", "15:30:00"},
     };
     site.SetCurrentRate("米ドル", "１５０．２５");
     site.SetCurrentRate("英国ポンド", "１，１９２．４０");
