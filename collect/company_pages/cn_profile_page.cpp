@@ -10,7 +10,6 @@
 #include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
-#include "platform/numbers/date_parse.h"
 #include "platform/numbers/numeric_text.h"
 #include "platform/text/utf8_text.h"
 
@@ -135,8 +134,10 @@ constexpr ProfileNumber kNumbers[] = {
     {28, "売買単位", "", "", kShareCountUnits},
 };
 
+// The listing date in each form StatedProfileDay reads; 1900/01/01 for a
+// text that gives none.
 std::string ListingDate(const std::string& text) {
-    const std::optional<platform::Date> date = platform::ParseDate(common::ToNarrow(text));
+    const std::optional<platform::Date> date = StatedProfileDay(text);
     return date ? platform::DateText(*date) : "1900/01/01";
 }
 

@@ -179,9 +179,10 @@ void ParseChinaQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
         {"高値", false, kRight, &f[21]},           {"安値", false, kRight, &f[22]},
     };
     ScanQuoteLabels(table, row, col, labels);
-    // Full-width digits in the prices, the volume, PER and the market value
-    // are digits, as on the price pages.
-    for (std::string* figure : {&f[10], &f[14], &f[20], &f[21], &f[22], &f[44], &volume, &marketValue}) {
+    // Full-width digits in the prices, the change, the volume, PER and the
+    // market value are digits, as on the price pages.
+    for (std::string* figure :
+         {&f[10], &f[14], &f[20], &f[21], &f[22], &f[44], &change, &ratio, &volume, &marketValue}) {
         *figure = common::ToNarrow(*figure);
     }
 

@@ -70,12 +70,12 @@ std::string DateOrSame(const std::string& text) {
 }
 
 // "2001年3月1日" as "2001/03/01" and "2001年3月" as "2001/03" (in wide digits
-// too); a listing date the page does not give, or does not give as a date,
-// as 1900/01/01.
+// too, and in each form StatedProfileDay reads); a listing date the page
+// does not give, or does not give as a date, as 1900/01/01.
 std::string ListingDate(const std::string& text) {
     const std::string trimmed = platform::TrimBlanks(common::ToNarrow(text));
     if (trimmed.empty() || trimmed == "-" || Contains(trimmed, "年0月")) return kNoDate;
-    const std::optional<platform::Date> date = platform::ParseDate(trimmed);
+    const std::optional<platform::Date> date = StatedProfileDay(trimmed);
     if (!date) return kNoDate;
     const std::string full = platform::DateText(*date);
     return Contains(trimmed, "日") ? full : full.substr(0, kDateMonthLength);

@@ -166,8 +166,9 @@ void ParseJapanQuote(const marketdata::CdmRec& company, marketdata::RpiRec& rpi,
     ReadTitle(platform::TrimBlanks(table.At(row, col)), rpi);
     if (!raw[kTrade].empty()) ReadTrade(raw[kTrade], rpi);
     RefuseQuoteDatedAhead(company, {9}, platform::Now().date, rpi);
+    // A change in full-width digits and signs ("－１２（－１．５％）") is one too.
     std::string change;
-    common::SplitPair(true, raw[kChange], "", "-", "0", " ", "%", change, f[13]);
+    common::SplitPair(true, common::ToNarrow(raw[kChange]), "", "-", "0", " ", "%", change, f[13]);
     f[12] = common::NumberTextOrZero(change);
     f[14] = Figure(raw[kPrevClose]);
     f[15] = Figure(raw[kVolume]);

@@ -20,6 +20,7 @@
 #include "common/startup/process_context.h"
 #include "common/state/procedure_guard.h"
 #include "common/state/run_state.h"
+#include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
@@ -39,12 +40,13 @@ struct StatedUnit {
     RateUnit unit;
 };
 
-// The unit `cell` states; with `always`, a cell that is not blank states one
-// even when it cannot be read.
+// The unit `cell` states; with `always` (a cell of the unit column), a cell
+// that is not blank states one even without its mark or when it cannot be
+// read.
 std::optional<StatedUnit> UnitOfCell(std::string_view cell, bool always) {
     const std::string text = platform::TrimBlanks(cell);
+    if (always && !text.empty()) return StatedUnit{text, UnitCellRateUnit(text)};
     if (const std::optional<RateUnit> unit = StatedRateUnit(text)) return StatedUnit{text, *unit};
-    if (always && !text.empty()) return StatedUnit{text, RateUnit{}};
     return std::nullopt;
 }
 
@@ -108,7 +110,8 @@ RatesText ReadRatesTable(const PageCellTable& table, std::int32_t startRow, std:
 std::optional<ExchangeRateRec> RatesDate(const RatesText& text) {
     long count = 0;
     std::vector<std::string> items;
-    common::SplitNonEmpty(text.generated, " ", count, items);
+    // Ideographic blanks part the items too, and full-width digits are digits.
+    common::SplitNonEmpty(common::ToNarrow(text.generated), " ", count, items);
     if (count < 3) return std::nullopt;
     const std::optional<platform::Date> date = platform::ParseDate(items[1]);
     const auto time = platform::ParseTimeText(items[2]);

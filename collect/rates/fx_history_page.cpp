@@ -3,6 +3,7 @@
 #include "collect/rates/exchange_rate_files.h"
 #include "collect/rates/rate_cells.h"
 #include "collect/web/page_cell_scan.h"
+#include "common/text/narrow_text.h"
 #include "common/text/web_text.h"
 #include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
@@ -91,9 +92,11 @@ std::int32_t ReadFxHistoryRows(const PageCellTable& table, const FxColumnMap& ma
     std::int32_t row = firstRow;
     for (; row <= table.RowCount(); ++row) {
         const std::string dateText = Cell(table, row, map.DateCol);
-        const std::optional<platform::Date> date = platform::ParseDate(dateText);
+        // Full-width digits are digits, as in the rate cells.
+        const std::string narrowDate = common::ToNarrow(dateText);
+        const std::optional<platform::Date> date = platform::ParseDate(narrowDate);
         if (!date) {
-            if (!WrittenAsDate(dateText)) break;
+            if (!WrittenAsDate(narrowDate)) break;
             refused.push_back({dateText, "存在しない日付"});
             continue;
         }

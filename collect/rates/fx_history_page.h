@@ -39,14 +39,14 @@ struct RefusedFxRow {
 };
 
 // Appends the rows from `firstRow` on for as long as the date cell holds a
-// date, or one written as a date that names no day ("2025/02/30"): the
-// currency code, the date "yyyy/mm/dd" and the rates as RateOfCell reads
-// them, per unit of a page that gives them per `per` units (a cell that
-// GivesNoRate as it stands). A row whose date names no
-// day, lies after `runDay` or before 1970, or that has a cell stating a rate
-// that is no number above 0, is listed in `refused` instead,
-// so that one false row leaves the true rows around it. Returns the row that
-// ended the table.
+// date, or one written as a date that names no day ("2025/02/30"), in
+// narrow or full-width digits: the currency code, the date "yyyy/mm/dd" and
+// the rates as RateOfCell reads them, per unit of a page that gives them per
+// `per` units (a cell that GivesNoRate as it stands). A row whose date names
+// no day, lies after `runDay` or before 1970, or that has a cell stating a
+// rate that is no number above 0, is listed in `refused` instead, so that
+// one false row leaves the true rows around it. Returns the row that ended
+// the table.
 std::int32_t ReadFxHistoryRows(const PageCellTable& table, const FxColumnMap& map, std::int32_t firstRow,
                                const std::string& currencyCode, std::int64_t per, const platform::Date& runDay,
                                std::vector<FxHistoryRec>& rows, std::vector<RefusedFxRow>& refused);

@@ -30,17 +30,9 @@ std::optional<std::pair<std::size_t, std::size_t>> FindPerMark(std::string_view 
     return found;
 }
 
-}  // namespace
-
-std::optional<RateUnit> StatedRateUnit(std::string_view text) {
-    const std::string normal = common::NormalizeForCompare(text);
-    const auto mark = FindPerMark(normal);
-    if (!mark) return std::nullopt;
-    std::string_view statement = std::string_view(normal).substr(0, mark->first);
-    for (const std::string_view start : kStatementStarts) {
-        const std::size_t at = statement.rfind(start);
-        if (at != std::string_view::npos) statement.remove_prefix(at + start.size());
-    }
+// The unit that `statement`, in the normal form and without its mark,
+// gives: "100hkd", "1 米ドル", "円".
+RateUnit UnitOfStatement(std::string_view statement) {
     const std::string piece = platform::TrimBlanks(statement);
     RateUnit unit;
     std::size_t nameAt = piece.size();
@@ -67,6 +59,25 @@ std::optional<RateUnit> StatedRateUnit(std::string_view text) {
     if (!per || *per <= platform::Currency() || *per > platform::Currency(kMostUnitsPer)) return RateUnit{};
     unit.per = per->RoundedUnits(0);
     return unit;
+}
+
+}  // namespace
+
+std::optional<RateUnit> StatedRateUnit(std::string_view text) {
+    const std::string normal = common::NormalizeForCompare(text);
+    const auto mark = FindPerMark(normal);
+    if (!mark) return std::nullopt;
+    std::string_view statement = std::string_view(normal).substr(0, mark->first);
+    for (const std::string_view start : kStatementStarts) {
+        const std::size_t at = statement.rfind(start);
+        if (at != std::string_view::npos) statement.remove_prefix(at + start.size());
+    }
+    return UnitOfStatement(statement);
+}
+
+RateUnit UnitCellRateUnit(std::string_view text) {
+    if (const std::optional<RateUnit> unit = StatedRateUnit(text)) return *unit;
+    return UnitOfStatement(common::NormalizeForCompare(text));
 }
 
 std::vector<const common::CurrencyRow*> NamedCurrencies(std::string_view text) {

@@ -26,6 +26,12 @@ struct RateUnit {
 // a text that states no unit.
 std::optional<RateUnit> StatedRateUnit(std::string_view text);
 
+// The unit a cell of a column headed "単位" states, where the mark may be
+// left out ("100HKD", "１００ 香港ドル" as "100HKDあたり"): StatedRateUnit,
+// else the whole text read as the statement before a mark; a RateUnit
+// without a currency for a text of another form ("百", "100").
+RateUnit UnitCellRateUnit(std::string_view text);
+
 // The currencies a text names, in the currency table's order: a code as a
 // word of three letters ("USD の為替レート推移", "(USD)", "100HKDあたり") or
 // a name of the table of more than one character ("香港ドル", "中国元"),

@@ -18,16 +18,19 @@ namespace {
 
 using platform::Currency;
 
-constexpr std::string_view kUnitOpen = "（";
-
 // The second item of the text split at "（" (up to a further "（"); nullopt
-// when there is none.
+// when there is none. A label without "（" may write its unit in narrow
+// brackets ("売上高(百万元)"): taken for no unit, millions would be stored as
+// ones.
 std::optional<std::string> SecondUnitItem(std::string_view text) {
-    const std::size_t open = text.find(kUnitOpen);
-    if (open == std::string_view::npos) return std::nullopt;
-    std::string_view item = text.substr(open + kUnitOpen.size());
-    item = item.substr(0, item.find(kUnitOpen));
-    return std::string(item);
+    for (const std::string_view open : {"（", "("}) {
+        const std::size_t at = text.find(open);
+        if (at == std::string_view::npos) continue;
+        std::string_view item = text.substr(at + open.size());
+        item = item.substr(0, item.find(open));
+        return std::string(item);
+    }
+    return std::nullopt;
 }
 
 // The factor of a scale word before a unit ("千" of "千元"); "1" for none,
@@ -130,7 +133,13 @@ std::string TextAfterUntil(std::string_view text, std::string_view startMarker, 
 
 std::string UnitText(std::string_view labelText) {
     const std::optional<std::string> item = SecondUnitItem(labelText);
-    return item ? common::CleanField(true, *item, "", "", "") : "";
+    if (!item) return "";
+    std::string unit = common::CleanField(true, *item, "", "", "");
+    // "（単位：百万元）" states the unit 百万元.
+    for (const std::string_view caption : {"単位：", "単位:"}) {
+        if (unit.starts_with(caption)) unit = platform::TrimBlanks(std::string_view(unit).substr(caption.size()));
+    }
+    return unit;
 }
 
 bool CurrencyFromUnitText(std::string_view labelText, std::string& multiplier, std::string& currency) {
@@ -138,12 +147,17 @@ bool CurrencyFromUnitText(std::string_view labelText, std::string& multiplier, s
     multiplier = "1";
     currency.clear();
     if (unit.empty()) return true;
+    // Names and codes compare as text: "百万ＨＫＤ" is 百万 HKD.
+    const std::string normal = common::NormalizeForCompare(unit);
     for (const common::CurrencyRow& known : common::kCurrencies) {
+        const auto names = common::NamesOf(known);
         // Its full names first: "人民元" is 元 after no scale word.
-        for (const char* name : {known.name, known.rateName, known.unitName}) {
-            if (name == nullptr || !unit.ends_with(name)) continue;
-            const std::optional<std::string_view> scale =
-                ScaleOfWord(std::string_view(unit).substr(0, unit.size() - std::string_view(name).size()));
+        for (const char* name : {names[0], names[1], names[2], known.code}) {
+            if (name == nullptr) continue;
+            const std::string normalName = common::NormalizeForCompare(name);
+            if (!normal.ends_with(normalName)) continue;
+            const std::optional<std::string_view> scale = ScaleOfWord(
+                platform::TrimBlanks(std::string_view(normal).substr(0, normal.size() - normalName.size())));
             if (!scale) continue;
             multiplier = *scale;
             currency = known.code;

@@ -34,13 +34,15 @@ void SplitNumberAndRest(std::string_view text, std::string& number, std::string&
 // (the whole rest when `endMarker` is empty); empty when a marker is missing.
 std::string TextAfterUntil(std::string_view text, std::string_view startMarker, std::string_view endMarker);
 
-// The unit a label carries after "（": "１株利益（元）" gives "元"; empty
-// when there is none.
+// The unit a label carries after "（", or after "(" in a label without
+// "（": "１株利益（元）" and "１株利益(元)" give "元", and so does
+// "１株利益（単位：元）"; empty when there is none.
 std::string UnitText(std::string_view labelText);
 
-// The multiplier and the currency code of a label's unit: a currency's name,
-// after a scale word or none ("売上高（千元）": "1000", "CNY";
-// "（百万香港ドル）": "1000000", "HKD"; "（亿元）": "100000000"); a scale
+// The multiplier and the currency code of a label's unit: a currency's name
+// or code compared as text, after a scale word or none ("売上高（千元）":
+// "1000", "CNY"; "（百万香港ドル）" and "（百万ＨＫＤ）": "1000000", "HKD";
+// "（亿元）": "100000000"); a scale
 // word alone gives its factor and "", a label without a unit "1" and "".
 // False for any other unit: the multiplier is then "" and the currency the
 // unit itself.

@@ -147,7 +147,9 @@ struct RatesSite::Model {
                 const auto column = std::find(kCodes.begin(), kCodes.end(), row.fake->column);
                 rates[static_cast<std::size_t>(column - kCodes.begin())] = row.fake->rate;
             }
-            body += "<tr><td>" + (row.fake != nullptr ? row.fake->dateText : platform::DateText(row.date)) + "</td>";
+            std::string date = platform::DateText(row.date);
+            if (currency.fullWidth) date = FullWidthDigits(date);
+            body += "<tr><td>" + (row.fake != nullptr ? row.fake->dateText : date) + "</td>";
             for (const std::string& rate : rates) body += "<td>" + rate + "</td>";
             body += "</tr>\n";
         }

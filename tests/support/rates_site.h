@@ -65,7 +65,7 @@ public:
     // cells are those of the row of `after`.
     void AddFalseRow(const std::string& code, platform::Date after, const std::string& dateText,
                      const std::string& column, const std::string& rate);
-    // The currency's rates written in full-width digits.
+    // The currency's dates and rates written in full-width digits.
     void WriteFullWidth(const std::string& code);
     // The page of `offset` answers 500, or comes without its table.
     void SetFailingPage(const std::string& code, long offset);

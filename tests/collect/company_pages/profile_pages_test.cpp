@@ -111,6 +111,8 @@ TEST(JapanProfilePage, ListingDateForms) {
         {"不明", "1900/01/01"},
         {"２００１年３月", "2001/03"},
         {"２００１年３月１日", "2001/03/01"},
+        {"2001.03.01", "2001/03"},
+        {"2001.3", "1900/01/01"},
     };
     for (const auto& [text, date] : cases) {
         EXPECT_EQ(ReadJapan(JapanPage("x", {{"上場年月日", text}})).profile.Text[35], date) << text;
@@ -232,6 +234,16 @@ TEST(ChinaProfilePage, SplitsTheTwoFieldValues) {
     EXPECT_EQ(profile.Text[29], "N/A");
     EXPECT_EQ(profile.Text[30], "0");
     EXPECT_EQ(profile.Text[35], "1900/01/01");
+}
+
+TEST(ChinaProfilePage, ListingDateForms) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2001/03/15", "2001/03/15"}, {"2001.03.15", "2001/03/15"}, {"２００１．０３．１５", "2001/03/15"},
+        {"2001年3月", "2001/03/01"},  {"2001-03-15", "2001/03/15"}, {"不明", "1900/01/01"},
+    };
+    for (const auto& [text, date] : cases) {
+        EXPECT_EQ(ReadChina(ChinaPage({{"上場年月", text}})).profile.Text[35], date) << text;
+    }
 }
 
 // The sections keep their texts two rows under the heading; the start row

@@ -243,6 +243,9 @@ TEST_F(QuotePages, ChineseFinancialsAreScaledAsTheirLabelsSay) {
         {"売上高（兆元）", "", "", "兆元"},
         {"売上高（千株）", "", "", "千株"},
         {"売上高（百万）", "609,015", "1000000", ""},
+        {"売上高(百万元)", "609,015", "1000000", "CNY"},
+        {"売上高（単位：百万元）", "609,015", "1000000", "CNY"},
+        {"売上高（百万ＨＫＤ）", "609,015", "1000000", "HKD"},
     };
     for (const Case& c : cases) {
         marketdata::RpiRec rpi;
@@ -405,6 +408,42 @@ TEST_F(QuotePages, WideDigitsInThePricesAreDigits) {
         EXPECT_EQ(platform::ParseCurrency(rpi.Text[21]), platform::ParseCurrency("1250.5"));
         EXPECT_EQ(platform::ParseCurrency(rpi.Text[22]), platform::Currency(1190));
     }
+}
+
+// A change written in full-width digits, signs and "％" reads as the same
+// change: taken for none, a fall would be stored as no move.
+TEST_F(QuotePages, WideChangeIsTheChange) {
+    const struct {
+        const char* change;
+        const char* amount;
+        const char* percent;
+    } japan[] = {
+        {"－１２ （－１．５％）", "-12", "-1.5"},
+        {"＋１，２３４ （＋１．５％）", "+1234", "+1.5"},
+        {"-12 (-1.5％)", "-12", "-1.5"},
+        {"-12 (-1.5%)", "-12", "-1.5"},
+    };
+    for (const auto& c : japan) {
+        SCOPED_TRACE(c.change);
+        marketdata::RpiRec rpi;
+        collect::ParseJapanQuote(
+            Company("n"), rpi,
+            Table({{"現在の日時 15:10 名称 【東証1部：7203】"}, {"取引値", "前日比"}, {"15:00 1,234", c.change}}), 1,
+            1);
+        EXPECT_EQ(rpi.Text[12], c.amount);
+        EXPECT_EQ(rpi.Text[13], c.percent);
+    }
+
+    marketdata::RpiRec china;
+    collect::ParseChinaQuote(Company("n"), china,
+                             Table({{"> 中国株・企業情報"},
+                                    {"株価速報 名称 00700"},
+                                    {"2024/03/01 16:08:00"},
+                                    {"現在値", "１２３４．００"},
+                                    {"前日比", "－０．５０", "騰落率", "－１．２５％"}}),
+                             1, 1);
+    EXPECT_EQ(china.Text[12], "-0.50");
+    EXPECT_EQ(china.Text[13], "-1.25");
 }
 
 }  // namespace

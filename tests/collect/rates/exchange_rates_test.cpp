@@ -66,8 +66,9 @@ TEST_F(CurrentRates, StoresTheSevenRatesWithTheGenerationTime) {
     EXPECT_EQ(site.CurrentRequests(), 1);
 }
 
-// The date and time are the generation text's second and third items; a
-// rate may carry thousands commas and full-width digits.
+// The date and time are the generation text's second and third items,
+// parted by narrow or ideographic blanks and in narrow or full-width
+// digits; a rate may carry thousands commas and full-width digits.
 TEST_F(CurrentRates, ReadsDateTimeAndRatesLeniently) {
     struct Case {
         std::string generated;
@@ -77,6 +78,8 @@ TEST_F(CurrentRates, ReadsDateTimeAndRatesLeniently) {
     const Case cases[] = {
         {"生成時刻 2026/1/5 9:05", "2026/01/05", "09:05:00"},
         {"  生成時刻:   2025/12/31   23:59:59  (JST)", "2025/12/31", "23:59:59"},
+        {"生成時刻　2025/12/30　15:30:00", "2025/12/30", "15:30:00"},
+        {"生成時刻 ２０２５/１２/２９ １５:３０:００", "2025/12/29", "15:30:00"},
     };
     site.SetCurrentRate("米ドル", "１５０．２５");
     site.SetCurrentRate("英国ポンド", "１，１９２．４０");
@@ -132,6 +135,21 @@ TEST_F(CurrentRates, RatesInUnitsOfTheirCurrencyAreStoredPerUnit) {
     site.SetCurrentRate("台湾ドル", "475");
     site.SetCurrentUnit("米ドル", "1USDあたり");
     site.SetCurrentUnit("英国ポンド", "1 英ポンド当たり");
+
+    EXPECT_TRUE(collect::AEXCG15M(env));
+
+    EXPECT_EQ(Settings(), (std::vector<std::string>{today, "09:00:00", "21.05", "150.25", "1.00", "19.3", "4.75",
+                                                    "161.00", "1192.40"}));
+}
+
+// A column headed "単位" states a unit without its mark too ("100HKD" is
+// per 100 HKD): the rates are stored per unit, not refused.
+TEST_F(CurrentRates, UnitColumnWithoutTheMarkIsPerThoseUnits) {
+    const std::string today = platform::DateText(platform::Now().date);
+    site.SetGeneratedText("生成時刻 " + today + " 09:00:00");
+    site.SetCurrentUnit("香港ドル", "100HKD");
+    site.SetCurrentRate("香港ドル", "1,930.00");
+    site.SetCurrentUnit("米ドル", "１ 米ドル");
 
     EXPECT_TRUE(collect::AEXCG15M(env));
 

@@ -117,8 +117,8 @@ TEST_F(FxHistory, ConsecutiveRowsOfOneDateBecomeOneLine) {
 
 // A false row (a date that names no day, lies after the run's day or before
 // 1970, a rate that is no number above 0) is skipped with a warning naming
-// it and its page; the true rows around it are stored, and rates in
-// full-width digits are numbers.
+// it and its page; the true rows around it are stored, and dates and rates
+// in full-width digits are dates and numbers.
 TEST_F(FxHistory, FalseRowsAreSkippedAndTheRowsAroundThemKept) {
     site.SetHistory("CNY", kFirst, kLast);
     site.WriteFullWidth("CNY");

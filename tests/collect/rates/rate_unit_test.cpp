@@ -49,6 +49,36 @@ TEST(RateUnit, StatedUnitInEachForm) {
     }
 }
 
+// A cell of the unit column states its unit with or without the mark; a
+// text of another form is a unit that cannot be read.
+TEST(RateUnit, UnitCellStatesItsUnitWithoutTheMark) {
+    const struct {
+        const char* text;
+        const char* code;  // "" a unit that cannot be read
+        long per;
+    } cases[] = {
+        {"100HKD", "HKD", 100},
+        {"１００ 香港ドル", "HKD", 100},
+        {"米ドル", "USD", 1},
+        {"1,000人民元", "CNY", 1000},
+        {"100HKDあたり", "HKD", 100},
+        {"1円あたり", "JPY", 1},
+        {"百", "", 1},
+        {"100", "", 1},
+        {"100XYZ", "", 1},
+        {"0.5HKD", "", 1},
+        {"100HKD（参考）", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RateUnit unit = collect::UnitCellRateUnit(c.text);
+        EXPECT_EQ(unit.currency != nullptr ? unit.currency->code : "", std::string(c.code));
+        if (unit.currency != nullptr) {
+            EXPECT_EQ(unit.per, c.per);
+        }
+    }
+}
+
 // Whose page a currency's page is, and per how many units its rates are:
 // title first, then heading.
 TEST(RateUnit, PageRatesOfTheTitleAndHeading) {

@@ -66,6 +66,10 @@ TEST(ReportNumbers, MarkedTexts) {
     EXPECT_EQ(collect::TextAfterUntil("ab", "[", ""), "");
     EXPECT_EQ(collect::UnitText("１株利益（香港ドル）"), "香港ドル");
     EXPECT_EQ(collect::UnitText("ＲＯＥ"), "");
+    // The unit in narrow brackets or after its caption is the unit.
+    EXPECT_EQ(collect::UnitText("１株利益(香港ドル)"), "香港ドル");
+    EXPECT_EQ(collect::UnitText("１株利益（単位：元）"), "元");
+    EXPECT_EQ(collect::UnitText("１株利益（単位: 元）"), "元");
 
     struct Case {
         const char* label;
