@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 #include "common/files/data_file.h"
 #include "common/files/tab_line_sort.h"
@@ -235,6 +237,12 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
         Row& rec = nextRow();
         if constexpr (std::is_same_v<Row, PriceRec>) {
             AssignTexts(line, rec);
+            // A date in another form ("2024/3/1", as a spreadsheet saves it)
+            // is the same day: the rows are merged and sorted by their text.
+            if (isSeries) {
+                std::string date = platform::DateText(values.date);
+                if (line.columns[0] != date) rec.Text[0] = std::move(date);
+            }
             // Every price text that is no number reads "0" from then on.
             for (std::size_t c = 1; c < kFixedColumns; ++c) {
                 if (values.unreadable & (1U << c)) rec.Text[c] = "0";
