@@ -222,12 +222,14 @@ bool ImportSettingsGroup(int group, EnvRec& env) {
         // names no settings path at all is skipped, as writing it would end
         // the program.
         const std::size_t equals = line.find('=');
-        const std::string keyPath = WithEvery(line.substr(0, equals), '_', '\\');
+        // Blanks around the "=", which an editor lets a user type, are no
+        // part of the key or the value: the export writes neither with them.
+        const std::string keyPath = WithEvery(platform::TrimBlanks(line.substr(0, equals)), '_', '\\');
         if (equals == std::string::npos || std::ranges::count(keyPath, '\\') < 2) {
             Warn("設定ファイルの行を読み飛ばしました：" + where + ShownInLog(line));
             continue;
         }
-        WriteSetting(keyPath, line.substr(equals + 1));
+        WriteSetting(keyPath, platform::TrimBlanks(line.substr(equals + 1)));
     }
     return true;
 }

@@ -29,9 +29,10 @@ void ExportSettingsGroup(int group, EnvRec& env);
 // not kept in it. Every key the file names is written, also one the group
 // does not export; a line without "=" or whose path has fewer than three
 // parts is skipped with a warning in the error log. Everything after the
-// first "=" is the value. A control character of a line is written as a
-// blank (platform/text/field_text.h), with a warning that names the file and
-// the line. Blank lines are skipped.
+// first "=" is the value; blanks around the key and the value are left out.
+// A control character of a line is written as a blank
+// (platform/text/field_text.h), with a warning that names the file and the
+// line. Blank lines are skipped.
 bool ImportSettingsGroup(int group, EnvRec& env);
 
 // Exports the collection program's groups 4 and 6.

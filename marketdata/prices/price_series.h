@@ -32,17 +32,18 @@ bool PriceRecToValues(PriceRec& rec);
 std::string PriceFileNamePart(const Key& key, std::string_view candleKind);
 
 // Reads the series file at `path` into `rows`, blank lines skipped. For the
-// series file (1014) every non-numeric price text reads as "0" and the values
-// are converted; the split file keeps the texts only. A line of a column
-// count no writer produces, or a series line whose date does not convert or
-// that holds a number beyond the Currency range, is logged and skipped. The
-// collection program also drops rows whose date text contains a blank; the
-// analysis program keeps them. Series rows come in date order: a file out of
-// it is sorted, and of rows of one date only the file's last is kept, each
-// logged once naming the file, which is left as it is. False when there is
-// nothing at the path, or no row was kept; an empty series file is logged as
-// such. A path that is there but is no readable file (a folder, a link loop)
-// raises platform::UnreadableFile, which names it.
+// series file (1014) every non-numeric price text reads as "0", a date in
+// another form ("2024/3/1", as a spreadsheet saves it) as "yyyy/mm/dd", and
+// the values are converted; the split file keeps the texts only. A line of a
+// column count no writer produces, or a series line whose date does not
+// convert or that holds a number beyond the Currency range, is logged and
+// skipped. The collection program also drops rows whose date text contains a
+// blank; the analysis program keeps them. Series rows come in date order: a
+// file out of it is sorted, and of rows of one date only the file's last is
+// kept, each logged once naming the file, which is left as it is. False when
+// there is nothing at the path, or no row was kept; an empty series file is
+// logged as such. A path that is there but is no readable file (a folder, a
+// link loop) raises platform::UnreadableFile, which names it.
 bool ReadPriceSeriesLines(const std::string& path, long fileNumber, std::vector<PriceRec>& rows);
 
 // ReadPriceSeriesLines on the file of process index 0, sequence 0, with

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "common/startup/batch_chain.h"
 #include "marketdata/companies/code_master.h"
 #include "marketdata/prices/price_series.h"
+#include "platform/numbers/date_parse.h"
 #include "platform/text/utf8_text.h"
 #include "tests/apps/child_signaller.h"
 #include "tests/apps/price_installation.h"
@@ -316,6 +318,40 @@ TEST(PriceHistoryEndToEnd, TruePagesInUnusualFormsAreTaken) {
     EXPECT_EQ(log.find("無し(2)"), std::string::npos) << log;
     EXPECT_EQ(log.find("空白期間"), std::string::npos) << log;
     EXPECT_EQ(run.site.Violations(), std::vector<std::string>{});
+}
+
+// A held series that a spreadsheet saved (dates without their leading
+// zeros, LF line ends, no line end after the last row) is the same series:
+// the next run gives one row a date, in date order, with dates as the
+// collector writes them.
+TEST(PriceHistoryEndToEnd, HeldSeriesSavedByASpreadsheetIsMergedDateByDate) {
+    const std::vector<price_e2e::Stock> stocks = {{"JPN", "1301", ""}};
+    const platform::Date first{2026, 9, 1};
+    PriceInstallation run(stocks, first, 1);
+    const platform::Date held = platform::AddDays(price_e2e::kToDate, -20);
+    run.CollectDailyPricesUpTo(held);
+    run.Run();
+    const std::string path =
+        common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0, "-JPN-D-1000-1301", "", run.env);
+    ASSERT_EQ(SeriesRows(path), run.site.ExpectedRows("JPN", "1301", 'D', first, held));
+    std::string saved;
+    for (const testsupport::PriceLine& row : SeriesRows(path)) {
+        const std::optional<platform::Date> date = platform::ParseDate(row[0]);
+        ASSERT_TRUE(date);
+        if (!saved.empty()) saved += '\n';
+        saved += std::to_string(date->year) + "/" + std::to_string(date->month) + "/" + std::to_string(date->day);
+        for (std::size_t c = 1; c < row.size(); ++c) saved += "\t" + row[c];
+    }
+    testsupport::WriteBytes(path, saved);
+
+    run.CollectDailyPricesUpTo(price_e2e::kToDate);
+    run.Request({26});
+    run.Run();
+
+    EXPECT_EQ(SeriesRows(path), run.site.ExpectedRows("JPN", "1301", 'D', first, price_e2e::kToDate));
+    const std::string errors = run.ErrorLog();
+    EXPECT_EQ(errors.find("日付順でない"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("同じ日付の行"), std::string::npos) << errors;
 }
 
 // A collection whose disk runs full says so, with the path, and stops as a

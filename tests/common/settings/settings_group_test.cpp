@@ -151,7 +151,8 @@ TEST_F(SettingsGroup, ExportTrimsValuesAndWritesCp932Lines) {
 }
 
 // Every key a line names is written, the group's own or not, run state
-// included; only a line that names no settings path is skipped.
+// included, with the blanks around the key and the value left out as the
+// export leaves them out; only a line that names no settings path is skipped.
 TEST_F(SettingsGroup, ImportWritesEveryKeyTheFileNames) {
     const std::vector<std::string> skipped = {
         "MirControl_HpGet_HpPr",  // no "="
@@ -159,13 +160,14 @@ TEST_F(SettingsGroup, ImportWritesEveryKeyTheFileNames) {
         "MirControl=1",           // one path part
     };
     std::vector<std::string> lines = {
-        "MirControl_HpGet_HpPrFrom=a=b", "", "   ", "MirControl_HpGet_HpPrTo=日本", "MirControl_HpGet_HpSplit=",
+        "MirControl_HpGet_HpPrFrom=a=b",    "", "   ", "MirControl_HpGet_HpPrTo=日本", "MirControl_HpGet_HpSplit=",
         "MirControl_HpGet_HpCntry02=0",
-        "mircontrol_hpget_HPBACKUP=3",    // the store ignores letter case in keys
-        "MirControl_HpGet_Nothing=1",     // not a key of the group
-        "MirControl_Kesen_EnvLR=9",       // another group's key
-        "MirControl_Common_Exec=1",       // run state
-        "MirControl_HpGet_HpPr_Extra=2",  // more than three parts: the third is the key
+        "mircontrol_hpget_HPBACKUP=3",       // the store ignores letter case in keys
+        "MirControl_HpGet_Nothing=1",        // not a key of the group
+        "MirControl_Kesen_EnvLR=9",          // another group's key
+        "MirControl_Common_Exec=1",          // run state
+        "MirControl_HpGet_HpPr_Extra=2",     // more than three parts: the third is the key
+        " MirControl_HpGet_HpCntry03 = 5 ",  // blanks around the key and the value, as an editor lets them be
     };
     lines.insert(lines.begin() + 2, skipped.begin(), skipped.end());
     testsupport::WriteBytes(GroupFile(4), LinesAsFile(lines));
@@ -175,9 +177,9 @@ TEST_F(SettingsGroup, ImportWritesEveryKeyTheFileNames) {
     EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
 
     const std::pair<const char*, const char*> expected[] = {
-        {"HpGet\\HpPrFrom", "a=b"}, {"HpGet\\HpPrTo", "日本"}, {"HpGet\\HpSplit", ""}, {"HpGet\\HpCntry02", "0"},
-        {"HpGet\\HpCntry01", "1"},  {"HpGet\\HpBackUp", "3"},  {"HpGet\\HpPr", "2"},   {"HpGet\\Nothing", "1"},
-        {"Kesen\\EnvLR", "9"},      {"Common\\Exec", "1"},
+        {"HpGet\\HpPrFrom", "a=b"}, {"HpGet\\HpPrTo", "日本"}, {"HpGet\\HpSplit", ""},    {"HpGet\\HpCntry02", "0"},
+        {"HpGet\\HpCntry01", "1"},  {"HpGet\\HpBackUp", "3"},  {"HpGet\\HpPr", "2"},      {"HpGet\\Nothing", "1"},
+        {"Kesen\\EnvLR", "9"},      {"Common\\Exec", "1"},     {"HpGet\\HpCntry03", "5"},
     };
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(common::ReadSetting(std::string("MirControl\\") + key), value) << key;
@@ -203,7 +205,7 @@ TEST_F(SettingsGroup, ImportBlanksControlCharacters) {
     EXPECT_TRUE(common::ImportSettingsGroup(4, env_));
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\SitePortal"), "portal .example");
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpSelect"), "1");
-    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "a b ");
+    EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\ListBrand"), "a b");
     EXPECT_EQ(common::ReadSetting("MirControl\\HpGet\\HpPr"), "1");
 
     const std::vector<std::string> log = Lines(ErrorLog());

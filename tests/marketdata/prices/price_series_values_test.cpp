@@ -125,10 +125,12 @@ TEST_F(PriceSeriesValues, FormatCasesMatchTheTextLoad) {
          {"2004/01/05", "2004/01/06", "2004/01/07"},
          {}},
         {"a torn last line", good + "\r\n2004/01/06\t100\t11", {"2004/01/05"}, {"2行目　項目数=3"}},
+        // Read as the collector writes a date, so that the rows merge with
+        // collected ones date by date.
         {"other date forms, a Japanese one in CP932",
          platform::ToCp932("2004年1月6日\t5\t6\t4\t5\t10\t5\r\n2004-1-7\t5\t6\t4\t5\t10\t5\r\n").bytes +
-             " 2004/01/08 \t5\t6\t4\t5\t10\t5\r\n",
-         {"2004年1月6日", "2004-1-7", " 2004/01/08 "},
+             " 2004/01/08 \t5\t6\t4\t5\t10\t5\r\n2004/1/9\t5\t6\t4\t5\t10\t5\r\n",
+         {"2004/01/06", "2004/01/07", "2004/01/08", "2004/01/09"},
          {}},
         {"plain amounts at the edges of the short way",
          "2004/01/05\t100.5\t110.1234\t90.12345\t105.\t0012\t104\r\n"
