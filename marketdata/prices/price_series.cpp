@@ -184,6 +184,16 @@ RowFilter SeriesFilter(long fileNumber, const Key& key) {
     return platform::TrimBlanks(key.Category) == "1000" ? RowFilter::kPricesAndQuantitySet : RowFilter::kPricesSet;
 }
 
+// A stock's prices and quantity are never below 0; the column of the first
+// that is, or 0. An index is left as it is: a rate may fall below 0. The
+// plain way reads no sign, so only a line read the long way can hold one.
+std::size_t NegativeStockColumn(RowFilter filter, const std::array<platform::Currency, kValueColumns>& values) {
+    if (filter != RowFilter::kPricesAndQuantitySet) return 0;
+    const auto negative =
+        std::ranges::find_if(values, [](const platform::Currency& value) { return value < platform::Currency(); });
+    return negative == values.end() ? 0 : static_cast<std::size_t>(negative - values.begin()) + 1;
+}
+
 bool Passes(RowFilter filter, const std::array<platform::Currency, kValueColumns>& values) {
     if (filter == RowFilter::kAll) return true;
     const platform::Currency zero;
@@ -243,6 +253,10 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
             case Conversion::kOutOfRange:
                 LogSkippedLine(path, line.number, "範囲外の数値=" + common::ShownInLog(line.columns[column]));
                 continue;
+        }
+        if (const std::size_t negative = NegativeStockColumn(filter, values.values); negative != 0) {
+            LogSkippedLine(path, line.number, "負の数値=" + common::ShownInLog(line.columns[negative]));
+            continue;
         }
         if (!Passes(filter, values.values)) continue;
         Row& rec = nextRow();
