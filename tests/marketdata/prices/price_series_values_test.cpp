@@ -266,6 +266,50 @@ TEST_F(PriceSeriesValues, NegativeValueOfAStockSkipsItsLine) {
     EXPECT_EQ(NewLog(), "");
 }
 
+// A row dated after tomorrow is no day yet on any clock: the charts and the
+// judgement read without it, with a word naming the file. Tomorrow's row
+// stays, as a file written where the day has already turned holds it; the
+// whole-file read the collectors merge from keeps every row.
+TEST_F(PriceSeriesValues, RowsAfterTomorrowAreSkipped) {
+    const platform::Date today = platform::Now().date;
+    const std::string tomorrow = platform::DateText(platform::AddDays(today, 1));
+    const std::string later = platform::DateText(platform::AddDays(today, 2));
+    const std::string bytes = "2004/01/05\t1\t1\t1\t1\t1\t1\r\n" + tomorrow + "\t2\t2\t2\t2\t2\t2\r\n" + later +
+                              "\t3\t3\t3\t3\t3\t3\r\n9999/12/31\t4\t4\t4\t4\t4\t4\r\n";
+    for (const char* category : {"1000", "0010"}) {
+        SCOPED_TRACE(category);
+        WriteFile(StockKey(category), bytes);
+        NewLog();
+        std::vector<PriceValues> values;
+        ASSERT_TRUE(LoadValues(StockKey(category), values));
+        const std::string valueLog = NewLog();
+        std::vector<PriceRec> texts;
+        ASSERT_TRUE(LoadTexts(StockKey(category), texts));
+        const std::string textLog = NewLog();
+        ExpectSameRows(values, texts, category);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[1].Text[0], tomorrow);
+        const std::string path =
+            common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
+                                      marketdata::PriceFileNamePart(StockKey(category), "D"), ".txt", env_);
+        for (const std::string& log : {valueLog, textLog}) {
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+            EXPECT_NE(log.find("株価時系列に明日より後の日付の行がある為、その行を読み飛ばしました。　" + path + "　" +
+                               later + "　読み飛ばした行数=2"),
+                      std::string::npos)
+                << log;
+        }
+        EXPECT_TRUE(marketdata::ReadPriceSeriesLines(path, marketdata::kPriceSeriesFileNumber, texts));
+        EXPECT_EQ(texts.size(), 4u);
+    }
+
+    // A series of such rows alone holds none.
+    WriteFile(StockKey("1000"), "9999/12/31\t4\t4\t4\t4\t4\t4\r\n");
+    std::vector<PriceValues> values(2);
+    EXPECT_FALSE(LoadValues(StockKey("1000"), values));
+    EXPECT_TRUE(values.empty());
+}
+
 TEST_F(PriceSeriesValues, IndexAndMissingFile) {
     WriteFile(StockKey("0010"), "2004/01/05\t100\t110\t90\t105\t0\t0\r\n2004/01/06\t0\t110\t90\t105\t0\t0\r\n");
     std::vector<PriceValues> rows;
