@@ -181,7 +181,9 @@ bool ParsePriceBandLine(std::string_view line, PriceLimitRec& row) {
         }
         if (!values[c]) return false;
     }
-    if (*values[2] <= platform::Currency()) return false;
+    // A width or a tick of 0 or less is no band: every day would be a turn
+    // candidate, or a line would break the one before without passing its end.
+    if (*values[2] <= platform::Currency() || *values[3] <= platform::Currency()) return false;
     // A band that ends below its start is no band: its columns are swapped,
     // and its low is not the low the lookup would take.
     if (*values[1] < *values[0]) return false;

@@ -184,6 +184,16 @@ RowFilter SeriesFilter(long fileNumber, const Key& key) {
     return platform::TrimBlanks(key.Category) == "1000" ? RowFilter::kPricesAndQuantitySet : RowFilter::kPricesSet;
 }
 
+// A stock's prices and quantity are never below 0; the column of the first
+// that is, or 0. An index is left as it is: a rate may fall below 0. The
+// plain way reads no sign, so only a line read the long way can hold one.
+std::size_t NegativeStockColumn(RowFilter filter, const std::array<platform::Currency, kValueColumns>& values) {
+    if (filter != RowFilter::kPricesAndQuantitySet) return 0;
+    const auto negative =
+        std::ranges::find_if(values, [](const platform::Currency& value) { return value < platform::Currency(); });
+    return negative == values.end() ? 0 : static_cast<std::size_t>(negative - values.begin()) + 1;
+}
+
 bool Passes(RowFilter filter, const std::array<platform::Currency, kValueColumns>& values) {
     if (filter == RowFilter::kAll) return true;
     const platform::Currency zero;
@@ -244,6 +254,10 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
                 LogSkippedLine(path, line.number, "範囲外の数値=" + common::ShownInLog(line.columns[column]));
                 continue;
         }
+        if (const std::size_t negative = NegativeStockColumn(filter, values.values); negative != 0) {
+            LogSkippedLine(path, line.number, "負の数値=" + common::ShownInLog(line.columns[negative]));
+            continue;
+        }
         if (!Passes(filter, values.values)) continue;
         Row& rec = nextRow();
         if constexpr (std::is_same_v<Row, PriceRec>) {
@@ -265,6 +279,24 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
     return kept > 0;
 }
 
+// Rows dated after tomorrow, held from before the collectors refused such
+// rows, cannot be true on any clock: a file written where the day has
+// already turned is at most a day ahead of this one. They would stand as
+// the newest day, where a chart's period counts back from and a judgement
+// ends; in date order they are the last rows, and go with a word.
+template <class Row>
+void DropRowsAfterTomorrow(const std::string& path, std::vector<Row>& rows) {
+    const platform::Date tomorrow = platform::AddDays(platform::Now().date, 1);
+    const auto first = std::ranges::find_if(rows, [&](const Row& row) { return row.Date > tomorrow; });
+    if (first == rows.end()) return;
+    const common::RunState& state = common::State();
+    common::WriteErrorLog(state.errorLogOn, state.procedureId, common::log_tag::kWarning, "00",
+                          "株価時系列に明日より後の日付の行がある為、その行を読み飛ばしました。　" + path + "　" +
+                              platform::DateText(first->Date) +
+                              "　読み飛ばした行数=" + std::to_string(rows.end() - first));
+    rows.erase(first, rows.end());
+}
+
 // The stock's series of the file number; none for a stock whose code cannot
 // name a file.
 template <class Row>
@@ -276,7 +308,10 @@ bool LoadStockSeries(common::EnvRec& env, long fileNumber, const Key& key, std::
     }
     const std::string path =
         common::BuildDataFilePath(fileNumber, 0, 0, extraName + PriceFileNamePart(key, candleKind), extension, env);
-    return ReadSeriesRows(path, fileNumber, SeriesFilter(fileNumber, key), rows);
+    const RowFilter filter = SeriesFilter(fileNumber, key);
+    if (!ReadSeriesRows(path, fileNumber, filter, rows)) return false;
+    if (filter != RowFilter::kAll) DropRowsAfterTomorrow(path, rows);
+    return !rows.empty();
 }
 
 }  // namespace

@@ -266,6 +266,24 @@ TEST_F(PriceBand, WidthOfZeroOrLessRefused) {
     }
 }
 
+// A line breaks the previous line of its direction two ticks beyond that
+// line's end: a tick of 0 or less would count a line that only reaches the
+// end, or stops short of it, as broken. Such a line is refused like any
+// unreadable one.
+TEST_F(PriceBand, TickOfZeroOrLessRefused) {
+    WriteTable({"1000\t1999\t20\t1", "100\t999\t10\t0", "10\t99\t2\t-1", "1\t9\t1\t0.0001"});
+    const std::vector<marketdata::PriceLimitRec> table = Load();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[1].Tick, Currency::FromRaw(1));  // the smallest tick there is
+
+    ASSERT_EQ(ui_.presenter->boxes.size(), 1u);
+    EXPECT_NE(ui_.presenter->boxes[0].text.find("2行目（他に1行）"), std::string::npos) << ui_.presenter->boxes[0].text;
+    const std::string log = ErrorLog();
+    for (const char* line : {"2行目　100\\x09999\\x0910\\x090", "3行目　10\\x0999\\x092\\x09-1"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+}
+
 // An editor may end the lines with a lone CR.
 TEST_F(PriceBand, EveryLineEndEndsARow) {
     testsupport::WriteBytes(TablePath(), "100\t199\t10\t1\r50\t99\t5\t1\r1\t49\t4\t1");

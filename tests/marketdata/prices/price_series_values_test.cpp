@@ -142,9 +142,8 @@ TEST_F(PriceSeriesValues, FormatCasesMatchTheTextLoad) {
          "2004/01/13\t100\t110\t90\t105\t5000\t-104\r\n"
          "2004/01/15\t12345678\t123456789\t1234567\t00000000105\t99999999\t104\r\n"
          "2004/01/14\t1\t1\t1\t1\t1\t1\r",
-         {"2004/01/05", "2004/01/06", "2004/01/07", "2004/01/08", "2004/01/09", "2004/01/13", "2004/01/14",
-          "2004/01/15"},
-         {"日付順でない為、日付順に並べ替えて読み込みました"}},
+         {"2004/01/05", "2004/01/06", "2004/01/07", "2004/01/08", "2004/01/09", "2004/01/14", "2004/01/15"},
+         {"7行目　負の数値=-104", "日付順でない為、日付順に並べ替えて読み込みました"}},
         {"newest first, a day twice",
          "2004/01/07\t7\t7\t7\t7\t7\t7\r\n2004/01/06\t6\t6\t6\t6\t6\t6\r\n2004/01/07\t8\t8\t8\t8\t8\t8\r\n"
          "2004/01/05\t5\t5\t5\t5\t5\t5\r\n2004/01/05\t4\t4\t4\t4\t4\t0\r\n",
@@ -226,6 +225,89 @@ TEST_F(PriceSeriesValues, NumberBeyondRangeSkipsItsLine) {
     ASSERT_TRUE(LoadValues(StockKey("1000"), rows));
     EXPECT_EQ(rows.size(), 1u);
     EXPECT_NE(NewLog().find("1行目　日付=2004/02/30"), std::string::npos);
+}
+
+// No price or quantity of a stock is below 0: such a line is skipped and
+// logged by either load, and is never judged or drawn. An index keeps its
+// values below 0, as a rate may fall there.
+TEST_F(PriceSeriesValues, NegativeValueOfAStockSkipsItsLine) {
+    const std::string bytes =
+        "2004/01/05\t-100\t110\t90\t105\t5000\t104\r\n"
+        "2004/01/06\t100\t110\t90\t-105\t5000\t104\r\n"
+        "2004/01/07\t100\t110\t90\t105\t-5000\t104\r\n"
+        "2004/01/08\t100\t110\t90\t105\t5000\t-1,040\r\n"
+        "2004/01/09\t100\t110\t90\t105\t5000\t-0\r\n";
+    WriteFile(StockKey("1000"), bytes);
+    NewLog();
+    std::vector<PriceValues> values;
+    ASSERT_TRUE(LoadValues(StockKey("1000"), values));
+    const std::string valueLog = NewLog();
+    std::vector<PriceRec> texts;
+    ASSERT_TRUE(LoadTexts(StockKey("1000"), texts));
+    const std::string textLog = NewLog();
+    ExpectSameRows(values, texts, "stock");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text[0], "2004/01/09");
+    EXPECT_EQ(texts[0].AdjClose, Currency(105));
+    for (const std::string& log : {valueLog, textLog}) {
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+        for (const char* line :
+             {"1行目　負の数値=-100", "2行目　負の数値=-105", "3行目　負の数値=-5000", "4行目　負の数値=-1,040"}) {
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        }
+    }
+
+    WriteFile(StockKey("0010"), bytes);
+    ASSERT_TRUE(LoadValues(StockKey("0010"), values));
+    ASSERT_TRUE(LoadTexts(StockKey("0010"), texts));
+    ExpectSameRows(values, texts, "index");
+    EXPECT_EQ(texts.size(), 5u);
+    EXPECT_EQ(values[1].Close, Currency(-105));
+    EXPECT_EQ(NewLog(), "");
+}
+
+// A row dated after tomorrow is no day yet on any clock: the charts and the
+// judgement read without it, with a word naming the file. Tomorrow's row
+// stays, as a file written where the day has already turned holds it; the
+// whole-file read the collectors merge from keeps every row.
+TEST_F(PriceSeriesValues, RowsAfterTomorrowAreSkipped) {
+    const platform::Date today = platform::Now().date;
+    const std::string tomorrow = platform::DateText(platform::AddDays(today, 1));
+    const std::string later = platform::DateText(platform::AddDays(today, 2));
+    const std::string bytes = "2004/01/05\t1\t1\t1\t1\t1\t1\r\n" + tomorrow + "\t2\t2\t2\t2\t2\t2\r\n" + later +
+                              "\t3\t3\t3\t3\t3\t3\r\n9999/12/31\t4\t4\t4\t4\t4\t4\r\n";
+    for (const char* category : {"1000", "0010"}) {
+        SCOPED_TRACE(category);
+        WriteFile(StockKey(category), bytes);
+        NewLog();
+        std::vector<PriceValues> values;
+        ASSERT_TRUE(LoadValues(StockKey(category), values));
+        const std::string valueLog = NewLog();
+        std::vector<PriceRec> texts;
+        ASSERT_TRUE(LoadTexts(StockKey(category), texts));
+        const std::string textLog = NewLog();
+        ExpectSameRows(values, texts, category);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[1].Text[0], tomorrow);
+        const std::string path =
+            common::BuildDataFilePath(marketdata::kPriceSeriesFileNumber, 0, 0,
+                                      marketdata::PriceFileNamePart(StockKey(category), "D"), ".txt", env_);
+        for (const std::string& log : {valueLog, textLog}) {
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+            EXPECT_NE(log.find("株価時系列に明日より後の日付の行がある為、その行を読み飛ばしました。　" + path + "　" +
+                               later + "　読み飛ばした行数=2"),
+                      std::string::npos)
+                << log;
+        }
+        EXPECT_TRUE(marketdata::ReadPriceSeriesLines(path, marketdata::kPriceSeriesFileNumber, texts));
+        EXPECT_EQ(texts.size(), 4u);
+    }
+
+    // A series of such rows alone holds none.
+    WriteFile(StockKey("1000"), "9999/12/31\t4\t4\t4\t4\t4\t4\r\n");
+    std::vector<PriceValues> values(2);
+    EXPECT_FALSE(LoadValues(StockKey("1000"), values));
+    EXPECT_TRUE(values.empty());
 }
 
 TEST_F(PriceSeriesValues, IndexAndMissingFile) {
