@@ -29,8 +29,9 @@ std::string ListedUsTicker(std::string_view code);
 bool IsChineseStockCode(std::string_view code);
 
 // The code in a page cell's text: without the blanks around it, the
-// ideographic and the no-break space among them.
-std::string TrimCodeText(std::string_view text);
+// ideographic and the no-break space among them, and in half-width
+// characters (common::ToNarrow).
+std::string TrimCodeText(std::string_view cell);
 
 // Whether the key's code can name the company's files and fill the addresses
 // of its pages (common::IsSafeNamePart of the trimmed code): a code that a

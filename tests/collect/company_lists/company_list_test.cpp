@@ -284,7 +284,8 @@ TEST_F(JapanList, HeaderInTheLastRowKeepsThePagingGoing) {
 
 // Only a four-digit securities code names a Japanese company: a number of
 // another form is left out with a warning naming the page and the text, and
-// counts for none of the twenty of its page.
+// counts for none of the twenty of its page. A code in full-width digits is
+// the same code.
 TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
     site.AddIndustry("JPN", "5001", "水産・農林業", 2);
     for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) site.AddCompany("JPN", "5001", code);
@@ -292,6 +293,7 @@ TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
                     "\u3000"
                     "1399"
                     "\u3000");
+    site.AddCompany("JPN", "5001", "１３９８");
     WriteIndustries();
     const std::string url = site.IndustryRows("JPN")[0].Text[23] + "1.html";
 
@@ -299,7 +301,8 @@ TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
 
     std::vector<ListedCompany> expected = site.Listed("JPN");
     expected.erase(expected.begin() + 2, expected.begin() + 5);
-    expected.back().code = "1399";
+    expected[expected.size() - 2].code = "1399";
+    expected.back().code = "1398";
     EXPECT_EQ(Collected(), expected);
     const std::string log = ReadLog(common::State().runLogPath);
     for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) {
@@ -308,7 +311,7 @@ TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
                   std::string::npos)
             << code;
     }
-    EXPECT_NE(log.find("取得予定件数=\t0006\t　　取得件数=\t0003"), std::string::npos);
+    EXPECT_NE(log.find("取得予定件数=\t0007\t　　取得件数=\t0004"), std::string::npos);
 }
 
 // A cancel while an industry is paged takes effect before the next
@@ -592,13 +595,14 @@ TEST_F(ChinaList, RestartAfterFailureReplacesThePartFile) {
 
 // A code cell of blanks, ideographic ones too, ends the list as an empty
 // one does; a code of another form is refused with its warning and the list
-// goes on.
+// goes on. A code in full-width digits is the same code.
 TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
     site.AddIndustry("CHN", "8001", "銀行業", 1);
     site.AddCompany("CHN", "8001", "60000X");
     site.AddCompany("CHN", "8001",
                     "\u3000"
                     "600999");
+    site.AddCompany("CHN", "8001", "６００９９８");
     site.AddCompany("CHN", "8001", "\u3000\u3000");
     site.AddCompany("CHN", "8001");
     WriteIndustries();
@@ -607,7 +611,7 @@ TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
 
     std::vector<std::string> codes;
     for (const ListedCompany& company : Collected()) codes.push_back(company.code);
-    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("CHN")[0].code, "600999"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("CHN")[0].code, "600999", "600998"}));
     EXPECT_NE(
         ReadLog(common::State().runLogPath).find("中国・企業一覧のコードが不正な企業を読み飛ばしました。　60000X"),
         std::string::npos);

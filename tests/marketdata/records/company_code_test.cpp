@@ -46,11 +46,13 @@ TEST(CompanyCode, EachMarketTakesOnlyTheFormsOfItsCodes) {
                                                     4)));
 }
 
-TEST(CompanyCode, TrimTakesEveryBlankAroundTheCode) {
+TEST(CompanyCode, TrimTakesEveryBlankAroundTheCodeAndNarrowsIt) {
     EXPECT_EQ(marketdata::TrimCodeText(" \t1301\r\n"), "1301");
     EXPECT_EQ(marketdata::TrimCodeText("\u3000\u00A0600000\u3000"), "600000");
     EXPECT_EQ(marketdata::TrimCodeText("\u3000\u3000 "), "");
     EXPECT_EQ(marketdata::TrimCodeText("BRK B"), "BRK B");
+    EXPECT_EQ(marketdata::TrimCodeText("\u3000７２０３\u3000"), "7203");
+    EXPECT_EQ(marketdata::TrimCodeText("ＢＲＫ．Ｂ"), "BRK.B");
 }
 
 }  // namespace
