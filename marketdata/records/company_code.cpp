@@ -24,7 +24,10 @@ constexpr std::array<std::string_view, 6> kBlanks{" ", "\t", "\r", "\n", "\u3000
 
 }  // namespace
 
-bool IsJapaneseStockCode(std::string_view code) { return code.size() == 4 && AllDigits(code); }
+bool IsJapaneseStockCode(std::string_view code) {
+    return code.size() == 4 && platform::IsAsciiDigit(code[0]) && IsCapitalOrDigit(code[1]) &&
+           platform::IsAsciiDigit(code[2]) && IsCapitalOrDigit(code[3]);
+}
 
 bool IsUsTicker(std::string_view code) {
     if (code.empty() || code.size() > 10) return false;

@@ -10,7 +10,8 @@ namespace marketdata {
 // files and fills the addresses of its pages: a page that offers a code of
 // another form offers no company, whatever it says.
 
-// Japan: the four-digit securities code ("7203").
+// Japan: the four-character securities code, of digits ("7203") or, as
+// codes are issued since 2024, with capitals second and fourth ("130A").
 bool IsJapaneseStockCode(std::string_view code);
 
 // United States: a ticker of capital letters (digits after the first), with

@@ -255,7 +255,7 @@ collect::FetchRec JapanesePage(const std::vector<std::string>& rows) {
 
 TEST_F(JapanList, FooterNotesAndSubHeadersAreNoCompanies) {
     const collect::FetchRec fetch =
-        JapanesePage({"コード", "1301", "【東証】", "1302", "この情報は遅れて表示されます", "9999"});
+        JapanesePage({"コード", "1301", "【東証】", "1302", "REIT", "130A", "この情報は遅れて表示されます", "9999"});
     ASSERT_EQ(collect::FindJpListStart(fetch), 2);
     marketdata::IndustryRec industry;
     marketdata::InitIndustryRec("JPN", "0001", "0050", "", industry);
@@ -263,9 +263,11 @@ TEST_F(JapanList, FooterNotesAndSubHeadersAreNoCompanies) {
 
     collect::ParseJpListPage(2, industry, "http://h/jp/5001/p1.html", count, CompanyPath());
 
-    EXPECT_EQ(count, 2);
-    ASSERT_EQ(Companies().size(), 2u);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(Companies().size(), 3u);
     EXPECT_EQ(platform::TrimBlanks(Companies()[1].Key.CorpCode), "1302");
+    // A securities code with letters, as codes are issued since 2024.
+    EXPECT_EQ(platform::TrimBlanks(Companies()[2].Key.CorpCode), "130A");
     EXPECT_EQ(collect::IndustryPageUrl("http://h/jp/5001/p", 12), "http://h/jp/5001/p12.html");
 }
 
@@ -282,7 +284,7 @@ TEST_F(JapanList, HeaderInTheLastRowKeepsThePagingGoing) {
     EXPECT_EQ(collect::FindJpListStart(JapanesePage({"業種", "1301"})), 0);
 }
 
-// Only a four-digit securities code names a Japanese company: a number of
+// Only a securities code names a Japanese company: a number of
 // another form is left out with a warning naming the page and the text, and
 // counts for none of the twenty of its page. A code in full-width digits is
 // the same code.

@@ -33,6 +33,9 @@ TEST(CompanyCode, EachMarketTakesOnlyTheFormsOfItsCodes) {
         {".B", false, false, false},        {"^", false, false, false},
         {"^^A", false, false, false},       {"brk.b", false, false, false},
         {"A B", false, false, false},       {"７２０３", false, false, false},
+        {"130A", true, false, false},       {"3A5B", true, false, false},
+        {"REIT", false, true, false},       {"13A0", false, false, false},
+        {"130a", false, false, false},      {"130AB", false, false, false},
     };
     for (const CodeCase& c : cases) {
         EXPECT_EQ(marketdata::IsJapaneseStockCode(c.code), c.japan) << c.code;
