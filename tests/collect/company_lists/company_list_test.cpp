@@ -620,6 +620,36 @@ TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
     EXPECT_EQ(Report(114), "Z");
 }
 
+// The market a row gives is an exchange the code is listed on: a code of
+// another exchange's width names another stock, refused with a warning; a
+// market of no known exchange says nothing of the code.
+TEST_F(ChinaList, MarketOfAnotherExchangeThanTheCodesIsRefused) {
+    site.AddIndustry("CHN", "8001", "銀行業", 0);
+    const std::pair<const char*, const char*> kept[] = {{"00700", "香港メインボード"},
+                                                        {"0941", "香港GEM"},
+                                                        {"600998", "上海Ａ"},
+                                                        {"000998", "深センＡ"},
+                                                        {"600997", "その他"}};
+    const std::pair<const char*, const char*> refused[] = {{"600999", "香港メインボード"}, {"0701", "上海Ａ"}};
+    for (const auto& [code, market] : kept) site.AddCompany("CHN", "8001", code, "", market);
+    for (const auto& [code, market] : refused) site.AddCompany("CHN", "8001", code, "", market);
+    WriteIndustries();
+    const std::string url = site.IndustryRows("CHN")[0].Text[23];
+
+    EXPECT_TRUE(Collect());
+
+    std::vector<std::string> codes;
+    for (const ListedCompany& company : Collected()) codes.push_back(company.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"00700", "0941", "600998", "000998", "600997"}));
+    const std::string log = ReadLog(common::State().runLogPath);
+    for (const auto& [code, market] : refused) {
+        EXPECT_NE(log.find("ALSCN30M,90:Worning,00,中国・企業一覧の市場がコードと合わない企業を読み飛ばしました。　" +
+                           std::string(code) + " " + market + "    URL=" + url),
+                  std::string::npos)
+            << code;
+    }
+}
+
 TEST_F(ChinaList, CancelBeforeAnIndustrySuspendsTheTask) {
     site.AddIndustry("CHN", "8001", "銀行業", 2);
     WriteIndustries();
