@@ -1,7 +1,9 @@
 #include "collect/company_lists/cn_company_list.h"
 
 #include "collect/company_lists/list_collector_run.h"
+#include "collect/web/page_stock.h"
 #include "common/files/text_file_write.h"
+#include "common/logs/logs.h"
 #include "common/markets/markets.h"
 #include "marketdata/records/company_code.h"
 
@@ -26,6 +28,20 @@ constexpr ListCollectorKind kChinaKind{.id = kOwnId,
                                        .denominator = IndustryCount,
                                        .collectIndustry = CollectIndustry};
 
+// A row whose market names an exchange of codes of another width than its
+// code's ("600000" on "香港メインボード") names another stock than the code:
+// its company would be priced in the other exchange's currency.
+bool AcceptListedMarket(const std::string& code, const std::string& market, const std::string& url) {
+    if (common::NamedExchange(common::kChina, market) == nullptr ||
+        AskedStockCode(code, market, common::kChina) != code) {
+        return true;
+    }
+    common::WriteInfoLog(common::LogSwitch(1), kOwnId, common::log_tag::kWarning, "00",
+                         ListName(kChinaKind) + "の市場がコードと合わない企業を読み飛ばしました。　" +
+                             common::ShownInLog(code + " " + market) + "    URL=" + common::ShownInLog(url));
+    return false;
+}
+
 IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& industry) {
     FetchRec fetch;
     std::int32_t first = 0;
@@ -38,7 +54,10 @@ IndustryEnd CollectIndustry(ListCollectorRun& run, marketdata::IndustryRec& indu
         if (row > fetch.RowCount) break;
         const std::string code = marketdata::TrimCodeText(PageText().At(row, col));
         if (code.empty()) break;
-        if (!AcceptListedCode(kChinaKind, code, code, fetch.Url)) continue;
+        if (!AcceptListedCode(kChinaKind, code, code, fetch.Url) ||
+            !AcceptListedMarket(code, CellText(row, col + 1), fetch.Url)) {
+            continue;
+        }
         marketdata::ListRec rec;
         BuildCnListRec(row, col, industry, rec);
         AddCompanyLine(lines, rec);

@@ -138,10 +138,11 @@ void ParseJpListPage(long startRow, const marketdata::IndustryRec& industry, con
     std::string lines;
     long onPage = 0;
     for (long row = startRow; row <= lastRow; ++row) {
-        // A row whose first cell is no number is a sub-header; a number that
-        // is no securities code names no company.
+        // A row whose first cell is neither a number nor a securities code is
+        // a sub-header; a number that is no securities code names no company.
         const std::string code = marketdata::TrimCodeText(PageText().At(row, 1));
-        if (!code.empty() && platform::IsNumericText(code) && AcceptListedCode(kJapanKind, code, code, url)) {
+        const bool codeCell = platform::IsNumericText(code) || marketdata::IsJapaneseStockCode(code);
+        if (codeCell && AcceptListedCode(kJapanKind, code, code, url)) {
             marketdata::ListRec rec;
             BuildJpListRec(row, industry, rec);
             AddCompanyLine(lines, rec);

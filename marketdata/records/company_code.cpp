@@ -5,6 +5,7 @@
 
 #include "common/files/name_part.h"
 #include "common/logs/logs.h"
+#include "common/text/narrow_text.h"
 #include "platform/text/ascii.h"
 #include "platform/text/utf8_text.h"
 
@@ -23,7 +24,10 @@ constexpr std::array<std::string_view, 6> kBlanks{" ", "\t", "\r", "\n", "\u3000
 
 }  // namespace
 
-bool IsJapaneseStockCode(std::string_view code) { return code.size() == 4 && AllDigits(code); }
+bool IsJapaneseStockCode(std::string_view code) {
+    return code.size() == 4 && platform::IsAsciiDigit(code[0]) && IsCapitalOrDigit(code[1]) &&
+           platform::IsAsciiDigit(code[2]) && IsCapitalOrDigit(code[3]);
+}
 
 bool IsUsTicker(std::string_view code) {
     if (code.empty() || code.size() > 10) return false;
@@ -55,7 +59,10 @@ bool IsChineseStockCode(std::string_view code) {
     return digits.size() >= 4 && digits.size() <= 6 && AllDigits(digits);
 }
 
-std::string TrimCodeText(std::string_view text) {
+std::string TrimCodeText(std::string_view cell) {
+    // A page may write the code in full-width digits or capitals.
+    const std::string narrow = common::ToNarrow(cell);
+    std::string_view text = narrow;
     // Takes one blank off the front or the end of the text; false when there is none.
     const auto cut = [&text](bool front) {
         for (const std::string_view blank : kBlanks) {

@@ -10,7 +10,8 @@ namespace marketdata {
 // files and fills the addresses of its pages: a page that offers a code of
 // another form offers no company, whatever it says.
 
-// Japan: the four-digit securities code ("7203").
+// Japan: the four-character securities code, of digits ("7203") or, as
+// codes are issued since 2024, with capitals second and fourth ("130A").
 bool IsJapaneseStockCode(std::string_view code);
 
 // United States: a ticker of capital letters (digits after the first), with
@@ -29,8 +30,9 @@ std::string ListedUsTicker(std::string_view code);
 bool IsChineseStockCode(std::string_view code);
 
 // The code in a page cell's text: without the blanks around it, the
-// ideographic and the no-break space among them.
-std::string TrimCodeText(std::string_view text);
+// ideographic and the no-break space among them, and in half-width
+// characters (common::ToNarrow).
+std::string TrimCodeText(std::string_view cell);
 
 // Whether the key's code can name the company's files and fill the addresses
 // of its pages (common::IsSafeNamePart of the trimmed code): a code that a

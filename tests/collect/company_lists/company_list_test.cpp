@@ -255,7 +255,7 @@ collect::FetchRec JapanesePage(const std::vector<std::string>& rows) {
 
 TEST_F(JapanList, FooterNotesAndSubHeadersAreNoCompanies) {
     const collect::FetchRec fetch =
-        JapanesePage({"コード", "1301", "【東証】", "1302", "この情報は遅れて表示されます", "9999"});
+        JapanesePage({"コード", "1301", "【東証】", "1302", "REIT", "130A", "この情報は遅れて表示されます", "9999"});
     ASSERT_EQ(collect::FindJpListStart(fetch), 2);
     marketdata::IndustryRec industry;
     marketdata::InitIndustryRec("JPN", "0001", "0050", "", industry);
@@ -263,9 +263,11 @@ TEST_F(JapanList, FooterNotesAndSubHeadersAreNoCompanies) {
 
     collect::ParseJpListPage(2, industry, "http://h/jp/5001/p1.html", count, CompanyPath());
 
-    EXPECT_EQ(count, 2);
-    ASSERT_EQ(Companies().size(), 2u);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(Companies().size(), 3u);
     EXPECT_EQ(platform::TrimBlanks(Companies()[1].Key.CorpCode), "1302");
+    // A securities code with letters, as codes are issued since 2024.
+    EXPECT_EQ(platform::TrimBlanks(Companies()[2].Key.CorpCode), "130A");
     EXPECT_EQ(collect::IndustryPageUrl("http://h/jp/5001/p", 12), "http://h/jp/5001/p12.html");
 }
 
@@ -282,9 +284,10 @@ TEST_F(JapanList, HeaderInTheLastRowKeepsThePagingGoing) {
     EXPECT_EQ(collect::FindJpListStart(JapanesePage({"業種", "1301"})), 0);
 }
 
-// Only a four-digit securities code names a Japanese company: a number of
+// Only a securities code names a Japanese company: a number of
 // another form is left out with a warning naming the page and the text, and
-// counts for none of the twenty of its page.
+// counts for none of the twenty of its page. A code in full-width digits is
+// the same code.
 TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
     site.AddIndustry("JPN", "5001", "水産・農林業", 2);
     for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) site.AddCompany("JPN", "5001", code);
@@ -292,6 +295,7 @@ TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
                     "\u3000"
                     "1399"
                     "\u3000");
+    site.AddCompany("JPN", "5001", "１３９８");
     WriteIndustries();
     const std::string url = site.IndustryRows("JPN")[0].Text[23] + "1.html";
 
@@ -299,7 +303,8 @@ TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
 
     std::vector<ListedCompany> expected = site.Listed("JPN");
     expected.erase(expected.begin() + 2, expected.begin() + 5);
-    expected.back().code = "1399";
+    expected[expected.size() - 2].code = "1399";
+    expected.back().code = "1398";
     EXPECT_EQ(Collected(), expected);
     const std::string log = ReadLog(common::State().runLogPath);
     for (const char* code : {"-1", "1.5", "123456789012345678901234567890"}) {
@@ -308,7 +313,7 @@ TEST_F(JapanList, NumbersThatAreNoSecuritiesCodeAreLeftOut) {
                   std::string::npos)
             << code;
     }
-    EXPECT_NE(log.find("取得予定件数=\t0006\t　　取得件数=\t0003"), std::string::npos);
+    EXPECT_NE(log.find("取得予定件数=\t0007\t　　取得件数=\t0004"), std::string::npos);
 }
 
 // A cancel while an industry is paged takes effect before the next
@@ -592,13 +597,14 @@ TEST_F(ChinaList, RestartAfterFailureReplacesThePartFile) {
 
 // A code cell of blanks, ideographic ones too, ends the list as an empty
 // one does; a code of another form is refused with its warning and the list
-// goes on.
+// goes on. A code in full-width digits is the same code.
 TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
     site.AddIndustry("CHN", "8001", "銀行業", 1);
     site.AddCompany("CHN", "8001", "60000X");
     site.AddCompany("CHN", "8001",
                     "\u3000"
                     "600999");
+    site.AddCompany("CHN", "8001", "６００９９８");
     site.AddCompany("CHN", "8001", "\u3000\u3000");
     site.AddCompany("CHN", "8001");
     WriteIndustries();
@@ -607,11 +613,41 @@ TEST_F(ChinaList, BlankCodeEndsTheListAndACodeOfAnotherFormIsRefused) {
 
     std::vector<std::string> codes;
     for (const ListedCompany& company : Collected()) codes.push_back(company.code);
-    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("CHN")[0].code, "600999"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{site.Listed("CHN")[0].code, "600999", "600998"}));
     EXPECT_NE(
         ReadLog(common::State().runLogPath).find("中国・企業一覧のコードが不正な企業を読み飛ばしました。　60000X"),
         std::string::npos);
     EXPECT_EQ(Report(114), "Z");
+}
+
+// The market a row gives is an exchange the code is listed on: a code of
+// another exchange's width names another stock, refused with a warning; a
+// market of no known exchange says nothing of the code.
+TEST_F(ChinaList, MarketOfAnotherExchangeThanTheCodesIsRefused) {
+    site.AddIndustry("CHN", "8001", "銀行業", 0);
+    const std::pair<const char*, const char*> kept[] = {{"00700", "香港メインボード"},
+                                                        {"0941", "香港GEM"},
+                                                        {"600998", "上海Ａ"},
+                                                        {"000998", "深センＡ"},
+                                                        {"600997", "その他"}};
+    const std::pair<const char*, const char*> refused[] = {{"600999", "香港メインボード"}, {"0701", "上海Ａ"}};
+    for (const auto& [code, market] : kept) site.AddCompany("CHN", "8001", code, "", market);
+    for (const auto& [code, market] : refused) site.AddCompany("CHN", "8001", code, "", market);
+    WriteIndustries();
+    const std::string url = site.IndustryRows("CHN")[0].Text[23];
+
+    EXPECT_TRUE(Collect());
+
+    std::vector<std::string> codes;
+    for (const ListedCompany& company : Collected()) codes.push_back(company.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"00700", "0941", "600998", "000998", "600997"}));
+    const std::string log = ReadLog(common::State().runLogPath);
+    for (const auto& [code, market] : refused) {
+        EXPECT_NE(log.find("ALSCN30M,90:Worning,00,中国・企業一覧の市場がコードと合わない企業を読み飛ばしました。　" +
+                           std::string(code) + " " + market + "    URL=" + url),
+                  std::string::npos)
+            << code;
+    }
 }
 
 TEST_F(ChinaList, CancelBeforeAnIndustrySuspendsTheTask) {

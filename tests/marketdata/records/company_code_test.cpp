@@ -33,6 +33,9 @@ TEST(CompanyCode, EachMarketTakesOnlyTheFormsOfItsCodes) {
         {".B", false, false, false},        {"^", false, false, false},
         {"^^A", false, false, false},       {"brk.b", false, false, false},
         {"A B", false, false, false},       {"７２０３", false, false, false},
+        {"130A", true, false, false},       {"3A5B", true, false, false},
+        {"REIT", false, true, false},       {"13A0", false, false, false},
+        {"130a", false, false, false},      {"130AB", false, false, false},
     };
     for (const CodeCase& c : cases) {
         EXPECT_EQ(marketdata::IsJapaneseStockCode(c.code), c.japan) << c.code;
@@ -46,11 +49,13 @@ TEST(CompanyCode, EachMarketTakesOnlyTheFormsOfItsCodes) {
                                                     4)));
 }
 
-TEST(CompanyCode, TrimTakesEveryBlankAroundTheCode) {
+TEST(CompanyCode, TrimTakesEveryBlankAroundTheCodeAndNarrowsIt) {
     EXPECT_EQ(marketdata::TrimCodeText(" \t1301\r\n"), "1301");
     EXPECT_EQ(marketdata::TrimCodeText("\u3000\u00A0600000\u3000"), "600000");
     EXPECT_EQ(marketdata::TrimCodeText("\u3000\u3000 "), "");
     EXPECT_EQ(marketdata::TrimCodeText("BRK B"), "BRK B");
+    EXPECT_EQ(marketdata::TrimCodeText("\u3000７２０３\u3000"), "7203");
+    EXPECT_EQ(marketdata::TrimCodeText("ＢＲＫ．Ｂ"), "BRK.B");
 }
 
 }  // namespace
