@@ -20,7 +20,6 @@
 #include "platform/numbers/date.h"
 #include "platform/numbers/date_parse.h"
 #include "platform/numbers/numeric_text.h"
-#include "platform/text/ascii.h"
 #include "platform/text/field_text.h"
 #include "platform/text/utf8_text.h"
 #include "platform/trapped_error.h"
@@ -109,16 +108,6 @@ void StoreValues(const platform::Date& date, const std::array<platform::Currency
 
 void AssignTexts(const PriceLine& line, PriceRec& rec) {
     for (std::size_t c = 0; c < kPriceTextColumns; ++c) rec.Text[c].assign(line.columns[c]);
-}
-
-// Whether a date text that was read as a date is already as DateText writes
-// it, as nearly every row's is: then it needs no text made anew.
-bool InDateTextForm(std::string_view text) {
-    if (text.size() != platform::kDateTextLength || text[4] != '/' || text[7] != '/') return false;
-    for (const std::size_t at : {0U, 1U, 2U, 3U, 5U, 6U, 8U, 9U}) {
-        if (!platform::IsAsciiDigit(text[at])) return false;
-    }
-    return true;
 }
 
 // A reused row as a fresh one has them, without building a whole new record.
@@ -264,7 +253,7 @@ bool ReadSeriesRows(const std::string& path, long fileNumber, RowFilter filter, 
             AssignTexts(line, rec);
             // A date in another form ("2024/3/1", as a spreadsheet saves it)
             // is the same day: the rows are merged and sorted by their text.
-            if (isSeries && !InDateTextForm(line.columns[0])) rec.Text[0] = platform::DateText(values.date);
+            if (isSeries && !platform::InDateTextForm(line.columns[0])) rec.Text[0] = platform::DateText(values.date);
             // Every price text that is no number reads "0" from then on.
             for (std::size_t c = 1; c < kFixedColumns; ++c) {
                 if (values.unreadable & (1U << c)) rec.Text[c] = "0";

@@ -8,6 +8,8 @@
 
 #include <time.h>
 
+#include "platform/text/ascii.h"
+
 namespace platform {
 
 namespace {
@@ -103,6 +105,14 @@ std::string DateText(const Date& date) {
     put(5, date.month, 2);
     put(8, date.day, 2);
     return text;
+}
+
+bool InDateTextForm(std::string_view text) {
+    if (text.size() != kDateTextLength) return false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (at == 4 || at == 7 ? text[at] != '/' : !IsAsciiDigit(text[at])) return false;
+    }
+    return true;
 }
 
 std::string TimeText(int hour, int minute, int second) { return Printed("%02d:%02d:%02d", hour, minute, second); }

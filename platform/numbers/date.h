@@ -46,6 +46,9 @@ std::string DateText(const Date& date);  // "yyyy/mm/dd"
 // The DateText at the start of a text: a series row's date field, a date
 // with its time after it.
 inline std::string_view LeadingDateText(std::string_view text) { return text.substr(0, kDateTextLength); }
+// Whether a text stands in the form DateText writes (digits and slashes at
+// their places), whatever day it names.
+bool InDateTextForm(std::string_view text);
 std::string TimeText(int hour, int minute, int second);  // "hh:mm:ss"
 std::string CompactStamp(const DateTime& dateTime);      // "yyyymmddhhmmss"
 

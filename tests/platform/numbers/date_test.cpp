@@ -112,6 +112,10 @@ TEST(DateTexts, FixedWidthWithLeadingZeros) {
     // Beyond four digits the year widens, as printf writes it.
     EXPECT_EQ(DateText({12345, 1, 2}), "12345/01/02");
     EXPECT_EQ(DateText({-1, 1, 2}), "-001/01/02");
+    EXPECT_TRUE(InDateTextForm(DateText({2005, 3, 9})));
+    for (const char* other : {"2005/3/9", "2005-03-09", "2005/03/09 ", "20050/3/09", "2005/0a/09"}) {
+        EXPECT_FALSE(InDateTextForm(other)) << other;
+    }
     EXPECT_EQ(TimeText(7, 5, 3), "07:05:03");
     EXPECT_EQ(TimeText(23, 59, 59), "23:59:59");
     EXPECT_EQ(CompactStamp({{2005, 3, 9}, 7, 5, 3, 999}), "20050309070503");
